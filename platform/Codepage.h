@@ -1,0 +1,22 @@
+#pragma once
+// The ANSI code page of the stored data is Windows-1250, fixed. Everything the
+// program stores or compares is kept as ANSI bytes in std::string; conversion to
+// QString happens only where a widget shows or takes a text.
+#include <QString>
+#include <string>
+
+namespace platform {
+
+// ANSI (Windows-1250) bytes to a QString. Bytes without a character in the code
+// page (0x81, 0x83, 0x88, 0x90, 0x98) become U+FFFD.
+QString AnsiToQString(const std::string& ansi);
+
+// A QString to ANSI bytes. A character the code page lacks becomes "?", so the
+// result has one byte per character of the input (surrogate pairs count as one).
+std::string QStringToAnsi(const QString& text);
+
+// Locale-aware upper case of ANSI text, character by character; the length is kept.
+// A character whose upper case is not one character of the code page stays as it is.
+std::string AnsiUpperCase(const std::string& ansi);
+
+}  // namespace platform

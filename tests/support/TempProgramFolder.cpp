@@ -1,0 +1,49 @@
+#include "tests/support/TempProgramFolder.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <fstream>
+#include <iterator>
+
+namespace testsupport {
+namespace {
+void CopyTree(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString src = it.next();
+    const QString rel = QDir(from).relativeFilePath(src);
+    const QString dst = to + "/" + rel;
+    if (it.fileInfo().isDir())
+      QDir().mkpath(dst);
+    else
+      QFile::copy(src, dst);
+  }
+}
+}  // namespace
+
+TempProgramFolder::TempProgramFolder(bool withData) {
+  path_ = dir_.path().toStdString();
+  if (withData) CopyTree(QStringLiteral(FISKORA_SOURCE_DATA_DIR), dir_.path());
+  platform::SetProgramFolderForTests(path_);
+}
+
+TempProgramFolder::~TempProgramFolder() { platform::SetProgramFolderForTests(""); }
+
+std::string TempProgramFolder::file(const std::string& name) const { return path_ + "/" + name; }
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return bool(out);
+}
+
+}  // namespace testsupport
