@@ -1,0 +1,201 @@
+#pragma once
+// The accounting document (*.qv3): a 32-byte header, then fixed-size entry records
+// of the size the header's record-size kind selects, nothing after the last one.
+// All numbers are little-endian; every stored string is scrambled with the
+// scrambler of the document's magic.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+static_assert(std::endian::native == std::endian::little,
+              "the in-memory header and entry layouts are the little-endian file layouts");
+
+// string[N]: a length byte (0..N) and N character bytes; bytes past the length are
+// zero. The characters are ANSI (Windows-1250) bytes.
+template <std::size_t N>
+struct ShortString {
+  static_assert(N >= 1 && N <= 255);
+  static constexpr std::size_t Capacity = N;
+
+  std::uint8_t Length = 0;
+  char Chars[N] = {};
+
+  ShortString() = default;
+  ShortString(std::string_view text) { assign(text); }  // NOLINT: implicit on purpose
+  ShortString& operator=(std::string_view text) {
+    assign(text);
+    return *this;
+  }
+  // Stores the text cut to N characters; the bytes past it become zero.
+  void assign(std::string_view text) {
+    const std::size_t n = std::min(text.size(), N);
+    std::memcpy(Chars, text.data(), n);
+    std::memset(Chars + n, 0, N - n);
+    Length = static_cast<std::uint8_t>(n);
+  }
+  // The text; a length byte above N (only in damaged data) reads as N.
+  std::string str() const { return std::string(Chars, std::min<std::size_t>(Length, N)); }
+  bool operator==(const ShortString& other) const { return str() == other.str(); }
+};
+static_assert(sizeof(ShortString<10>) == 11 && sizeof(ShortString<255>) == 256);
+
+enum class TRecordSizeKind : std::uint8_t { SmartBase = 0, NormalBase = 1, BigBase = 2 };
+
+// Record size in bytes of a kind; 0 for a value that has no record layout.
+constexpr std::size_t RecordSizeOf(std::uint8_t kind) {
+  return kind == 0 ? 76 : kind == 1 ? 116 : kind == 2 ? 216 : 0;
+}
+
+inline constexpr char DocumentMagic[] = "FK3";
+inline constexpr char OldDocumentMagic[] = "QV3";
+inline constexpr std::size_t DocumentHeaderSize = 32;
+inline constexpr std::size_t PasswordCapacity = 10;
+
+// The header as it stands in the file (and in memory: the layouts are the same).
+struct TDocumentHeader {
+  char Magic[3] = {};
+  std::uint8_t KeySelectors[10] = {};  // each 0..9, drawn once at creation
+  ShortString<10> Password;            // scrambled in the file, plain in memory
+  std::int32_t OwnerKey = 0;           // StringKey of the owner, 0 for any user
+  std::uint8_t PasswordFlag = 0;       // 1: ask for the password before use
+  std::uint8_t RecordSizeKind = 0;     // a TRecordSizeKind value
+  std::uint8_t Reserved[2] = {};
+
+  bool HasMagic(const char* magic) const { return std::memcmp(Magic, magic, 3) == 0; }
+  void SetMagic(const char* magic) { std::memcpy(Magic, magic, 3); }
+  // "QV3" or "FK3", compared exactly.
+  bool HasKnownMagic() const { return HasMagic(DocumentMagic) || HasMagic(OldDocumentMagic); }
+};
+static_assert(sizeof(TDocumentHeader) == DocumentHeaderSize);
+static_assert(offsetof(TDocumentHeader, Magic) == 0);
+static_assert(offsetof(TDocumentHeader, KeySelectors) == 3);
+static_assert(offsetof(TDocumentHeader, Password) == 13);
+static_assert(offsetof(TDocumentHeader, OwnerKey) == 24);
+static_assert(offsetof(TDocumentHeader, PasswordFlag) == 28);
+static_assert(offsetof(TDocumentHeader, RecordSizeKind) == 29);
+static_assert(offsetof(TDocumentHeader, Reserved) == 30);
+
+// One entry as the rest of the program holds it: plain texts. The history files
+// store it whole, so this layout is fixed too (1040 bytes).
+struct TEntryRecord {
+  ShortString<255> Date;
+  ShortString<255> ItemName;
+  ShortString<255> ShortcutCode;
+  ShortString<255> Note;
+  double Income = 0;
+  double Expense = 0;
+};
+static_assert(sizeof(TEntryRecord) == 1040);
+static_assert(offsetof(TEntryRecord, Date) == 0);
+static_assert(offsetof(TEntryRecord, ItemName) == 256);
+static_assert(offsetof(TEntryRecord, ShortcutCode) == 512);
+static_assert(offsetof(TEntryRecord, Note) == 768);
+static_assert(offsetof(TEntryRecord, Income) == 1024);
+static_assert(offsetof(TEntryRecord, Expense) == 1032);
+
+// Little-endian fields of a byte-aligned record (the record layouts put doubles at
+// offsets that are not multiples of 8).
+struct LeDouble {
+  std::uint8_t Bytes[8] = {};
+  double get() const {
+    double v;
+    std::memcpy(&v, Bytes, 8);
+    return v;
+  }
+  void set(double v) { std::memcpy(Bytes, &v, 8); }
+};
+static_assert(sizeof(LeDouble) == 8 && alignof(LeDouble) == 1);
+
+// The three record layouts of the file.
+struct TSmartBaseRecord {
+  ShortString<10> Date;
+  ShortString<20> ItemName;
+  ShortString<5> ShortcutCode;
+  ShortString<20> Note;
+  std::uint8_t Padding[1] = {};
+  LeDouble Income;
+  LeDouble Expense;
+};
+static_assert(sizeof(TSmartBaseRecord) == 76);
+static_assert(offsetof(TSmartBaseRecord, ItemName) == 11);
+static_assert(offsetof(TSmartBaseRecord, ShortcutCode) == 32);
+static_assert(offsetof(TSmartBaseRecord, Note) == 38);
+static_assert(offsetof(TSmartBaseRecord, Padding) == 59);
+static_assert(offsetof(TSmartBaseRecord, Income) == 60);
+static_assert(offsetof(TSmartBaseRecord, Expense) == 68);
+
+struct TNormalBaseRecord {
+  ShortString<10> Date;
+  ShortString<40> ItemName;
+  ShortString<5> ShortcutCode;
+  ShortString<40> Note;
+  std::uint8_t Padding[1] = {};
+  LeDouble Income;
+  LeDouble Expense;
+};
+static_assert(sizeof(TNormalBaseRecord) == 116);
+static_assert(offsetof(TNormalBaseRecord, ItemName) == 11);
+static_assert(offsetof(TNormalBaseRecord, ShortcutCode) == 52);
+static_assert(offsetof(TNormalBaseRecord, Note) == 58);
+static_assert(offsetof(TNormalBaseRecord, Padding) == 99);
+static_assert(offsetof(TNormalBaseRecord, Income) == 100);
+static_assert(offsetof(TNormalBaseRecord, Expense) == 108);
+
+// The date field of the big layout holds 8 characters.
+struct TBigBaseRecord {
+  ShortString<8> Date;
+  ShortString<90> ItemName;
+  ShortString<5> ShortcutCode;
+  ShortString<90> Note;
+  std::uint8_t Padding[3] = {};
+  LeDouble Income;
+  LeDouble Expense;
+};
+static_assert(sizeof(TBigBaseRecord) == 216);
+static_assert(offsetof(TBigBaseRecord, ItemName) == 9);
+static_assert(offsetof(TBigBaseRecord, ShortcutCode) == 100);
+static_assert(offsetof(TBigBaseRecord, Note) == 106);
+static_assert(offsetof(TBigBaseRecord, Padding) == 197);
+static_assert(offsetof(TBigBaseRecord, Income) == 200);
+static_assert(offsetof(TBigBaseRecord, Expense) == 208);
+
+static_assert(RecordSizeOf(0) == sizeof(TSmartBaseRecord));
+static_assert(RecordSizeOf(1) == sizeof(TNormalBaseRecord));
+static_assert(RecordSizeOf(2) == sizeof(TBigBaseRecord));
+
+// Format constants: documents and owner keys written with one set of values can only
+// be read with the same set, so they never change.
+// The value a key selector adds to a character.
+inline constexpr std::array<std::uint8_t, 10> DocumentKeyTable = {0x1B, 0x4E, 0x2D, 0x63, 0x39,
+                                                                   0x0F, 0x57, 0x26, 0x71, 0x44};
+// What the older scrambler adds at the positions whose selector is the magic's
+// third character ("3", outside the table): the 1st, 11th, 21st, ... character.
+inline constexpr std::uint8_t OldScramblerFirstKey = 0x35;
+// The multiplier of StringKey.
+inline constexpr std::int32_t StringKeyMultiplier = 31;
+
+// Scrambler A (older-format documents) and B (current format); the selectors come
+// from CurrentDocumentHeader. The texts are cut to 255 characters; the length stays.
+std::string ScrambleTextA(const std::string& text);
+std::string UnscrambleTextA(const std::string& text);
+std::string ScrambleTextB(const std::string& text);
+std::string UnscrambleTextB(const std::string& text);
+
+// The same scramblers with an explicit selector source (a header whose magic picks
+// A or B and whose selectors are used), working in place on n bytes.
+void ScrambleWith(const TDocumentHeader& source, char* chars, std::size_t n);
+void UnscrambleWith(const TDocumentHeader& source, char* chars, std::size_t n);
+
+// The owner key of a user name (0 for the empty name).
+std::int32_t StringKey(const std::string& text);
+
+// An entry to the record bytes of the selector source's kind (strings scrambled and
+// cut to the field capacities, amounts copied, padding zero) and back. `out` and `in`
+// hold RecordSizeOf(source.RecordSizeKind) bytes; a kind without layout does nothing.
+void EncodeEntry(const TDocumentHeader& source, const TEntryRecord& entry, std::uint8_t* out);
+void DecodeEntry(const TDocumentHeader& source, const std::uint8_t* in, TEntryRecord& entry);
