@@ -1,12 +1,16 @@
 // The main() of every test executable: the offscreen platform unless a display is
-// asked for, one application object for the whole run, then GoogleTest.
-#include <QApplication>
+// asked for, one application object for the whole run, the guard that fails any
+// modal dialog no responder answers, then GoogleTest.
+#include "platform/Application.h"
+#include "tests/support/ModalResponder.h"
+
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
+  platform::TApplication app(argc, argv);
+  testsupport::InstallUnexpectedDialogGuard();
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,204 @@
+#include "documents/LanguageTexts.h"
+
+#include "platform/Application.h"
+#include "platform/Codepage.h"
+#include "platform/ErrorBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RecordFile.h"
+
+#include <sys/stat.h>
+
+TStringStack MenuTexts;
+TStringStack MessageTexts;
+TStringStack CaptionTexts;
+TStringStack OptionTexts;
+
+TStringStack::~TStringStack() { Done(); }
+
+void TStringStack::Init() {
+  Done();
+  initialised_ = true;
+}
+
+void TStringStack::Add(const std::string& text) {
+  if (!initialised_) return;
+  Node* node = new Node;
+  node->text = text;
+  node->prev = last_;
+  if (last_)
+    last_->next = node;
+  else
+    first_ = node;
+  last_ = node;
+  ++highIndex_;
+}
+
+std::optional<std::string> TStringStack::Get(int index) const {
+  if (!initialised_ || index < 0 || index > highIndex_) return std::nullopt;
+  const Node* node = first_;
+  for (int i = 0; i < index && node; ++i) node = node->next;
+  if (!node) return std::nullopt;
+  return node->text;
+}
+
+void TStringStack::Done() {
+  Node* node = first_;
+  while (node) {
+    Node* next = node->next;
+    delete node;
+    node = next;
+  }
+  first_ = last_ = nullptr;
+  highIndex_ = -1;
+  initialised_ = false;
+}
+
+void InitLanguageLists() {
+  MenuTexts.Init();
+  MessageTexts.Init();
+  CaptionTexts.Init();
+  OptionTexts.Init();
+}
+
+void DoneLanguageLists() {
+  MenuTexts.Done();
+  MessageTexts.Done();
+  CaptionTexts.Done();
+  OptionTexts.Done();
+}
+
+namespace {
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+std::string Trim(const std::string& s) {
+  std::size_t begin = 0;
+  std::size_t end = s.size();
+  while (begin < end && IsBlankOrControl(s[begin])) ++begin;
+  while (end > begin && IsBlankOrControl(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
+}
+
+std::string AsciiUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+TStringStack* ListOfSection(const std::string& name) {
+  if (name == "MENU") return &MenuTexts;
+  if (name == "MESSAGES") return &MessageTexts;
+  if (name == "CAPTIONS") return &CaptionTexts;
+  if (name == "OPTIONS") return &OptionTexts;
+  return nullptr;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The file that a language file path may open: only a file directly in the
+// program's language folder. The file name comes from a settings file anyone can
+// edit, so a name reaching into another folder is refused (answered empty).
+std::string LanguageFileInFolder(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return {};
+  const std::string program = platform::ProgramFolder();
+  const std::string prefix = program == "/" ? std::string() : program;
+  if (path.size() <= prefix.size() + 1 || path.compare(0, prefix.size(), prefix) != 0 || path[prefix.size()] != '/')
+    return {};
+  const std::string rest = path.substr(prefix.size() + 1);
+  const std::size_t slash = rest.find('/');
+  if (slash == std::string::npos) return {};
+  const std::string folder = rest.substr(0, slash);
+  const std::string name = rest.substr(slash + 1);
+  if (AsciiUpper(folder) != "LANGUAGE") return {};
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return {};
+  // "language" and "Language" name one folder; the shipped one is "Language".
+  if (IsRegularFile(path)) return path;
+  const std::string shipped = prefix + "/Language/" + name;
+  return IsRegularFile(shipped) ? shipped : std::string();
+}
+
+// Joins the lines of the file with their comments removed. Lines end at CR LF, LF or CR.
+std::string ReadWithoutComments(platform::RecordFile& file) {
+  std::string text;
+  std::string line;
+  bool pendingCr = false;
+  auto endLine = [&] {
+    const std::size_t comment = line.find("//");
+    text.append(line, 0, comment == std::string::npos ? line.size() : comment);
+    line.clear();
+  };
+  char buffer[8192];
+  for (;;) {
+    const std::size_t n = file.ReadUpTo(buffer, sizeof buffer);
+    if (n == 0) break;
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = buffer[i];
+      if (pendingCr) {
+        pendingCr = false;
+        if (c == '\n') continue;
+      }
+      if (c == '\r' || c == '\n') {
+        pendingCr = c == '\r';
+        endLine();
+      } else {
+        line.push_back(c);
+      }
+    }
+  }
+  endLine();
+  return text;
+}
+
+}  // namespace
+
+void ParseLanguageSection(const std::string& chunk) {
+  std::string name;
+  std::string body = chunk;
+  const std::size_t brace = chunk.find('{');
+  if (brace != std::string::npos) {
+    name = AsciiUpper(Trim(chunk.substr(0, brace)));
+    body = chunk.substr(brace + 1);
+  }
+  TStringStack* list = ListOfSection(name);
+  std::size_t start = 0;
+  for (std::size_t end = body.find(';'); end != std::string::npos; end = body.find(';', start)) {
+    const std::string item = body.substr(start, end - start);
+    start = end + 1;
+    if (list && !Trim(item).empty()) list->Add(item);
+  }
+}
+
+void LoadLanguageFile(const std::string& path) {
+  const std::string file = LanguageFileInFolder(path);
+  platform::RecordFile in;
+  if (!file.empty()) in.Assign(file);
+  if (file.empty() || !in.TryReset(platform::OpenMode::ReadOnly)) {
+    // Súbor "<path>" nenájdený !
+    const std::string message = "S\xFA" "bor \"" + path + "\" nen\xE1jden\xFD !";
+    platform::ShowErrorBox(platform::TApplication::Title(), platform::AnsiToQString(message));
+    return;
+  }
+  std::string text = ReadWithoutComments(in);
+  in.Close();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t close = text.find('}', start);
+    if (close == std::string::npos) break;
+    ParseLanguageSection(text.substr(start, close + 1 - start));
+    start = close + 1;
+  }
+}
+
+void GetLangText(const TStringStack& list, int index, std::string& text) {
+  const std::optional<std::string> item = list.Get(index);
+  text = item ? *item : std::string("NULL");
+}
+
+std::string GetLangText(const TStringStack& list, int index) {
+  std::string text;
+  GetLangText(list, index, text);
+  return text;
+}

@@ -1,0 +1,294 @@
+#include "documents/MessageBox.h"
+
+#include "documents/LanguageTexts.h"
+#include "platform/Application.h"
+#include "platform/Codepage.h"
+#include "platform/Modal.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+TMsgKind MsgKind = mkInformation;
+TMsgButton MsgResult = mbCancel;
+bool PasswordCancelled = true;
+std::string ExpectedPassword;
+
+namespace {
+
+QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
+
+// Window geometry of the message window, in pixels.
+constexpr int kMargin = 8;
+constexpr int kPicture = 50;
+constexpr int kButtonHeight = 25;
+constexpr int kSpacerHeight = 8;
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int left, int width) {
+  auto* b = new QPushButton(parent);
+  b->setObjectName(name);
+  b->setGeometry(left, 0, width, kButtonHeight);
+  b->hide();
+  return b;
+}
+
+}  // namespace
+
+TmsgForm::TmsgForm(QWidget* parent) : TForm(parent) {
+  setObjectName("msgForm");
+  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  QStyle* s = style();
+  const int size = kPicture;
+  ImageList1 = {s->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(size, size),
+                s->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(size, size),
+                s->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size)};
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(kMargin, kMargin, kPicture, kPicture);
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Label1->setTextFormat(Qt::PlainText);
+  Label1->setAlignment(Qt::AlignCenter);
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName("Panel2");
+  Panel2->installEventFilter(this);
+  Button4 = MakeButton(Panel2, "Button4", 0, 75);
+  Button1 = MakeButton(Panel2, "Button1", 88, 80);
+  Button2 = MakeButton(Panel2, "Button2", 176, 80);
+  Button3 = MakeButton(Panel2, "Button3", 264, 80);
+  setTabOrder(Button1, Button2);
+  setTabOrder(Button2, Button3);
+  setTabOrder(Button3, Button4);
+  connect(Button1, &QPushButton::clicked, this, [this] { Finish(mbYes); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Finish(mbNo); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Finish(mbCancel); });
+  connect(Button4, &QPushButton::clicked, this, [this] { Finish(mbOK); });
+}
+
+void TmsgForm::FormCreate() {
+  Button1->setText(Caption(82));
+  Button2->setText(Caption(83));
+  Button3->setText(Caption(10));
+  Button4->setText(Caption(9));
+  setWindowTitle(platform::TApplication::Title());
+  switch (MsgKind) {
+    case mkInformation: Image1->setPixmap(ImageList1[0]); break;
+    case mkWarning: Image1->setPixmap(ImageList1[2]); break;
+    case mkQuestion: Image1->setPixmap(ImageList1[1]); break;
+    default: Image1->clear(); break;
+  }
+}
+
+void TmsgForm::LayOutButtons(const std::vector<TMsgButton>& buttons) {
+  auto has = [&](TMsgButton b) { return std::find(buttons.begin(), buttons.end(), b) != buttons.end(); };
+  auto moveTo = [](QPushButton* b, int left) { b->move(left, b->y()); };
+  // Each step reads the slots' positions as the previous steps left them.
+  if (!has(mbOK)) {
+    moveTo(Button3, Button2->x());
+    moveTo(Button2, Button1->x());
+    moveTo(Button1, 0);
+  } else {
+    Button4->show();
+  }
+  if (!has(mbYes)) {
+    moveTo(Button3, Button2->x());
+    moveTo(Button2, Button1->x());
+  } else {
+    Button1->show();
+  }
+  if (!has(mbNo))
+    moveTo(Button3, Button2->x());
+  else
+    Button2->show();
+  if (has(mbCancel)) Button3->show();
+  for (QPushButton* b : {Button1, Button2, Button3, Button4}) {
+    if (!b->isHidden()) {
+      b->setFocus();
+      break;
+    }
+  }
+  FitToContents();
+}
+
+void TmsgForm::FitToContents() {
+  const QSize text = Label1->sizeHint();
+  Label1->setGeometry(kMargin + kPicture + kMargin, kMargin, text.width(), text.height());
+  int barWidth = 0;
+  for (QPushButton* b : {Button1, Button2, Button3, Button4})
+    if (!b->isHidden()) barWidth = std::max(barWidth, b->x() + b->width());
+  const int barTop = std::max(kMargin + kPicture, kMargin + text.height()) + kMargin;
+  Panel2->resize(barWidth, kButtonHeight);
+  Panel2->move(Panel2->x(), barTop);
+  // The spacer below the buttons.
+  const int height = barTop + kButtonHeight + kSpacerHeight;
+  const int width = std::max(Label1->geometry().right() + 1 + kMargin, barWidth + 2 * kMargin);
+  setFixedSize(width, height);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect desk = screen->availableGeometry();
+    move(desk.center().x() - width / 2, desk.center().y() - height / 2);
+  }
+  CentreBar();
+}
+
+void TmsgForm::CentreBar() { Panel2->move(width() / 2 - Panel2->width() / 2, Panel2->y()); }
+
+void TmsgForm::FormShow() { CentreBar(); }
+void TmsgForm::FormPaint() { CentreBar(); }
+void TmsgForm::FormActivate() { CentreBar(); }
+void TmsgForm::FormResize() { CentreBar(); }
+
+void TmsgForm::mousePressEvent(QMouseEvent* event) {
+  TForm::mousePressEvent(event);
+  CentreBar();
+}
+
+bool TmsgForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel2 && (event->type() == QEvent::Resize || event->type() == QEvent::MouseButtonPress))
+    CentreBar();
+  return TForm::eventFilter(watched, event);
+}
+
+void TmsgForm::Finish(TMsgButton result) {
+  MsgResult = result;
+  Close();
+}
+
+TMsgButton ShowMessageBox(const std::string& text, TMsgKind kind, const std::vector<TMsgButton>& buttons) {
+  MsgKind = kind;
+  std::unique_ptr<TmsgForm> form(platform::CreateForm<TmsgForm>());
+  MsgResult = mbCancel;
+  form->Label1->setText(platform::AnsiToQString(text + "     "));
+  form->LayOutButtons(buttons);
+  platform::ShowModal(form.get());
+  return MsgResult;
+}
+
+Tfheslo::Tfheslo(QWidget* parent) : TForm(parent) {
+  setObjectName("fheslo");
+  setFixedSize(209, 94);
+  QFont bold = font();
+  bold.setBold(true);
+  Label2 = new QLabel(this);
+  Label2->setObjectName("Label2");
+  Label2->setTextFormat(Qt::PlainText);
+  Label2->setFont(bold);
+  Label2->setGeometry(8, 2, 193, 16);
+  Bevel1 = new QFrame(this);
+  Bevel1->setObjectName("Bevel1");
+  Bevel1->setFrameShape(QFrame::HLine);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Bevel1->setGeometry(4, 18, 201, 4);
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName("Edit1");
+  Edit1->setEchoMode(QLineEdit::Password);
+  Edit1->setGeometry(8, 23, 193, 21);
+  Button1 = new QPushButton(this);
+  Button1->setObjectName("Button1");
+  Button1->setGeometry(8, 47, 75, 25);
+  Button1->setDefault(true);
+  Button2 = new QPushButton(this);
+  Button2->setObjectName("Button2");
+  Button2->setGeometry(126, 47, 75, 25);
+  Bevel2 = new QFrame(this);
+  Bevel2->setObjectName("Bevel2");
+  Bevel2->setFrameShape(QFrame::HLine);
+  Bevel2->setFrameShadow(QFrame::Sunken);
+  Bevel2->setGeometry(4, 73, 201, 4);
+  Label1 = new QLabel(this);
+  Label1->setObjectName("Label1");
+  Label1->setTextFormat(Qt::PlainText);
+  Label1->setFont(bold);
+  QPalette darkRed = Label1->palette();
+  darkRed.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+  Label1->setPalette(darkRed);
+  Label1->setGeometry(8, 77, 193, 16);
+  Edit1->setFocus();
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+}
+
+void Tfheslo::FormCreate() {
+  PasswordCancelled = true;
+  Button1->setText(Caption(9));
+  Button2->setText(Caption(10));
+  setWindowTitle(Caption(24));
+}
+
+namespace {
+std::string AsciiUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+}  // namespace
+
+void Tfheslo::Button1Click() {
+  const QString typed = Edit1->text();
+  const std::string entry = platform::QStringToAnsi(typed);
+  // A character the code page lacks would become "?" and could match a "?" of the password.
+  const bool representable = platform::AnsiToQString(entry) == typed;
+  if (representable && AsciiUpper(entry) == AsciiUpper(ExpectedPassword)) {
+    PasswordCancelled = false;
+    Close();
+  } else {
+    Label1->setText(Caption(21));
+  }
+}
+
+void Tfheslo::Button2Click() {
+  PasswordCancelled = true;
+  Close();
+}
+
+void AskPassword(const std::string& expected, const std::string& labelText) {
+  std::unique_ptr<Tfheslo> prompt(platform::CreateForm<Tfheslo>());
+  ExpectedPassword = expected;
+  prompt->Label2->setText(platform::AnsiToQString(labelText));
+  platform::ShowModal(prompt.get());
+}
+
+namespace {
+
+// A signed 32-bit decimal integer: leading blanks, an optional sign, digits, nothing else.
+bool IsInteger32(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i == s.size()) return false;
+  std::int64_t value = 0;
+  const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+  for (; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    value = value * 10 + (s[i] - '0');
+    if (value > limit) return false;
+  }
+  return true;
+}
+
+bool HasNonBlank(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+}
+
+}  // namespace
+
+bool CheckNumber(std::string& text, bool report) {
+  const std::size_t comma = text.find(',');
+  if (comma != std::string::npos) text[comma] = '.';
+  const std::size_t dot = text.find('.');
+  const std::string integerPart = dot == std::string::npos ? text : text.substr(0, dot);
+  const std::string fractionPart = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+  const bool integerValid = IsInteger32(integerPart);
+  if (!integerValid && report) ShowMessageBox(GetLangText(MessageTexts, 0) + " (" + text + ") !", mkWarning, {mbOK});
+  const bool fractionValid = !HasNonBlank(fractionPart) || IsInteger32(fractionPart);
+  if (!fractionValid && report) ShowMessageBox(GetLangText(MessageTexts, 0) + "(" + text + ")! ", mkWarning, {mbOK});
+  return integerValid && fractionValid;
+}
