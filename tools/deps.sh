@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev zlib1g-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core xvfb xauth imagemagick poppler-utils
-  shared-mime-info xdg-utils desktop-file-utils clang)
+  shared-mime-info xdg-utils libfile-mimeinfo-perl desktop-file-utils clang)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
