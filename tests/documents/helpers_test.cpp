@@ -1,0 +1,113 @@
+// Amount texts and the small shared helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sys/stat.h>
+
+#include "documents/Helpers.h"
+#include "platform/Drives.h"
+#include "tests/support/TempProgramFolder.h"
+
+TEST(AmountText, AmountToTextTable) {
+  struct Case {
+    double amount;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},         {0.1, "0.10"},     {-0.1, "-0.10"},  {1.05, "1.05"},
+      {1.5, "1.50"},    {2, "2"},          {-0.25, "-0.25"}, {-1.25, "-1.25"},
+      {1.999, "2"},     {-1.999, "-2"},    {-0.001, "0"},    {2147483647.5, "2147483647.50"},
+      {100, "100"},     {0.125, "0.12"},   {0.375, "0.38"},  {-2147483648.0, "-2147483648"},
+      // Sums beyond the 32-bit range keep their digits.
+      {2147483648.0, "2147483648"}, {-5e9 - 0.5, "-5000000000.50"}, {1e15 + 0.25, "1000000000000000.25"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AmountToText(c.amount), c.text) << c.amount;
+}
+
+TEST(AmountText, TextToAmountTable) {
+  struct Case {
+    const char* text;
+    double amount;
+  };
+  const Case cases[] = {
+      {"12", 12},      {"1.5", 1.5},     {"1.05", 1.05},   {"7.", 7},        {"-1.5", -1.5},
+      {"-0.5", -0.5},  {"3.125", 3.125}, {"-0", 0},        {"  +42", 42},    {"-2147483648", -2147483648.0},
+      {"0.123456789", 0.123456789},
+      // Beyond the 32-bit integer part and beyond nine fraction digits: the number written.
+      {"2147483648", 2147483648.0},     {"-9876543210.25", -9876543210.25},
+      {"0.0000000001", 1e-10},          {"1.12345678901", 1.12345678901},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToAmount(c.text), c.amount) << c.text;
+  for (double x : {1.05, -1.25, -0.25, 100.0, 0.1, 2147483647.5, -7.01})
+    EXPECT_EQ(TextToAmount(AmountToText(x)), x) << x;
+}
+
+TEST(AmountText, BadTextsRaiseAConversionError) {
+  for (const char* text : {"", " ", ".5", "1,5", "abc", "1.5x", "5 ", "1.-5", "1. 5", "-", "-.5", "1..2", "- 5", "0x10"}) {
+    EXPECT_THROW(TextToAmount(text), EConvertError) << '"' << text << '"';
+  }
+  try {
+    TextToAmount("1,5");
+  } catch (const EConvertError& e) {
+    EXPECT_NE(std::string(e.what()).find("1,5"), std::string::npos);
+  }
+}
+
+TEST(Helpers, UserTextScramblerShiftsByPositionAndRoundTrips) {
+  EXPECT_EQ(ScrambleUserText(""), "");
+  std::string text;
+  for (int i = 0; i < 255; ++i) text.push_back(char(250 + i));
+  const std::string s = ScrambleUserText(text);
+  ASSERT_EQ(s.size(), 255u);
+  for (std::size_t i = 0; i < s.size(); ++i)
+    ASSERT_EQ(std::uint8_t(s[i]), std::uint8_t(std::uint8_t(text[i]) + i % UserTextCycle)) << i;
+  EXPECT_EQ(UnscrambleUserText(s), text);
+  EXPECT_EQ(ScrambleUserText(text).substr(0, 5), ScrambleUserText(text.substr(0, 5)));
+}
+
+TEST(Helpers, FileAvailable) {
+  testsupport::TempProgramFolder folder(false);
+  const std::string path = folder.file("program.usr");
+  EXPECT_FALSE(FileAvailable(path));
+  ASSERT_TRUE(testsupport::WriteFileBytes(path, "x"));
+  EXPECT_TRUE(FileAvailable(path));
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(FileAvailable(path));
+  EXPECT_FALSE(FileAvailable(folder.path()));
+}
+
+TEST(Helpers, PercentOf) {
+  EXPECT_EQ(PercentOf(15, 400), 60);
+  EXPECT_EQ(PercentOf(33, 250), 82);  // 33 * 2.5 = 82.5
+  EXPECT_EQ(PercentOf(-33, 250), -82);
+  EXPECT_EQ(PercentOf(10, 0), 0);
+  EXPECT_EQ(PercentOf(2000000000, 2000000000), 2147483647);
+}
+
+TEST(Helpers, UpperShortStringStripBlanksAndProgramFolderPath) {
+  EXPECT_EQ(UpperShortString("abc \xE8\xE1\x9A\xBE"), "ABC \xC8\xC1\x8A\xBC");  // č á š ž
+  EXPECT_EQ(UpperShortString(std::string(300, 'a')), std::string(255, 'A'));
+  EXPECT_EQ(StripBlanks("   \t "), "");
+  EXPECT_EQ(StripBlanks(" a b\x01" "c\x1F\xA0\xE8 "), "abc\xA0\xE8");
+
+  testsupport::TempProgramFolder folder(false);
+  EXPECT_EQ(ProgramFolderPath("program.usr"), folder.path() + "/program.usr");
+  const std::string long250(250, 'n');
+  const std::string path = ProgramFolderPath(long250);
+  EXPECT_EQ(path.size(), 255u);
+  EXPECT_EQ(path, (folder.path() + "/" + long250).substr(0, 255));
+}
+
+TEST(Helpers, DiskReadyAsksTheMountedDrive) {
+  testsupport::TempProgramFolder folder(false);
+  platform::SetMountTableForTests("/dev/sda1 / ext4 rw 0 0\n"
+                                  "proc /proc proc rw 0 0\n"
+                                  "/dev/sdb1 " + folder.path() + " ext4 rw 0 0\n"
+                                  "/dev/sdc1 " + folder.path() + "/gone vfat rw 0 0\n");
+  EXPECT_TRUE(DiskReady(1));
+  EXPECT_TRUE(DiskReady(2));
+  EXPECT_FALSE(DiskReady(3));  // nothing mounted there any more
+  EXPECT_FALSE(DiskReady(4));
+  EXPECT_FALSE(DiskReady(0));
+  platform::SetMountTableForTests("");
+}
