@@ -1,0 +1,239 @@
+#include "plugins/Plugin.h"
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+#include <cstring>
+
+#include "platform/Codepage.h"
+#include "plugins/PluginMessage.h"
+
+TCustomStack<TPlgForm>* FormRegistry = nullptr;
+
+std::string NormalizeName(const std::string& text) {
+  const std::string upper = platform::AnsiUpperCase(text);
+  std::size_t begin = 0;
+  std::size_t end = upper.size();
+  while (begin < end && static_cast<unsigned char>(upper[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(upper[end - 1]) <= 32) --end;
+  return upper.substr(begin, end - begin);
+}
+
+TPlgForm* FindRegisteredForm(const std::string& name, int& index) {
+  index = -1;
+  if (!FormRegistry) return nullptr;
+  const std::string key = NormalizeName(name);
+  for (int i = 0; i <= FormRegistry->HighIndex(); ++i) {
+    TPlgForm* form = FormRegistry->Get(i);
+    if (NormalizeName(form->FormName) == key) {
+      index = i;
+      return form;
+    }
+  }
+  return nullptr;
+}
+
+QWidget* PluginHostWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->objectName() == QLatin1String("Form1")) return widget;
+  return nullptr;
+}
+
+namespace {
+
+// The arrays a GET_INFO record holds, released as their holder.
+void ReleaseRecordArrays(TPluginInfo& info) {
+  plugsdk::ReleaseUseForms(info.Forms);
+  plugsdk::ReleasePlainArray(info.AppForms);
+  plugsdk::ReleaseProgramData(info.ProgramData);
+}
+
+// A picture bigger than this is not taken from a library.
+constexpr std::uint32_t kMaxIconBytes = 16u << 20;
+
+}  // namespace
+
+TPlugin::TPlugin(const std::string& fileName, const std::string& hostAppName, TPlugType* ownerEntry,
+                 TProgramDataArray programData, bool reInstall, bool showMessages,
+                 std::vector<std::string>* log)
+    : HostAppName(hostAppName), FileName(fileName), ShowMessages(showMessages), OwnerEntry(ownerEntry) {
+  std::memset(&Info, 0, sizeof Info);
+  Load(programData, reInstall, log);
+}
+
+TPlugin::~TPlugin() {
+  if (Loaded) Unload(ErrorCode);
+}
+
+void TPlugin::Load(TProgramDataArray programData, bool reInstall, std::vector<std::string>* log) {
+  ModuleHandle = dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!ModuleHandle) {
+    Unload(1);
+    return;
+  }
+  try {
+    RunProc = reinterpret_cast<TWindowProc>(FindExport("RUN"));
+    OptionsProc = reinterpret_cast<TWindowProc>(FindExport("OPTIONS"));
+    GetInfoProc = reinterpret_cast<TGetInfoProc>(FindExport("GET_INFO"));
+    SetInfoProc = reinterpret_cast<TSetInfoProc>(FindExport("SET_INFO"));
+    CreateProc = reinterpret_cast<TWindowProc>(FindExport("CREATE"));
+    DestroyProc = reinterpret_cast<TWindowProc>(FindExport("DESTROY"));
+    if (!GetInfoProc) {
+      Unload(2);
+      return;
+    }
+    TPluginInfo buffer;
+    std::memset(&buffer, 0, sizeof buffer);
+    try {
+      GetInfoProc(&buffer);
+    } catch (...) {
+      ReleaseRecordArrays(buffer);
+      throw;
+    }
+    // The buffer's references move into Info.
+    Info = buffer;
+
+    if (NormalizeName(Info.AppName.Get()) != NormalizeName(HostAppName)) {
+      Unload(3);
+      return;
+    }
+    PluginName = Info.InternalName.Get();
+    LinkForms(reInstall, log);
+    plugsdk::ReleaseProgramData(Info.ProgramData);
+    Info.ProgramData = plugsdk::AddRef(programData);
+    LoadIcon();
+    ErrorCode = 0;
+    Loaded = true;
+  } catch (...) {
+    Unload(2);
+  }
+}
+
+void TPlugin::LinkForms(bool reInstall, std::vector<std::string>* log) {
+  if (FormRegistry) {
+    for (std::int32_t i = 0; i < plugsdk::Length(Info.Forms); ++i) {
+      TUseForm& use = Info.Forms[i];
+      int index;
+      TPlgForm* form = FindRegisteredForm(use.FormName.Get(), index);
+      if (form) {
+        if (!reInstall && OwnerEntry) form->FormPlugins.Push(OwnerEntry);
+        use.FormInstance = form->FormInstance;
+      } else {
+        std::string message =
+            "Can`t add plugin! Reason: Plugins are not supported on form " + use.FormName.Get() + ".";
+        ReportLinkError(message.substr(0, 255), log);
+      }
+    }
+  }
+  for (std::int32_t i = 0; i < plugsdk::Length(Info.AppForms); ++i) {
+    TAppFormItem& item = Info.AppForms[i];
+    int index;
+    TPlgForm* form = FindRegisteredForm(item.FormName.Get(), index);
+    if (form)
+      item.FormClass = form->FormClass;
+    else
+      ReportLinkError("Can`t send application form! " + item.FormName.Get().substr(0, 30) +
+                          " is not in project forms.",
+                      log);
+  }
+}
+
+void TPlugin::ReportLinkError(const std::string& message, std::vector<std::string>* log) {
+  Message = message;
+  if (log) log->push_back("SendMsg");
+  if (ShowMessages) ShowPluginMessage(message);
+}
+
+void TPlugin::LoadIcon() {
+  Icon = QPixmap();
+  const auto* image = static_cast<const unsigned char*>(FindExport("MAINICON"));
+  if (!image || image[0] != 'B' || image[1] != 'M') return;
+  const std::uint32_t size = image[2] | (image[3] << 8) | (image[4] << 16) |
+                             (static_cast<std::uint32_t>(image[5]) << 24);
+  if (size < 26 || size > kMaxIconBytes) return;
+  QImage picture;
+  if (picture.loadFromData(image, static_cast<int>(size), "BMP")) Icon = QPixmap::fromImage(picture);
+}
+
+void TPlugin::ReleaseInfo() { ReleaseRecordArrays(Info); }
+
+void TPlugin::Unload(std::uint8_t code) {
+  ErrorCode = code;
+  Icon = QPixmap();
+  ReleaseInfo();
+  RunProc = OptionsProc = CreateProc = DestroyProc = nullptr;
+  GetInfoProc = nullptr;
+  SetInfoProc = nullptr;
+  if (ModuleHandle) dlclose(ModuleHandle);
+  ModuleHandle = nullptr;
+  Loaded = false;
+}
+
+void* TPlugin::FindExport(const std::string& name) const {
+  return ModuleHandle ? dlsym(ModuleHandle, name.c_str()) : nullptr;
+}
+
+void TPlugin::SetInfo() {
+  if (SetInfoProc) SetInfoProc(Info);
+}
+
+void TPlugin::Run(QObject*) {
+  if (RunProc) RunProc(PluginHostWindow());
+}
+
+void TPlugin::Options() {
+  if (OptionsProc) OptionsProc(PluginHostWindow());
+}
+
+void TPlugin::CreatePlugin() {
+  if (CreateProc) CreateProc(PluginHostWindow());
+}
+
+void TPlugin::DestroyPlugin() {
+  if (DestroyProc) DestroyProc(PluginHostWindow());
+}
+
+namespace {
+
+// Virtual-key codes that are not letters or digits, and their keys.
+struct VirtualKey {
+  std::uint8_t Code;
+  Qt::Key Key;
+};
+constexpr VirtualKey kVirtualKeys[] = {
+    {0x08, Qt::Key_Backspace}, {0x09, Qt::Key_Tab},      {0x0D, Qt::Key_Return},
+    {0x1B, Qt::Key_Escape},    {0x20, Qt::Key_Space},    {0x21, Qt::Key_PageUp},
+    {0x22, Qt::Key_PageDown},  {0x23, Qt::Key_End},      {0x24, Qt::Key_Home},
+    {0x25, Qt::Key_Left},      {0x26, Qt::Key_Up},       {0x27, Qt::Key_Right},
+    {0x28, Qt::Key_Down},      {0x2D, Qt::Key_Insert},   {0x2E, Qt::Key_Delete},
+    {0x6A, Qt::Key_Asterisk},  {0x6B, Qt::Key_Plus},     {0x6D, Qt::Key_Minus},
+    {0x6E, Qt::Key_Period},    {0x6F, Qt::Key_Slash},
+};
+
+}  // namespace
+
+QKeySequence ShortCutToKeySequence(std::uint16_t shortCut) {
+  const std::uint8_t code = shortCut & 0xFF;
+  int key = 0;
+  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z'))
+    key = code;
+  else if (code >= 0x60 && code <= 0x69)
+    key = Qt::Key_0 + (code - 0x60);
+  else if (code >= 0x70 && code <= 0x87)
+    key = Qt::Key_F1 + (code - 0x70);
+  else
+    for (const VirtualKey& vk : kVirtualKeys)
+      if (vk.Code == code) key = vk.Key;
+  if (key == 0) return QKeySequence();
+  int modifiers = 0;
+  if (shortCut & kShortCutShift) modifiers |= Qt::SHIFT;
+  if (shortCut & kShortCutCtrl) modifiers |= Qt::CTRL;
+  if (shortCut & kShortCutAlt) modifiers |= Qt::ALT;
+  return QKeySequence(key | modifiers);
+}
+
+std::string ShortCutToText(std::uint16_t shortCut) {
+  return platform::QStringToAnsi(ShortCutToKeySequence(shortCut).toString(QKeySequence::PortableText));
+}

@@ -1,0 +1,10 @@
+#include "plugins/PluginMessage.h"
+
+#include "documents/MessageBox.h"
+
+namespace {
+// A kind outside 0..2: the message window shows no picture.
+constexpr TMsgKind kPlainMessage = 3;
+}  // namespace
+
+void ShowPluginMessage(const std::string& text) { ShowMessageBox(text, kPlainMessage, {mbOK}); }
