@@ -46,7 +46,10 @@ void RewriteDocument(const std::string& name, TDocumentHeader& oldHeader, const 
     ShowMessageBox("S\xfa" "bor " + name + " neexistuje, alebo je chybn\xfd!", mkWarning, {mbOK});
     return;
   }
-  if (progressBar) progressBar->setMaximum(DocumentRecordCount(source));
+  if (progressBar) {
+    progressBar->setMaximum(DocumentRecordCount(source));
+    progressBar->setValue(0);  // the bar may still show an earlier run
+  }
   const TDocumentHeader sourceHeader = oldHeader;
 
   // Rewrite builds the new content in a temporary file in the document's folder and
