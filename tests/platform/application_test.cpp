@@ -1,0 +1,56 @@
+#include "platform/Application.h"
+#include "platform/RecordFile.h"
+#include "tests/support/ModalResponder.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// A button whose click handler throws what the test gives it.
+struct ThrowingButton : QPushButton {
+  std::function<void()> onClick;
+  int clicks = 0;
+  ThrowingButton() {
+    connect(this, &QPushButton::clicked, this, [this] {
+      ++clicks;
+      if (onClick) onClick();
+    });
+  }
+};
+
+}  // namespace
+
+TEST(Application, AnExceptionLeavingAHandlerIsReportedAndTheProgramGoesOn) {
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+    QString text;
+  };
+  const std::vector<Case> cases = {
+      {"an I/O error", [] { throw platform::EInOutError(101, "Disk write error"); }, "Disk write error"},
+      {"a runtime error with code page bytes", [] { throw std::runtime_error("Chyba: s\xFA" "bor"); },
+       QString::fromUtf8("Chyba: súbor")},
+      {"anything else", [] { throw 42; }, "Unknown exception"},
+  };
+  QGuiApplication::setApplicationDisplayName("Fiskora");
+  ASSERT_NE(qobject_cast<platform::TApplication*>(QCoreApplication::instance()), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ModalResponder responder;
+    ThrowingButton button;
+    button.show();
+    button.onClick = c.raise;
+    responder.expect("ErrorBox").click("OK");
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_EQ(responder.shown().size(), 1u);
+    EXPECT_EQ(responder.last().title, "Fiskora");
+    EXPECT_TRUE(responder.last().texts.contains(c.text)) << responder.last().describe().toStdString();
+    // The next event is handled as usual.
+    button.onClick = nullptr;
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(button.clicks, 2);
+  }
+}

@@ -1,0 +1,207 @@
+#include "platform/Modal.h"
+#include "tests/support/ModalResponder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small dialog with one widget of each kind the responder fills.
+struct SampleDialog : QDialog {
+  QLineEdit* edit = new QLineEdit(this);
+  QSpinBox* spin = new QSpinBox(this);
+  QComboBox* combo = new QComboBox(this);
+  QCheckBox* check = new QCheckBox(this);
+  QLabel* label = new QLabel("Say something", this);
+  QLabel* hiddenLabel = new QLabel("never seen", this);
+  QPushButton* ok = new QPushButton("OK", this);
+  QPushButton* hidden = new QPushButton("Secret", this);
+  int checkClicks = 0;
+
+  explicit SampleDialog(const QString& name) {
+    setObjectName(name);
+    setWindowTitle("Sample");
+    edit->setObjectName("Edit1");
+    spin->setObjectName("SpinEdit1");
+    spin->setRange(0, 100);
+    combo->setObjectName("ComboBox1");
+    combo->addItems({"alpha", "beta", "gamma"});
+    check->setObjectName("CheckBox1");
+    label->setObjectName("Label1");
+    hiddenLabel->setObjectName("Label2");
+    hiddenLabel->hide();
+    ok->setObjectName("OkButton");
+    ok->setDefault(true);
+    hidden->setObjectName("Hidden");
+    hidden->hide();
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(check, &QCheckBox::clicked, this, [this] { ++checkClicks; });
+  }
+};
+
+}  // namespace
+
+TEST(ModalResponder, FillsFieldsTicksAndClicksInsideTheModalLoop) {
+  testsupport::ModalResponder responder;
+  SampleDialog d("Sample");
+  responder.expect("Sample")
+      .fill("Edit1", "typed")
+      .fill("SpinEdit1", "42")
+      .fill("ComboBox1", "gamma")
+      .tick("CheckBox1")
+      .run([](QDialog& dialog) { EXPECT_TRUE(dialog.isVisible()); })
+      .click("OkButton");
+  EXPECT_EQ(platform::ShowModal(&d), QDialog::Accepted);
+  EXPECT_EQ(d.edit->text(), "typed");
+  EXPECT_EQ(d.spin->value(), 42);
+  EXPECT_EQ(d.combo->currentText(), "gamma");
+  EXPECT_TRUE(d.check->isChecked());
+  EXPECT_EQ(d.checkClicks, 1);  // ticked by a click, as a person does
+  ASSERT_EQ(responder.shown().size(), 1u);
+  const testsupport::ShownDialog& seen = responder.last();
+  EXPECT_EQ(seen.name, "Sample");
+  EXPECT_EQ(seen.title, "Sample");
+  EXPECT_EQ(seen.label("Label1"), "Say something");
+  EXPECT_EQ(seen.label("Label2"), "");  // hidden labels are not what the dialog showed
+  EXPECT_EQ(seen.buttons.count("Hidden"), 0u);
+  EXPECT_EQ(responder.pending(), 0);
+}
+
+TEST(ModalResponder, AnswersShowingsInOrderAndNestedDialogs) {
+  testsupport::ModalResponder responder;
+  SampleDialog outer("Outer");
+  SampleDialog inner("Inner");
+  // The outer dialog's button shows the inner dialog from inside the outer modal loop.
+  QObject::disconnect(outer.ok, nullptr, nullptr, nullptr);
+  QObject::connect(outer.ok, &QPushButton::clicked, &outer, [&] {
+    outer.edit->setText(platform::ShowModal(&inner) == QDialog::Accepted ? "inner accepted" : "inner rejected");
+  });
+  responder.expect("Outer").click("OkButton").closeByFrame();
+  responder.expect("Inner").pressKey(Qt::Key_Return);  // the default button
+  responder.expect("Outer").closeByFrame();
+  EXPECT_EQ(platform::ShowModal(&outer), QDialog::Rejected);
+  EXPECT_EQ(outer.edit->text(), "inner accepted");
+  EXPECT_EQ(platform::ShowModal(&outer), QDialog::Rejected);
+  ASSERT_EQ(responder.shown().size(), 3u);
+  EXPECT_EQ(responder.shown()[0].name, "Outer");
+  EXPECT_EQ(responder.shown()[1].name, "Inner");
+  EXPECT_EQ(responder.shown()[2].name, "Outer");
+}
+
+TEST(ModalResponder, FailsTheTestForDialogsItCannotAnswer) {
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"no answer queued",
+       [] {
+         testsupport::ModalResponder responder;
+         SampleDialog d("Stray");
+         EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
+       },
+       "unexpected modal dialog"},
+      {"no responder at all",
+       [] {
+         SampleDialog d("Lonely");
+         EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
+       },
+       "no ModalResponder lives"},
+      {"an answer never used",
+       [] {
+         testsupport::ModalResponder responder;
+         responder.expect("NeverShown").click("OkButton");
+       },
+       "\"NeverShown\" was never used"},
+      {"a hidden button",
+       [] {
+         testsupport::ModalResponder responder;
+         SampleDialog d("Sample");
+         responder.expect("Sample").click("Hidden");
+         EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
+       },
+       "\"Hidden\" is hidden"},
+      {"a missing widget",
+       [] {
+         testsupport::ModalResponder responder;
+         SampleDialog d("Sample");
+         responder.expect("Sample").fill("NoSuchEdit", "x");
+         EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
+       },
+       "no widget \"NoSuchEdit\""},
+      {"a combo box item that is not there",
+       [] {
+         testsupport::ModalResponder responder;
+         SampleDialog d("Sample");
+         responder.expect("Sample").fill("ComboBox1", "delta");
+         EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
+       },
+       "no item \"delta\""},
+      {"a step after the dialog closed",
+       [] {
+         testsupport::ModalResponder responder;
+         SampleDialog d("Sample");
+         responder.expect("Sample").click("OkButton").fill("Edit1", "late");
+         EXPECT_EQ(platform::ShowModal(&d), QDialog::Accepted);
+       },
+       "already closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NONFATAL_FAILURE(c.run(), c.message);
+  }
+}
+
+TEST(ModalResponder, FailureNamesTheDialogAndQuotesItsText) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        testsupport::ModalResponder responder;
+        SampleDialog d("Stray");
+        platform::ShowModal(&d);
+      },
+      "\"Stray\" (QDialog) titled \"Sample\" showing \"Say something\"");
+}
+
+TEST(ModalResponder, ClosesADialogLeftOpenAfterItsAnswer) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        testsupport::ModalResponder responder;
+        SampleDialog d("Sample");
+        responder.expect("Sample").fill("Edit1", "and then nothing");
+        EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
+      },
+      "still open after its answer");
+}
+
+TEST(ModalResponder, AnswersFileAndPrintDialogs) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath("report.qv3");
+  testsupport::ModalResponder responder;
+  QFileDialog save(nullptr, "Save", dir.path(), "Documents (*.qv3)");
+  save.setObjectName("SaveDialog");
+  save.setAcceptMode(QFileDialog::AcceptSave);
+  responder.expect("SaveDialog").chooseFile(target);
+  EXPECT_EQ(platform::ShowModal(&save), QDialog::Accepted);
+  EXPECT_EQ(save.selectedFiles(), QStringList{target});
+
+  QPrinter printer;
+  QPrintDialog print(&printer);
+  print.setObjectName("PrintDialog1");
+  const QString pdf = dir.filePath("out.pdf");
+  responder.expect("PrintDialog1").printToFile(pdf);
+  EXPECT_EQ(platform::ShowModal(&print), QDialog::Accepted);
+  EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(printer.outputFileName(), pdf);
+}
