@@ -105,6 +105,8 @@ const ImportCase importCases[] = {
      std::vector<PlainEntry>(7, PlainEntry{"d", "z", "K", "", 0, 2})},
 };
 
+void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
+
 class ImportCases : public OldVersionImportTest, public ::testing::WithParamInterface<ImportCase> {};
 
 TEST_P(ImportCases, WritesOneEntryPerLine) {

@@ -94,6 +94,8 @@ const ConversionCase conversionCases[] = {
      {.magic = "QV3", .password = "x", .passwordFlag = 1, .entries = {{"d", "\xC8\x61j", "K", "n", -3.25, 0}}}, 0, 1},
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+
 class ConversionCases : public RecordSizeConversionTest, public ::testing::WithParamInterface<ConversionCase> {};
 
 TEST_P(ConversionCases, RewritesEveryEntryInTheNewSize) {
@@ -159,6 +161,8 @@ const RefusedCase refusedCases[] = {
     {"read_only_document", [](const Doc& d) { return d.Bytes(1); }, 0444},
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 class RefusedCases : public RecordSizeConversionTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedCases, ShowTheMessageAndChangeNothing) {
@@ -202,6 +206,8 @@ const FailureCase failureCases[] = {
     {"stray_bytes_after_the_last_record", [] {}, std::string(50, 'z'), 0},
     {"new_kind_without_layout", [] {}, "", 7},
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailureCases : public RecordSizeConversionTest, public ::testing::WithParamInterface<FailureCase> {
  protected:
