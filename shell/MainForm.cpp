@@ -1,0 +1,745 @@
+#include "shell/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "documents/LanguageTexts.h"
+#include "platform/Codepage.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RecordFile.h"
+#include "shell/UserSettings.h"
+
+TForm1* Form1 = nullptr;
+std::string FileToOpen;
+bool CloseRefused = false;
+bool LoggedIn = false;
+std::array<bool, 4> DocToolbarFlags = {true, true, false, false};
+std::array<std::string, 13> MonthNames;
+std::string LanguageFileName;
+std::string StartupDocument;
+bool FirstResizeDone = false;
+bool SkipLoginOnShow = false;
+std::string HelpFileName;
+std::vector<TPluginClient*> PluginClients;
+
+namespace {
+
+constexpr char DefaultLanguageFile[] = "English.lng";
+constexpr std::size_t LanguageOptionCapacity = 50;
+constexpr int LogoPanelWidth = 41;
+constexpr int ToolsPanelMaxWidth = 180;
+constexpr int PluginButtonHeight = 28;
+constexpr std::array<int, 3> StatusPanelWidths = {280, 100, 50};
+
+// Lng.opt: one length-prefixed string of capacity 50, zeros behind the text.
+struct TLanguageOption {
+  ShortString<LanguageOptionCapacity> Name;
+};
+static_assert(sizeof(TLanguageOption) == 51);
+
+std::string LanguageOptionFile() { return platform::ProgramFolder() + "/Lng.opt"; }
+
+// Blanks and control characters removed from both ends, as a name is trimmed.
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
+// A name that stands for a file of the language folder itself.
+bool NamesFileInFolder(const std::string& name) {
+  return name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+// The file-system bytes of a name, and back: paths are handed to the file layer as
+// the bytes that name them on disk.
+std::string FileSystemBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString FromFileSystemBytes(const std::string& bytes) {
+  return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+QString IconFile(const QString& name) {
+  return FromFileSystemBytes(platform::ProgramFolder()) + "/icons/" + name;
+}
+
+QIcon ProgramIcon(const QString& name) {
+  QIcon icon;
+  for (int size : {16, 32, 48, 256}) icon.addFile(IconFile(QStringLiteral("%1-%2.png").arg(name).arg(size)));
+  return icon;
+}
+
+QIcon StandardIcon(const char* themeName, QStyle::StandardPixmap fallback) {
+  return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
+}
+
+// "Label|patterns|Label|patterns" as a list of name filters; the labels carry
+// their patterns in parentheses.
+QStringList NameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+  return filters;
+}
+
+QFileDialog* MakeOpenDialog(QWidget* owner, const char* name, const QString& filter,
+                            QFileDialog::FileMode mode) {
+  auto* dialog = new QFileDialog(owner);
+  dialog->setObjectName(QString::fromLatin1(name));
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(mode);
+  dialog->setNameFilters(NameFilters(filter));
+  return dialog;
+}
+
+// An account window or a summary window: told apart by their window names.
+bool IsDocumentWindow(const QObject* window) {
+  const QString name = window->objectName();
+  return name.startsWith(QLatin1String("fQEV")) || name.startsWith(QLatin1String("fSum"));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+
+TControlBar::TControlBar(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("ControlBar1")); }
+
+void TControlBar::SetAutoSize(bool on) {
+  autoSize_ = on;
+  AdjustToContent();
+}
+
+void TControlBar::AdjustToContent() {
+  if (!autoSize_) return;
+  int bottom = 0;
+  for (QObject* child : children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget && !widget->isHidden()) bottom = std::max(bottom, widget->geometry().bottom() + 1);
+  }
+  const int rows = (bottom + RowSize - 1) / RowSize;
+  setFixedHeight(rows * RowSize);
+}
+
+void TControlBar::childEvent(QChildEvent* event) {
+  QWidget::childEvent(event);
+  if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
+  if (event->removed()) AdjustToContent();
+}
+
+bool TControlBar::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::Move:
+    case QEvent::Resize:
+      AdjustToContent();
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------
+
+std::string LanguageFolder() {
+  const std::string folder = platform::ProgramFolder();
+  const QDir programFolder(FromFileSystemBytes(folder));
+  if (programFolder.exists(QStringLiteral("Language"))) return folder + "/Language";
+  const QStringList found = programFolder.entryList({QStringLiteral("language")}, QDir::Dirs | QDir::Hidden);
+  if (!found.isEmpty()) return folder + "/" + FileSystemBytes(found.first());
+  return folder + "/Language";
+}
+
+std::string ReadLanguageOption() {
+  TLanguageOption record;
+  platform::RecordFile file;
+  file.Assign(LanguageOptionFile());
+  if (!file.TryReset(platform::OpenMode::ReadOnly)) return DefaultLanguageFile;
+  const bool whole = file.ReadUpTo(&record, sizeof record) == sizeof record;
+  file.Close();
+  if (!whole) return DefaultLanguageFile;
+  const std::string name = record.Name.str();
+  if (Trimmed(name).empty() || !NamesFileInFolder(name)) return DefaultLanguageFile;
+  return name;
+}
+
+void WriteLanguageOption(const std::string& languageFileName) {
+  TLanguageOption record;
+  record.Name = languageFileName;
+  platform::RecordFile file;
+  file.Assign(LanguageOptionFile());
+  file.Rewrite();
+  file.Write(&record, sizeof record);
+  if (!file.Close())
+    throw platform::EInOutError(file.LastError(), "The file \"" + file.Name() + "\" could not be written.");
+}
+
+int RegisterPluginClient(TPluginClient* client) {
+  PluginClients.push_back(client);
+  return static_cast<int>(PluginClients.size()) - 1;
+}
+
+void UnregisterPluginClient(int handle) {
+  if (handle < 0 || handle >= static_cast<int>(PluginClients.size())) return;
+  // The place stays, empty: handles are never reused, so a handle that was removed
+  // once can never remove a later client.
+  PluginClients[static_cast<std::size_t>(handle)] = nullptr;
+}
+
+std::vector<TPluginClient*> LivePluginClients() {
+  std::vector<TPluginClient*> live;
+  for (TPluginClient* client : PluginClients)
+    if (client) live.push_back(client);
+  return live;
+}
+
+// ---------------------------------------------------------------------------------
+
+TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
+  if (!Form1) Form1 = this;
+  setObjectName(QStringLiteral("Form1"));
+  setWindowIcon(ProgramIcon(QStringLiteral("program")));
+
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("ClientPanel"));
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  ControlBar1 = new TControlBar(central);
+  column->addWidget(ControlBar1);
+
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  Panel1 = new QFrame(central);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedWidth(LogoPanelWidth);
+  Panel1->setFrameShape(QFrame::StyledPanel);
+  auto* logoColumn = new QVBoxLayout(Panel1);
+  logoColumn->setContentsMargins(2, 2, 2, 2);
+  Image1 = new QLabel(Panel1);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  Image1->setPixmap(QPixmap(IconFile(QStringLiteral("logo.png"))));
+  logoColumn->addWidget(Image1);
+  logoColumn->addStretch();
+  row->addWidget(Panel1);
+  MdiArea = new QMdiArea(central);
+  MdiArea->setObjectName(QStringLiteral("MdiArea"));
+  row->addWidget(MdiArea, 1);
+  column->addLayout(row, 1);
+
+  ProgressBar1 = new QProgressBar(central);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->hide();
+  column->addWidget(ProgressBar1);
+  setCentralWidget(central);
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
+    auto* panel = new QLabel(StatusBar1);
+    panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    panel->setFixedWidth(StatusPanelWidths[i]);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    StatusBar1->addWidget(panel);
+    StatusPanels[i] = panel;
+  }
+  setStatusBar(StatusBar1);
+
+  CreateToolbars();
+  CreateMenus();
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(1);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+
+  CreatePluginComponents();
+
+  OpenDialog1 = MakeOpenDialog(this, "OpenDialog1",
+                               QStringLiteral("Accounting file (*.qv3)|*.qv3|Summarize file (*.sm3)|*.sm3"),
+                               QFileDialog::ExistingFile);
+  ImportQevDialog = MakeOpenDialog(this, "ImportQevDialog",
+                                   QStringLiteral(u"Súbory verzia 2.0 , 2.1 (*.qev)|*.qev"),
+                                   QFileDialog::ExistingFile);
+  // Plug-in libraries are shared objects here; the folder of the chosen file must exist.
+  dllOpenDialog = MakeOpenDialog(this, "dllOpenDialog", QStringLiteral("Plugins  (*.so)|*.so"),
+                                 QFileDialog::AnyFile);
+  dllOpenDialog->setWindowTitle(QStringLiteral("Load plugin"));
+
+  // Centred on the desktop.
+  resize(800, 600);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect desktop = screen->availableGeometry();
+    move(desktop.center() - rect().center());
+  }
+}
+
+TForm1::~TForm1() {
+  // A main window that goes without the shutdown (tests make several) leaves no
+  // dangling client behind.
+  if (MainClientHandle >= 0 && MainClientHandle < static_cast<int>(PluginClients.size()) &&
+      PluginClients[static_cast<std::size_t>(MainClientHandle)] == mainPluginSpravca)
+    UnregisterPluginClient(MainClientHandle);
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::CreateToolbars() {
+  auto makeBar = [this](const char* name) {
+    auto* bar = new QToolBar(ControlBar1);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->hide();
+    return bar;
+  };
+  auto button = [](QToolBar* bar, const char* name, const QIcon& icon, bool enabled = true) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setIcon(icon);
+    b->setAutoRaise(true);
+    b->setEnabled(enabled);
+    bar->addWidget(b);
+    return b;
+  };
+  const QIcon printIcon = StandardIcon("document-print", QStyle::SP_DriveHDIcon);
+  const QIcon saveIcon = StandardIcon("document-save", QStyle::SP_DialogSaveButton);
+
+  ToolBar1 = makeBar("ToolBar1");
+  ToolButton1 = button(ToolBar1, "ToolButton1", ProgramIcon(QStringLiteral("account")));
+  ToolButton2 = button(ToolBar1, "ToolButton2", StandardIcon("document-open", QStyle::SP_DialogOpenButton));
+  ToolBar1->addSeparator();
+  ToolButton12 = button(ToolBar1, "ToolButton12", saveIcon, false);
+  ToolButton7 = button(ToolBar1, "ToolButton7", StandardIcon("document-properties", QStyle::SP_FileDialogInfoView), false);
+  ToolBar1->addSeparator();
+  ToolButton8 = button(ToolBar1, "ToolButton8", printIcon, false);
+
+  ToolBar2 = makeBar("ToolBar2");
+  ToolButton5 = button(ToolBar2, "ToolButton5", StandardIcon("system-log-out", QStyle::SP_BrowserStop));
+
+  ToolBar3 = makeBar("ToolBar3");
+  ToolButton16 = button(ToolBar3, "ToolButton16", StandardIcon("edit-undo", QStyle::SP_ArrowBack), false);
+  ToolButton17 = button(ToolBar3, "ToolButton17", StandardIcon("edit-redo", QStyle::SP_ArrowForward), false);
+  ToolBar3->addSeparator();
+  ToolButton0 = button(ToolBar3, "ToolButton0", StandardIcon("list-add", QStyle::SP_FileDialogNewFolder));
+  ToolButton11 = button(ToolBar3, "ToolButton11", StandardIcon("document-edit", QStyle::SP_FileDialogContentsView));
+  ToolButton10 = button(ToolBar3, "ToolButton10", StandardIcon("list-remove", QStyle::SP_TrashIcon));
+
+  ToolBar4 = makeBar("ToolBar4");
+  ToolButton9 = button(ToolBar4, "ToolButton9", ProgramIcon(QStringLiteral("summary")));
+  ToolButton20 = button(ToolBar4, "ToolButton20", saveIcon);
+  ToolBar4->addSeparator();
+  ToolButton14 = button(ToolBar4, "ToolButton14", printIcon);
+  ToolBar4->addSeparator();
+  ToolButton19 = button(ToolBar4, "ToolButton19", StandardIcon("x-office-spreadsheet", QStyle::SP_FileDialogListView));
+  ToolButton22 = button(ToolBar4, "ToolButton22", StandardIcon("dialog-information", QStyle::SP_MessageBoxInformation));
+
+  for (QToolBar* bar : {ToolBar1, ToolBar2, ToolBar3, ToolBar4}) bar->resize(bar->sizeHint());
+
+  PageScroller1 = new QScrollArea(ControlBar1);
+  PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
+  PageScroller1->setFrameShape(QFrame::NoFrame);
+  PageScroller1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  PageScroller1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  PageScroller1->setWidgetResizable(false);
+  Plugins = new QWidget;
+  Plugins->setObjectName(QStringLiteral("Plugins"));
+  Plugins->setProperty("Tag", 0);
+  Plugins->resize(0, PluginButtonHeight);
+  PageScroller1->setWidget(Plugins);
+  PageScroller1->resize(ToolsPanelMaxWidth, PluginButtonHeight);
+  PageScroller1->hide();
+  // The panel grows with the plug-in buttons placed on it; the strip scrolls them.
+  Plugins->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Plugins &&
+      (event->type() == QEvent::ChildPolished || event->type() == QEvent::ChildRemoved)) {
+    const QRect used = Plugins->childrenRect();
+    Plugins->resize(std::max(0, used.x() + used.width()), PluginButtonHeight);
+  }
+  return platform::TForm<QMainWindow>::eventFilter(watched, event);
+}
+
+void TForm1::CreateMenus() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  setMenuBar(MainMenu1);
+
+  auto named = [](QAction* action, const char* name) {
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  auto menu = [&named](QWidget* parentMenu, const char* name) {
+    auto* m = new QMenu(parentMenu);
+    m->setObjectName(QString::fromLatin1(name));
+    named(m->menuAction(), name);
+    if (auto* bar = qobject_cast<QMenuBar*>(parentMenu))
+      bar->addMenu(m);
+    else
+      static_cast<QMenu*>(parentMenu)->addMenu(m);
+    return m;
+  };
+  auto item = [&named](QMenu* parentMenu, const char* name, const QKeySequence& keys = {}) {
+    QAction* action = named(parentMenu->addAction(QString()), name);
+    action->setShortcut(keys);
+    return action;
+  };
+
+  Sbory1 = menu(MainMenu1, "Sbory1");
+  Novsbor1 = item(Sbory1, "Novsbor1", QKeySequence(Qt::CTRL | Qt::Key_N));
+  Otvorisbor1 = item(Sbory1, "Otvorisbor1", QKeySequence(Qt::CTRL | Qt::Key_O));
+  Importovaz1 = menu(Sbory1, "Importovaz1");
+  StaraVerzia1 = item(Importovaz1, "StaraVerzia1");
+  Sbory1->addSeparator();
+  Koniec1 = item(Sbory1, "Koniec1", QKeySequence(Qt::ALT | Qt::Key_F4));
+
+  prevy1 = menu(MainMenu1, "prevy1");
+  Novuvate1 = item(prevy1, "Novuvate1");
+  Prihlsiuvatea1 = item(prevy1, "Prihlsiuvatea1");
+  Odhlsiuvatea1 = item(prevy1, "Odhlsiuvatea1");
+  prevy1->addSeparator();
+  Zruiuvarea1 = item(prevy1, "Zruiuvarea1");
+
+  Hada1 = menu(MainMenu1, "Hada1");
+  Hadavsboroch1 = item(Hada1, "Hadavsboroch1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+
+  Sumarizcia1 = menu(MainMenu1, "Sumarizcia1");
+  Mesansumarizcia1 = item(Sumarizcia1, "Mesansumarizcia1");
+  Ronsumarizcia1 = item(Sumarizcia1, "Ronsumarizcia1");
+  Celkovsumarizcia1 = item(Sumarizcia1, "Celkovsumarizcia1");
+  SumarizciaFlexi1 = item(Sumarizcia1, "SumarizciaFlexi1");
+
+  Nastavenia1 = menu(MainMenu1, "Nastavenia1");
+  Nastaveniaprogramu1 = item(Nastavenia1, "Nastaveniaprogramu1");
+  Jazyk1 = menu(Nastavenia1, "Jazyk1");
+  Nstrojovlity1 = menu(Nastavenia1, "Nstrojovlity1");
+  tardardn1 = item(Nstrojovlity1, "tardardn1");
+  MIuser = item(Nstrojovlity1, "MIuser");
+  tovnsbor1 = item(Nstrojovlity1, "tovnsbor1");
+  Sumarizansbor1 = item(Nstrojovlity1, "Sumarizansbor1");
+  Nstroje2 = item(Nstrojovlity1, "Nstroje2");
+  for (QAction* toggle : {tardardn1, MIuser, tovnsbor1, Sumarizansbor1, Nstroje2}) toggle->setCheckable(true);
+  Skratky1 = item(Nastavenia1, "Skratky1");
+
+  Nstroje1 = menu(MainMenu1, "Nstroje1");
+  Editovanstroje1 = item(Nstroje1, "Editovanstroje1");
+  Nstroje1->addSeparator();
+
+  Okn1 = menu(MainMenu1, "Okn1");
+  Zatvoriaktvne1 = item(Okn1, "Zatvoriaktvne1");
+  Zatvorivetky1 = item(Okn1, "Zatvorivetky1");
+  connect(Okn1, &QMenu::aboutToShow, this, [this] { Okn1Click(Okn1); });
+  connect(Zatvoriaktvne1, &QAction::triggered, this, [this] { Zatvoriaktvne1Click(Zatvoriaktvne1); });
+  connect(Zatvorivetky1, &QAction::triggered, this, [this] { Zatvorivetky1Click(Zatvorivetky1); });
+
+  Pomoc1 = menu(MainMenu1, "Pomoc1");
+  Index1 = item(Pomoc1, "Index1", QKeySequence(Qt::Key_F1));
+  Tip1 = item(Pomoc1, "Tip1");
+  Programnainternete1 = menu(Pomoc1, "Programnainternete1");
+  Strnkyprogramu1 = item(Programnainternete1, "Strnkyprogramu1");
+  Technickpodpora1 = item(Programnainternete1, "Technickpodpora1");
+  Osobnstrnkaautora1 = item(Programnainternete1, "Osobnstrnkaautora1");
+  Pomoc1->addSeparator();
+  Oprograme1 = item(Pomoc1, "Oprograme1");
+}
+
+void TForm1::BuildLanguageMenu() {
+  // Every entry of the language folder that matches "*.lng", folders included, in
+  // the order the file system returns them.
+  const QDir folder(FromFileSystemBytes(LanguageFolder()));
+  const QStringList entries =
+      folder.entryList({QStringLiteral("*.lng")},
+                       QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Unsorted);
+  for (const QString& entry : entries) {
+    QString caption = entry;
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));  // shown as written, no accelerator
+    QAction* action = Jazyk1->addAction(caption);
+    action->setData(QByteArray::fromStdString(FileSystemBytes(entry)));
+    connect(action, &QAction::triggered, this, [this, action] { ChangeLanguage(action); });
+  }
+}
+
+void TForm1::FormCreate() {
+  BuildLanguageMenu();
+  LanguageFileName = ReadLanguageOption();
+  InitLanguageLists();
+  LoadLanguageFile(LanguageFolder() + "/" + LanguageFileName);
+  ApplyLanguage();
+  HelpFileName = platform::ProgramFolder() + "/" + GetLangText(OptionTexts, 0);
+  const QStringList arguments = QCoreApplication::arguments();
+  StartupDocument = arguments.size() > 1 ? FileSystemBytes(arguments.at(1)) : std::string();
+  setWindowTitle(QStringLiteral("Fiskora 3.1"));
+  FirstResizeDone = false;
+  SkipLoginOnShow = false;
+  CloseRefused = false;
+  LoggedIn = false;
+  DocToolbarFlags = {true, true, false, false};
+  ArrangeToolbars();
+  // The client is initialised by the first login, not here.
+  MainClientHandle = RegisterPluginClient(mainPluginSpravca);
+}
+
+void TForm1::FormShow() { FormPaint(this); }
+
+void TForm1::FormPaint(QObject* Sender) {
+  (void)Sender;
+  if (SkipLoginOnShow) {
+    SkipLoginOnShow = false;
+    return;
+  }
+  if (LoggedIn) return;
+}
+
+void TForm1::FormResize() {
+  if (!FirstResizeDone) {
+    FirstResizeDone = true;
+    return;
+  }
+  SkipLoginOnShow = true;
+}
+
+void TForm1::ApplyLanguage() {
+  for (std::size_t month = 1; month <= 12; ++month)
+    MonthNames[month] = GetLangText(OptionTexts, static_cast<int>(month)).substr(0, MonthNameCapacity);
+
+  struct Caption {
+    int position;
+    QAction* item;
+  };
+  const Caption captions[] = {
+      {57, Jazyk1->menuAction()},
+      {0, Sbory1->menuAction()},
+      {1, prevy1->menuAction()},
+      {2, Hada1->menuAction()},
+      {3, Sumarizcia1->menuAction()},
+      {4, Nastavenia1->menuAction()},
+      {5, Nstroje1->menuAction()},
+      {6, Okn1->menuAction()},
+      {7, Pomoc1->menuAction()},
+      {8, Novsbor1},
+      {9, Otvorisbor1},
+      {10, Importovaz1->menuAction()},
+      {11, StaraVerzia1},
+      {12, Koniec1},
+      {13, Novuvate1},
+      {14, Prihlsiuvatea1},
+      {15, Odhlsiuvatea1},
+      {16, Zruiuvarea1},
+      {17, Hadavsboroch1},
+      {18, Mesansumarizcia1},
+      {19, Ronsumarizcia1},
+      {20, Celkovsumarizcia1},
+      {21, SumarizciaFlexi1},
+      {22, Nastaveniaprogramu1},
+      {23, Nstrojovlity1->menuAction()},
+      {24, tardardn1},
+      {25, MIuser},
+      {26, tovnsbor1},
+      {27, Sumarizansbor1},
+      {28, Nstroje2},
+      {29, Skratky1},
+      {30, Editovanstroje1},
+      {31, Zatvoriaktvne1},
+      {32, Zatvorivetky1},
+      {33, Index1},
+      {34, Tip1},
+      {35, Programnainternete1->menuAction()},
+      {36, Strnkyprogramu1},
+      {37, Technickpodpora1},
+      {38, Osobnstrnkaautora1},
+      {39, Oprograme1},
+  };
+  for (const Caption& caption : captions)
+    caption.item->setText(platform::AnsiToQString(GetLangText(MenuTexts, caption.position)));
+  // The log-out button's hint is the log-out command's caption.
+  ToolButton5->setToolTip(Odhlsiuvatea1->text().remove(QLatin1Char('&')));
+}
+
+void TForm1::ChangeLanguage(QObject* Sender) {
+  auto* item = qobject_cast<QAction*>(Sender);
+  if (!item) return;
+  const std::string name = item->data().toByteArray().toStdString();
+  DoneLanguageLists();
+  InitLanguageLists();
+  LoadLanguageFile(LanguageFolder() + "/" + name);
+  ApplyLanguage();
+  for (QMdiSubWindow* child : MDIChildren()) {
+    // Account and summary windows re-caption themselves through their ApplyLanguage.
+    QObject* window = IsDocumentWindow(child) ? static_cast<QObject*>(child) : child->widget();
+    if (window && IsDocumentWindow(window) && window->metaObject()->indexOfMethod("ApplyLanguage()") >= 0)
+      QMetaObject::invokeMethod(window, "ApplyLanguage", Qt::DirectConnection);
+  }
+  LanguageFileName = name;
+}
+
+void TForm1::ArrangeToolbars() {
+  const int width = ControlBar1->width();
+  int x = ToolBar1->isHidden() ? 0 : ToolBar1->width() + 1;
+  int y = 0;
+
+  ToolBar2->move(x, 0);
+  if (!ToolBar2->isHidden()) {
+    x += ToolBar2->width() + 1;
+    if (x + ToolBar3->width() > width) {
+      x = 0;
+      y = ToolBar2->height() + 1;
+    }
+  }
+  ToolBar3->move(x, y);
+  if (!ToolBar3->isHidden()) {
+    x += ToolBar3->width() + 1;
+    if (x + ToolBar4->width() > width) {
+      x = 0;
+      y += ToolBar3->height() + 1;
+    }
+  }
+  ToolBar4->move(x, y);
+  if (!ToolBar4->isHidden()) {
+    x += ToolBar4->width() + 1;
+    if (x + PageScroller1->width() > width) {
+      x = 0;
+      y += ToolBar4->height() + 1;
+    }
+  }
+  PageScroller1->move(x, y);
+  ControlBar1->AdjustToContent();
+  ControlBar1->update();
+}
+
+void TForm1::ApplyToolbarSettings() {
+  const TUserSettings& s = UserSettings;
+  Panel1->setVisible(s.ShowLogo != 0);
+  ToolBar1->setVisible(DocToolbarFlags[0] && s.ShowStandardToolbar != 0);
+  tardardn1->setChecked(s.ShowStandardToolbar != 0);
+  ToolBar2->setVisible(DocToolbarFlags[1] && s.ShowUserToolbar != 0);
+  MIuser->setChecked(s.ShowUserToolbar != 0);
+  ToolBar3->setVisible(DocToolbarFlags[2] && s.ShowDocumentToolbar != 0);
+  tovnsbor1->setChecked(s.ShowDocumentToolbar != 0);
+  ToolBar4->setVisible(DocToolbarFlags[3] && s.ShowSummaryToolbar != 0);
+  Sumarizansbor1->setChecked(s.ShowSummaryToolbar != 0);
+  PageScroller1->setVisible(s.ShowToolsPanel != 0);
+  Nstroje2->setChecked(s.ShowToolsPanel != 0);
+  ArrangeToolbars();
+}
+
+std::vector<QMdiSubWindow*> TForm1::MDIChildren() const {
+  std::vector<QMdiSubWindow*> children;
+  for (QMdiSubWindow* child : MdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (!child->isHidden()) children.push_back(child);  // a closed window may await deletion
+  return children;
+}
+
+QMdiSubWindow* TForm1::ActiveMDIChild() const {
+  QMdiSubWindow* active = MdiArea->activeSubWindow();
+  return active && !active->isHidden() ? active : nullptr;
+}
+
+void TForm1::Zatvoriaktvne1Click(QObject* Sender) {
+  (void)Sender;
+  if (QMdiSubWindow* active = ActiveMDIChild()) active->close();
+}
+
+void TForm1::Zatvorivetky1Click(QObject* Sender) {
+  (void)Sender;
+  CloseRefused = false;
+  for (QMdiSubWindow* child : MDIChildren()) {
+    if (CloseRefused) break;
+    child->close();
+  }
+  Timer1->start();
+}
+
+void TForm1::Okn1Click(QObject* Sender) {
+  (void)Sender;
+  const bool any = !MDIChildren().empty();
+  Zatvoriaktvne1->setEnabled(any);
+  Zatvorivetky1->setEnabled(any);
+  ListChildWindows();
+}
+
+void TForm1::ListChildWindows() {
+  for (QAction* action : windowListActions_) {
+    Okn1->removeAction(action);
+    delete action;
+  }
+  windowListActions_.clear();
+  const std::vector<QMdiSubWindow*> children = MDIChildren();
+  if (children.empty()) return;
+  windowListActions_.push_back(Okn1->addSeparator());
+  QMdiSubWindow* active = ActiveMDIChild();
+  int number = 1;
+  for (QMdiSubWindow* child : children) {
+    QString caption = child->windowTitle();
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* action = Okn1->addAction(number < 10 ? QStringLiteral("&%1 %2").arg(number).arg(caption) : caption);
+    action->setCheckable(true);
+    action->setChecked(child == active);
+    connect(action, &QAction::triggered, MdiArea, [this, child] {
+      if (MdiArea->subWindowList().contains(child)) MdiArea->setActiveSubWindow(child);
+    });
+    windowListActions_.push_back(action);
+    ++number;
+  }
+}
+
+void TForm1::Timer1Timer(QObject* Sender) {
+  (void)Sender;
+  if (!MDIChildren().empty()) return;
+  ControlBar1->SetAutoSize(false);
+  ToolBar3->hide();
+  ToolBar4->hide();
+  ToolBar2->setVisible(UserSettings.ShowUserToolbar != 0);
+  ToolBar1->setVisible(UserSettings.ShowStandardToolbar != 0);
+  PageScroller1->setVisible(UserSettings.ShowToolsPanel != 0);
+  ControlBar1->SetAutoSize(true);
+  Timer1->stop();
+}
+
+void TForm1::SetStatusText(int panel, const std::string& text) {
+  if (panel < 0 || panel >= static_cast<int>(StatusPanels.size())) return;
+  QLabel* label = StatusPanels[static_cast<std::size_t>(panel)];
+  label->setText(platform::AnsiToQString(text));
+  label->repaint();
+}
+
+std::string TForm1::StatusText(int panel) const {
+  if (panel < 0 || panel >= static_cast<int>(StatusPanels.size())) return {};
+  return platform::QStringToAnsi(StatusPanels[static_cast<std::size_t>(panel)]->text());
+}

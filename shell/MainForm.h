@@ -1,0 +1,233 @@
+#pragma once
+// The main window: the MDI frame of every document window, its menus, toolbars,
+// status bar and plug-in panel, and the small state the other windows share with it.
+#include <QMainWindow>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/Form.h"
+
+class QAction;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QScrollArea;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TPluginCenter;
+class TPluginClient;
+
+// The host of the toolbars: a plain container whose bars are placed by pixel
+// positions (TForm1::ArrangeToolbars). While AutoSize is on its height follows the
+// visible bars, in rows of RowSize pixels; with no visible bar it is 0 high.
+class TControlBar : public QWidget {
+ public:
+  static constexpr int RowSize = 32;
+
+  explicit TControlBar(QWidget* parent = nullptr);
+
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool on);
+  // Recomputes the height from the visible bars (when AutoSize is on).
+  void AdjustToContent();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void childEvent(QChildEvent* event) override;
+
+ private:
+  bool autoSize_ = true;
+};
+
+class TForm1 : public platform::TForm<QMainWindow> {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  void FormCreate() override;
+  void FormShow() override;
+  void FormResize() override;
+  // The show event of the main window: runs the login unless SkipLoginOnShow asks
+  // to pass this one by, or a user is already logged in. Also called directly to
+  // run the login again.
+  void FormPaint(QObject* Sender);
+
+  // Re-reads MonthNames and captions the main menu from the language lists.
+  void ApplyLanguage();
+  // The click handler of every Language menu item: loads that language file.
+  void ChangeLanguage(QObject* Sender);
+  // Places the toolbars left to right, one pixel apart, wrapping to a new row when
+  // the next bar would reach past the width of ControlBar1.
+  void ArrangeToolbars();
+  // Shows the logo, the toolbars and the tools panel as UserSettings and
+  // DocToolbarFlags say, sets the Toolbars menu's check marks, then ArrangeToolbars.
+  void ApplyToolbarSettings();
+
+  void Zatvoriaktvne1Click(QObject* Sender);  // Window > Close active window
+  void Zatvorivetky1Click(QObject* Sender);   // Window > Close all
+  void Okn1Click(QObject* Sender);            // the Window menu opening
+  void Timer1Timer(QObject* Sender);          // the toolbar reset timer
+
+  // The open child windows in the main window's child order (creation order),
+  // without those that have already closed.
+  std::vector<QMdiSubWindow*> MDIChildren() const;
+  QMdiSubWindow* ActiveMDIChild() const;
+
+  // Sets the text of a status bar panel (0 activity, 1 unsaved changes, 2 spare) and
+  // repaints it at once, since the commands run to their end without returning to
+  // the message loop. The text is Windows-1250 bytes.
+  void SetStatusText(int panel, const std::string& text);
+  std::string StatusText(int panel) const;
+
+  // Components, named as their objectName.
+  TControlBar* ControlBar1;
+  QToolBar* ToolBar1;  // standard
+  QToolButton* ToolButton1;
+  QToolButton* ToolButton2;
+  QToolButton* ToolButton12;
+  QToolButton* ToolButton7;
+  QToolButton* ToolButton8;
+  QToolBar* ToolBar2;  // user
+  QToolButton* ToolButton5;
+  QToolBar* ToolBar3;  // accounting document
+  QToolButton* ToolButton16;
+  QToolButton* ToolButton17;
+  QToolButton* ToolButton0;
+  QToolButton* ToolButton11;
+  QToolButton* ToolButton10;
+  QToolBar* ToolBar4;  // summary
+  QToolButton* ToolButton9;
+  QToolButton* ToolButton20;
+  QToolButton* ToolButton14;
+  QToolButton* ToolButton19;
+  QToolButton* ToolButton22;
+  QScrollArea* PageScroller1;  // the tools panel
+  QWidget* Plugins;            // receives the plug-in buttons; dynamic property "Tag"
+  QFrame* Panel1;
+  QLabel* Image1;
+  QMdiArea* MdiArea;
+  QStatusBar* StatusBar1;
+  std::array<QLabel*, 3> StatusPanels;
+  QProgressBar* ProgressBar1;
+  QTimer* Timer1;
+  TPluginCenter* PluginCenter1;
+  TPluginClient* mainPluginSpravca;
+  QFileDialog* OpenDialog1;
+  QFileDialog* ImportQevDialog;
+  QFileDialog* dllOpenDialog;
+
+  QMenuBar* MainMenu1;
+  QMenu* Sbory1;  // File
+  QAction* Novsbor1;
+  QAction* Otvorisbor1;
+  QMenu* Importovaz1;
+  QAction* StaraVerzia1;
+  QAction* Koniec1;
+  QMenu* prevy1;  // Users
+  QAction* Novuvate1;
+  QAction* Prihlsiuvatea1;
+  QAction* Odhlsiuvatea1;
+  QAction* Zruiuvarea1;
+  QMenu* Hada1;  // Search
+  QAction* Hadavsboroch1;
+  QMenu* Sumarizcia1;  // Summary
+  QAction* Mesansumarizcia1;
+  QAction* Ronsumarizcia1;
+  QAction* Celkovsumarizcia1;
+  QAction* SumarizciaFlexi1;
+  QMenu* Nastavenia1;  // Settings
+  QAction* Nastaveniaprogramu1;
+  QMenu* Jazyk1;  // Language: one item per language file
+  QMenu* Nstrojovlity1;  // Toolbars
+  QAction* tardardn1;
+  QAction* MIuser;
+  QAction* tovnsbor1;
+  QAction* Sumarizansbor1;
+  QAction* Nstroje2;
+  QAction* Skratky1;
+  QMenu* Nstroje1;  // Plug-ins
+  QAction* Editovanstroje1;
+  QMenu* Okn1;  // Window: the open child windows are listed after its items
+  QAction* Zatvoriaktvne1;
+  QAction* Zatvorivetky1;
+  QMenu* Pomoc1;  // Help
+  QAction* Index1;
+  QAction* Tip1;
+  QMenu* Programnainternete1;
+  QAction* Strnkyprogramu1;
+  QAction* Technickpodpora1;
+  QAction* Osobnstrnkaautora1;
+  QAction* Oprograme1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CreatePluginComponents();
+  void CreateToolbars();
+  void BuildLanguageMenu();
+  void ListChildWindows();
+
+  int MainClientHandle = -1;
+  std::vector<QAction*> windowListActions_;
+};
+
+// The main window.
+extern TForm1* Form1;
+
+// The path that a newly created account window opens; set right before each is created.
+extern std::string FileToOpen;
+// A child window refused to close (its user cancelled the unsaved-changes question).
+extern bool CloseRefused;
+// A user is logged in.
+extern bool LoggedIn;
+// Per toolbar, whether the active window allows it: [0] standard (ToolBar1),
+// [1] user (ToolBar2), [2] accounting document (ToolBar3), [3] summary (ToolBar4).
+extern std::array<bool, 4> DocToolbarFlags;
+// The month names, index 1 (January) to 12; each at most 20 characters. Index 0 is unused.
+extern std::array<std::string, 13> MonthNames;
+inline constexpr std::size_t MonthNameCapacity = 20;
+// The file name (without folder) of the current language file.
+extern std::string LanguageFileName;
+// The first command-line argument, kept for the first login; empty when there is none.
+extern std::string StartupDocument;
+// The main window has been resized once.
+extern bool FirstResizeDone;
+// The next show event of the main window runs no login.
+extern bool SkipLoginOnShow;
+// The application's help file.
+extern std::string HelpFileName;
+
+// The plug-in clients of the open plug-in-aware windows, the main window's first.
+// A removed client leaves an empty place, so that every handle keeps naming its
+// client; walk the list with LivePluginClients() or skip the null places.
+extern std::vector<TPluginClient*> PluginClients;
+// Adds a window's client and returns the handle the window keeps.
+int RegisterPluginClient(TPluginClient* client);
+// Removes the client registered under the handle; a handle naming no client removes nothing.
+void UnregisterPluginClient(int handle);
+// The registered clients in the order they were registered.
+std::vector<TPluginClient*> LivePluginClients();
+
+// The language folder of the program folder: "Language", also accepted in another
+// letter case (the first such folder found), without a trailing separator.
+std::string LanguageFolder();
+
+// Reads the language file name from Lng.opt in the program folder: "English.lng" when
+// the file is missing, shorter than its 51-byte record, names only blanks, or names
+// something that is not a file of the language folder itself; else the text as stored.
+std::string ReadLanguageOption();
+// Writes Lng.opt: one record holding the name cut to 50 characters, zeros behind it.
+// Throws platform::EInOutError on failure; the old file then stays as it was.
+void WriteLanguageOption(const std::string& languageFileName);
