@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -48,9 +49,16 @@ QString BaseFolder(const char* variable, const QString& fallbackUnderHome) {
 
 QByteArray XmlEscaped(const QString& text) { return text.toHtmlEscaped().toUtf8(); }
 
-// Escapes one argument for an Exec line: quoted, with the characters that the quoting
-// rules reserve preceded by a backslash, and "%" doubled so that it is no field code.
+// Escapes one argument for an Exec line, "%" doubled so that it is no field code. An
+// argument with a reserved character is quoted, with the characters that the quoting
+// rules keep special preceded by a backslash; any other stays bare, the form that
+// even launchers with the simplest Exec parsing start.
 QString ExecArgument(const QString& argument) {
+  static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+  const bool needsQuotes =
+      argument.isEmpty() ||
+      std::any_of(argument.begin(), argument.end(), [](QChar c) { return c.unicode() < 0x20 || reserved.contains(c); });
+  if (!needsQuotes) return QString(argument).replace(QLatin1Char('%'), QStringLiteral("%%"));
   QString out = QStringLiteral("\"");
   for (const QChar c : argument) {
     if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||

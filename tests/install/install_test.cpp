@@ -377,23 +377,36 @@ TEST_F(InstallRun, OpenCommandPassesTheDocumentAsOneArgument) {
 
 TEST_F(InstallRun, DesktopFindsTypesAndDefaultApplication) {
   const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
-  if (xdgMime.isEmpty() || QStandardPaths::findExecutable("update-mime-database").isEmpty())
+  const QString xdgOpen = QStandardPaths::findExecutable("xdg-open");
+  if (xdgMime.isEmpty() || xdgOpen.isEmpty() ||
+      QStandardPaths::findExecutable("update-mime-database").isEmpty())
     GTEST_SKIP() << "xdg-utils or shared-mime-info not installed";
+  // A stand-in Account that records its arguments; xdg-open without a desktop session
+  // runs it in the foreground, but cannot parse a quoted program path.
+  const QString folder = MakeProgramFolder("plain");
+  const QString record = temp_.path() + "/arguments";
+  WriteFile(folder + "/Account", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.toUtf8() + "'\n");
+  QFile(folder + "/Account").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   ScriptedPrompts prompts;
-  ASSERT_EQ(Run(prompts), 0);
-  WriteFile(home + "/docs/jan  2024.qv3", "x");
+  ASSERT_EQ(Run(prompts, "install", folder), 0);
+  const QString document = home + "/docs/jan  2024 x.qv3";
+  WriteFile(document, "x");
   WriteFile(home + "/docs/YEAR.SM3", "x");
-  const auto query = [&](const QStringList& args) {
+  const auto run = [&](const QString& program, const QStringList& args) {
     QProcess p;
-    p.setProcessEnvironment(DesktopEnvironment());
-    p.start(xdgMime, args);
+    QProcessEnvironment env = DesktopEnvironment();
+    env.insert("DISPLAY", ":0");  // only tells xdg-open that a display is there
+    p.setProcessEnvironment(env);
+    p.start(program, args);
     EXPECT_TRUE(p.waitForFinished(60000));
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
   };
-  EXPECT_EQ(query({"query", "filetype", home + "/docs/jan  2024.qv3"}), "application/x-qv3file");
-  EXPECT_EQ(query({"query", "filetype", home + "/docs/YEAR.SM3"}), "application/x-sm3file");
-  EXPECT_EQ(query({"query", "default", "application/x-qv3file"}), "fiskora-qv3file.desktop");
-  EXPECT_EQ(query({"query", "default", "application/x-sm3file"}), "fiskora-sm3file.desktop");
+  EXPECT_EQ(run(xdgMime, {"query", "filetype", document}), "application/x-qv3file");
+  EXPECT_EQ(run(xdgMime, {"query", "filetype", home + "/docs/YEAR.SM3"}), "application/x-sm3file");
+  EXPECT_EQ(run(xdgMime, {"query", "default", "application/x-qv3file"}), "fiskora-qv3file.desktop");
+  EXPECT_EQ(run(xdgMime, {"query", "default", "application/x-sm3file"}), "fiskora-sm3file.desktop");
+  run(xdgOpen, {document});
+  EXPECT_EQ(FileBytes(record), "1\n" + document.toUtf8() + "\n");
 }
 
 TEST_F(InstallRun, FailedWriteNamesItAndKeepsWhatWasWritten) {
