@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 static_assert(std::endian::native == std::endian::little,
               "the in-memory header and entry layouts are the little-endian file layouts");
@@ -72,6 +73,7 @@ struct TDocumentHeader {
   bool HasKnownMagic() const { return HasMagic(DocumentMagic) || HasMagic(OldDocumentMagic); }
 };
 static_assert(sizeof(TDocumentHeader) == DocumentHeaderSize);
+static_assert(std::is_trivially_copyable_v<TDocumentHeader>, "read and written as its bytes");
 static_assert(offsetof(TDocumentHeader, Magic) == 0);
 static_assert(offsetof(TDocumentHeader, KeySelectors) == 3);
 static_assert(offsetof(TDocumentHeader, Password) == 13);
@@ -91,6 +93,7 @@ struct TEntryRecord {
   double Expense = 0;
 };
 static_assert(sizeof(TEntryRecord) == 1040);
+static_assert(std::is_trivially_copyable_v<TEntryRecord>, "stored whole in the history files");
 static_assert(offsetof(TEntryRecord, Date) == 0);
 static_assert(offsetof(TEntryRecord, ItemName) == 256);
 static_assert(offsetof(TEntryRecord, ShortcutCode) == 512);

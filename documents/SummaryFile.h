@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "documents/DocumentFormat.h"
 #include "platform/RecordFile.h"
@@ -24,6 +25,8 @@ struct TSummaryHeader {
   std::int32_t OwnerKey = 0;  // StringKey of the protected user, 0 for any user
 };
 static_assert(sizeof(TSummaryHeader) == SummaryHeaderSize);
+static_assert(std::is_trivially_copyable_v<TSummaryHeader> && std::is_trivially_copyable_v<TSummaryFileRecord>,
+              "read and written as their bytes");
 static_assert(offsetof(TSummaryHeader, CreationDate) == 4);
 static_assert(offsetof(TSummaryHeader, SummaryKind) == 17);
 static_assert(offsetof(TSummaryHeader, PeriodText) == 18);

@@ -1,6 +1,7 @@
 #include "platform/RecordFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -160,15 +161,24 @@ void RecordFile::Reset(OpenMode mode) {
 void RecordFile::Rewrite() {
   if (IsOpen() && !Close()) Fail(lastError_ ? lastError_ : ioerror::DiskWrite, name_);
   if (name_.empty()) Fail(ioerror::FileNotFound, name_);
+  // A symbolic link is followed, so that the rename replaces the file it names.
+  targetName_ = name_;
+  if (char* real = ::realpath(name_.c_str(), nullptr)) {
+    targetName_ = real;
+    std::free(real);
+  }
   struct stat st {};
-  if (::stat(name_.c_str(), &st) == 0) {
+  targetOwner_ = targetGroup_ = -1;
+  if (::stat(targetName_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) Fail(ioerror::AccessDenied, name_);
     if ((st.st_mode & S_IWUSR) == 0) Fail(ioerror::AccessDenied, name_);
     targetMode_ = st.st_mode & 07777;
+    targetOwner_ = long(st.st_uid);
+    targetGroup_ = long(st.st_gid);
   } else {
     targetMode_ = DefaultMode();
   }
-  std::string pattern = FolderOf(name_) + "/." + BaseOf(name_) + ".XXXXXX";
+  std::string pattern = FolderOf(targetName_) + "/." + BaseOf(targetName_) + ".XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   const int fd = mkostemp(buf.data(), O_CLOEXEC);
@@ -253,6 +263,12 @@ bool RecordFile::Close() noexcept {
     ok = false;
     lastError_ = ioerror::DiskWrite;
   }
+  // The owner is carried over where the user may do so; a failure there is no
+  // reason to lose the save.
+  if (ok && targetOwner_ >= 0) {
+    const int ignored = ::fchown(fd_, uid_t(targetOwner_), gid_t(targetGroup_));
+    (void)ignored;
+  }
   if (ok && (::fchmod(fd_, targetMode_) != 0 || ::fsync(fd_) != 0)) {
     ok = false;
     lastError_ = CodeOfErrno(errno);
@@ -262,14 +278,14 @@ bool RecordFile::Close() noexcept {
     lastError_ = CodeOfErrno(errno);
   }
   fd_ = -1;
-  if (ok && ::rename(tempName_.c_str(), name_.c_str()) != 0) {
+  if (ok && ::rename(tempName_.c_str(), targetName_.c_str()) != 0) {
     ok = false;
     lastError_ = CodeOfErrno(errno);
   }
   if (!ok) {
     ::unlink(tempName_.c_str());
   } else {
-    const int dir = ::open(FolderOf(name_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(FolderOf(targetName_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
       ::fsync(dir);
       ::close(dir);

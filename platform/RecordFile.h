@@ -95,9 +95,12 @@ class RecordFile {
 
   std::string name_;
   std::string tempName_;
+  std::string targetName_;  // the file a rewrite replaces (a link resolved to its file)
   int fd_ = -1;
   bool writeFailed_ = false;
   unsigned targetMode_ = 0;
+  long targetOwner_ = -1;
+  long targetGroup_ = -1;
   int lastError_ = 0;
 };
 

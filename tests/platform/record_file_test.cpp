@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/RecordFile.h"
 #include "tests/support/TempProgramFolder.h"
@@ -145,4 +146,19 @@ TEST_F(RecordFileTest, AbandonedOrFailedRewritesLeaveTheOldFile) {
   umask(mask);
   EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
   EXPECT_EQ(testsupport::ReadFileBytes(folder_.file("new.bin")), "");
+}
+
+TEST_F(RecordFileTest, RewriteThroughASymbolicLinkReplacesTheLinkedFile) {
+  const std::string real = folder_.file("real.bin");
+  ASSERT_TRUE(testsupport::WriteFileBytes(real, "old"));
+  ASSERT_EQ(symlink(real.c_str(), path_.c_str()), 0);
+  platform::RecordFile f;
+  f.Assign(path_);
+  f.Rewrite();
+  f.Write("new", 3);
+  ASSERT_TRUE(f.Close());
+  struct stat st {};
+  ASSERT_EQ(lstat(path_.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(testsupport::ReadFileBytes(real), "new");
 }
