@@ -1,0 +1,455 @@
+// The main window driven headless: start-up with its language choice, the menus and
+// components, the toolbar layout, the login suppression by resizes, the plug-in
+// client handles, closing child windows and the toolbar reset timer.
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents/LanguageTexts.h"
+#include "platform/Codepage.h"
+#include "platform/Form.h"
+#include "shell/MainForm.h"
+#include "shell/UserSettings.h"
+#include "tests/support/ModalResponder.h"
+#include "tests/support/TempProgramFolder.h"
+
+using testsupport::ModalResponder;
+using testsupport::ReadFileBytes;
+using testsupport::TempProgramFolder;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+// A Lng.opt record: the length byte, the text, zeros up to 51 bytes.
+std::string LanguageOption(const std::string& name) {
+  std::string record(51, '\0');
+  record[0] = static_cast<char>(name.size());
+  record.replace(1, name.size(), name);
+  return record;
+}
+
+std::string Caption(const QAction* action) { return platform::QStringToAnsi(action->text()); }
+
+// A program folder with the shipped data and a main window made as the program makes it.
+class MainFormTest : public ::testing::Test {
+ protected:
+  void Start() { form.reset(platform::CreateForm<TForm1>()); }
+  void TearDown() override {
+    form.reset();
+    DoneLanguageLists();
+  }
+
+  QAction* Item(const char* name) const {
+    QAction* action = form->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+
+  TempProgramFolder folder;
+  std::unique_ptr<TForm1> form;
+};
+
+// A child window that counts close requests and refuses while told to, as an account
+// window does when its user cancels the unsaved-changes question.
+class TestChild : public platform::TForm<QMdiSubWindow> {
+ public:
+  TestChild(const char* name, std::vector<std::string>& log) : name_(name), log_(log) {
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(QString::fromLatin1(name));
+    setWidget(new QWidget);
+  }
+  void FormCloseQuery(bool& canClose) override {
+    log_.push_back(name_);
+    if (refuse) {
+      CloseRefused = true;
+      canClose = false;
+    }
+  }
+  void FormClose(platform::TCloseAction& action) override { action = platform::TCloseAction::Free; }
+
+  bool refuse = false;
+
+ private:
+  std::string name_;
+  std::vector<std::string>& log_;
+};
+
+}  // namespace
+
+TEST_F(MainFormTest, LanguageOptionChoosesTheLanguageFile) {
+  struct Case {
+    const char* name;
+    bool writeFile;
+    std::string bytes;
+    std::string languageFile;
+    bool missingFileBox;
+  };
+  const Case cases[] = {
+      {"no Lng.opt", false, "", "English.lng", false},
+      {"blanks only", true, LanguageOption("   "), "English.lng", false},
+      {"shorter than a record", true, LanguageOption("Slovak.lng").substr(0, 50), "English.lng", false},
+      {"a file of another folder", true, LanguageOption("../Language/Slovak.lng"), "English.lng", false},
+      {"the parent folder", true, LanguageOption(".."), "English.lng", false},
+      {"Slovak", true, LanguageOption("Slovak.lng"), "Slovak.lng", false},
+      {"a leading blank is kept", true, LanguageOption(" Slovak.lng"), " Slovak.lng", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempProgramFolder program;
+    if (c.writeFile) {
+      ASSERT_TRUE(WriteFileBytes(program.file("Lng.opt"), c.bytes));
+    }
+    ModalResponder responder;
+    if (c.missingFileBox) responder.expect("ErrorBox").click("OK");
+
+    std::unique_ptr<TForm1> window(platform::CreateForm<TForm1>());
+
+    EXPECT_EQ(LanguageFileName, c.languageFile);
+    const char* expectedCaption =
+        c.missingFileBox ? "NULL" : (c.languageFile == "Slovak.lng" ? "S\xFA" "bory" : "File");
+    EXPECT_EQ(Caption(window->Sbory1->menuAction()), expectedCaption);
+    if (c.missingFileBox) {
+      EXPECT_EQ(MonthNames[1], "NULL");
+      EXPECT_TRUE(responder.last().texts.join(" ").contains(QStringLiteral("/Language/ Slovak.lng")));
+    }
+    window.reset();
+    DoneLanguageLists();
+  }
+}
+
+TEST_F(MainFormTest, ShortLanguageFileGivesNullCaptionsAndMonthNamesAreCut) {
+  std::string menu = "MENU{";
+  for (int i = 0; i < 20; ++i) menu += "M" + std::to_string(i) + ";";
+  menu += "}";
+  const std::string longMonth = "Januaryyyyyyyyyyyyyyyyyy";  // 24 characters
+  ASSERT_TRUE(WriteFileBytes(folder.file("Language/Short.lng"),
+                             menu + "OPTIONS{help.html;" + longMonth + "X;Feb;}"));
+  ASSERT_TRUE(WriteFileBytes(folder.file("Lng.opt"), LanguageOption("Short.lng")));
+  Start();
+
+  EXPECT_EQ(Caption(form->Sbory1->menuAction()), "M0");
+  EXPECT_EQ(Caption(Item("Mesansumarizcia1")), "M18");
+  EXPECT_EQ(Caption(Item("SumarizciaFlexi1")), "NULL");  // position 21
+  EXPECT_EQ(Caption(Item("Oprograme1")), "NULL");        // position 39
+  EXPECT_EQ(Caption(form->Jazyk1->menuAction()), "NULL");  // position 57
+  EXPECT_EQ(MonthNames[1], longMonth.substr(0, 20));
+  EXPECT_EQ(MonthNames[2], "Feb");
+  EXPECT_EQ(MonthNames[3], "NULL");
+  EXPECT_EQ(HelpFileName, folder.path() + "/help.html");
+}
+
+TEST_F(MainFormTest, MenuItemsTakeTheirCaptionsAndShortcuts) {
+  Start();
+  struct Entry {
+    const char* name;
+    int position;
+    const char* keys;
+  };
+  const Entry entries[] = {
+      {"Sbory1", 0, ""}, {"Novsbor1", 8, "Ctrl+N"}, {"Otvorisbor1", 9, "Ctrl+O"},
+      {"Importovaz1", 10, ""}, {"StaraVerzia1", 11, ""}, {"Koniec1", 12, "Alt+F4"},
+      {"prevy1", 1, ""}, {"Novuvate1", 13, ""}, {"Prihlsiuvatea1", 14, ""},
+      {"Odhlsiuvatea1", 15, ""}, {"Zruiuvarea1", 16, ""}, {"Hada1", 2, ""},
+      {"Hadavsboroch1", 17, "Ctrl+Shift+F"}, {"Sumarizcia1", 3, ""}, {"Mesansumarizcia1", 18, ""},
+      {"Ronsumarizcia1", 19, ""}, {"Celkovsumarizcia1", 20, ""}, {"SumarizciaFlexi1", 21, ""},
+      {"Nastavenia1", 4, ""}, {"Nastaveniaprogramu1", 22, ""}, {"Jazyk1", 57, ""},
+      {"Nstrojovlity1", 23, ""}, {"tardardn1", 24, ""}, {"MIuser", 25, ""},
+      {"tovnsbor1", 26, ""}, {"Sumarizansbor1", 27, ""}, {"Nstroje2", 28, ""},
+      {"Skratky1", 29, ""}, {"Nstroje1", 5, ""}, {"Editovanstroje1", 30, ""},
+      {"Okn1", 6, ""}, {"Zatvoriaktvne1", 31, ""}, {"Zatvorivetky1", 32, ""},
+      {"Pomoc1", 7, ""}, {"Index1", 33, "F1"}, {"Tip1", 34, ""},
+      {"Programnainternete1", 35, ""}, {"Strnkyprogramu1", 36, ""}, {"Technickpodpora1", 37, ""},
+      {"Osobnstrnkaautora1", 38, ""}, {"Oprograme1", 39, ""},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    QAction* action = Item(e.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(Caption(action), GetLangText(MenuTexts, e.position));
+    EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(e.keys));
+  }
+  // The top level in menu order, and the Window menu is the one listing the children.
+  QStringList top;
+  for (QAction* action : form->MainMenu1->actions()) top << action->objectName();
+  EXPECT_EQ(top, QStringList({"Sbory1", "prevy1", "Hada1", "Sumarizcia1", "Nastavenia1", "Nstroje1", "Okn1", "Pomoc1"}));
+  EXPECT_EQ(form->Okn1->objectName(), "Okn1");
+}
+
+TEST_F(MainFormTest, StartUpStateAndComponents) {
+  ASSERT_TRUE(WriteFileBytes(folder.file("Lng.opt"), LanguageOption("Slovak.lng")));
+  LoggedIn = true;
+  CloseRefused = true;
+  DocToolbarFlags = {false, false, true, true};
+  Start();
+
+  EXPECT_EQ(form->windowTitle(), "Fiskora 3.1");
+  EXPECT_EQ(Form1, form.get());
+  EXPECT_FALSE(LoggedIn || CloseRefused || FirstResizeDone || SkipLoginOnShow);
+  EXPECT_EQ(DocToolbarFlags, (std::array<bool, 4>{true, true, false, false}));
+  EXPECT_EQ(StartupDocument, "");
+  EXPECT_EQ(HelpFileName, folder.path() + "/" + GetLangText(OptionTexts, 0));
+  EXPECT_EQ(MonthNames[12], GetLangText(OptionTexts, 12));
+
+  for (QToolBar* bar : {form->ToolBar1, form->ToolBar2, form->ToolBar3, form->ToolBar4}) EXPECT_TRUE(bar->isHidden());
+  EXPECT_TRUE(form->PageScroller1->isHidden());
+  EXPECT_LE(form->PageScroller1->width(), 180);
+  EXPECT_EQ(form->Plugins->parentWidget()->parentWidget(), form->PageScroller1);
+  EXPECT_EQ(form->Plugins->property("Tag").toInt(), 0);
+  for (QToolButton* disabled : {form->ToolButton12, form->ToolButton7, form->ToolButton8, form->ToolButton16, form->ToolButton17})
+    EXPECT_FALSE(disabled->isEnabled()) << disabled->objectName().toStdString();
+  QStringList standard;
+  for (QToolButton* b : form->ToolBar1->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+    if (b->objectName().startsWith(QLatin1String("ToolButton"))) standard << b->objectName();
+  EXPECT_EQ(standard, QStringList({"ToolButton1", "ToolButton2", "ToolButton12", "ToolButton7", "ToolButton8"}));
+  EXPECT_EQ(form->Panel1->width(), 41);
+  EXPECT_FALSE(form->Image1->pixmap().isNull()) << "the logo";
+  EXPECT_FALSE(form->windowIcon().isNull());
+
+  ASSERT_EQ(form->StatusBar1, form->statusBar());
+  EXPECT_EQ(form->StatusPanels[0]->width(), 280);
+  EXPECT_EQ(form->StatusPanels[1]->width(), 100);
+  EXPECT_EQ(form->StatusPanels[2]->width(), 50);
+  form->SetStatusText(0, "Pripraven\xFD");
+  EXPECT_EQ(form->StatusText(0), "Pripraven\xFD");
+  EXPECT_TRUE(form->ProgressBar1->isHidden());
+  EXPECT_EQ(form->ProgressBar1->minimum(), 0);
+  EXPECT_EQ(form->ProgressBar1->maximum(), 100);
+  EXPECT_EQ(form->Timer1->interval(), 1);
+  EXPECT_FALSE(form->Timer1->isActive());
+
+  EXPECT_EQ(form->OpenDialog1->nameFilters(), QStringList({"Accounting file (*.qv3)", "Summarize file (*.sm3)"}));
+  EXPECT_EQ(form->ImportQevDialog->nameFilters(), QStringList({QString::fromUtf8("Súbory verzia 2.0 , 2.1 (*.qev)")}));
+  // The plug-in libraries are shared objects (Qt folds the filter's double blank).
+  EXPECT_EQ(form->dllOpenDialog->nameFilters(), QStringList({"Plugins (*.so)"}));
+  EXPECT_EQ(form->dllOpenDialog->windowTitle(), "Load plugin");
+  EXPECT_EQ(form->OpenDialog1->fileMode(), QFileDialog::ExistingFile);
+}
+
+TEST_F(MainFormTest, LanguageMenuSwitchesToSlovakAndBack) {
+  Start();
+  QStringList languages;
+  for (QAction* action : form->Jazyk1->actions()) languages << action->text();
+  languages.sort();
+  ASSERT_EQ(languages, QStringList({"English.lng", "Slovak.lng"}));
+  auto languageItem = [this](const char* name) {
+    for (QAction* action : form->Jazyk1->actions())
+      if (action->text() == QLatin1String(name)) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  const std::string englishFile = GetLangText(MenuTexts, 0);
+  const std::string englishMonth = MonthNames[1];
+
+  languageItem("Slovak.lng")->trigger();
+  EXPECT_EQ(LanguageFileName, "Slovak.lng");
+  EXPECT_EQ(Caption(form->Sbory1->menuAction()), "S\xFA" "bory");
+  EXPECT_NE(MonthNames[1], englishMonth);
+  EXPECT_EQ(Caption(Item("Oprograme1")), GetLangText(MenuTexts, 39));
+
+  languageItem("English.lng")->trigger();
+  EXPECT_EQ(LanguageFileName, "English.lng");
+  EXPECT_EQ(Caption(form->Sbory1->menuAction()), englishFile);
+  EXPECT_EQ(MonthNames[1], englishMonth);
+  // The choice is not written here (the shutdown writes Lng.opt).
+  EXPECT_EQ(ReadFileBytes(folder.file("Lng.opt")), "");
+}
+
+TEST_F(MainFormTest, ArrangeToolbarsPlacesAndWraps) {
+  Start();
+  struct Case {
+    const char* name;
+    int barWidth, w1, w3, h2;
+    bool show1;
+    QPoint p2, p3, p4, scroller;
+    int hostHeight;  // rows of 32 pixels
+  };
+  // ToolBar2 30 wide, ToolBar4 100, tools strip 180; ToolBar4 is hidden.
+  const Case cases[] = {
+      {"one row", 588, 166, 160, 28, true, {167, 0}, {198, 0}, {359, 0}, {359, 0}, 32},
+      {"the document bar wraps", 588, 166, 400, 28, true, {167, 0}, {0, 29}, {401, 29}, {401, 29}, 64},
+      {"no standard bar", 588, 166, 160, 28, false, {0, 0}, {31, 0}, {192, 0}, {192, 0}, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->ControlBar1->resize(c.barWidth, form->ControlBar1->height());
+    form->ToolBar1->resize(c.w1, 28);
+    form->ToolBar2->resize(30, c.h2);
+    form->ToolBar3->resize(c.w3, 28);
+    form->ToolBar4->resize(100, 28);
+    form->PageScroller1->resize(180, 28);
+    form->ToolBar1->setVisible(c.show1);
+    form->ToolBar2->show();
+    form->ToolBar3->show();
+    form->ToolBar4->hide();
+    form->PageScroller1->hide();
+
+    form->ArrangeToolbars();
+
+    EXPECT_EQ(form->ToolBar1->pos(), QPoint(0, 0));
+    EXPECT_EQ(form->ToolBar2->pos(), c.p2);
+    EXPECT_EQ(form->ToolBar3->pos(), c.p3);
+    EXPECT_EQ(form->ToolBar4->pos(), c.p4);
+    EXPECT_EQ(form->PageScroller1->pos(), c.scroller);
+    EXPECT_EQ(form->ControlBar1->height(), c.hostHeight);
+  }
+
+  // A visible last bar wraps the tools strip when it would reach past the width.
+  form->ToolBar1->show();
+  form->ToolBar3->resize(160, 28);
+  form->ToolBar4->show();
+  form->ToolBar4->resize(200, 30);
+  form->PageScroller1->show();
+  form->ArrangeToolbars();
+  EXPECT_EQ(form->ToolBar4->pos(), QPoint(359, 0));
+  EXPECT_EQ(form->PageScroller1->pos(), QPoint(0, 31));
+}
+
+TEST_F(MainFormTest, OnlyResizesAfterTheFirstSuppressTheNextShowLogin) {
+  Start();
+  form->FormResize();
+  EXPECT_TRUE(FirstResizeDone);
+  EXPECT_FALSE(SkipLoginOnShow) << "the first resize never suppresses a login";
+
+  // Showing the window: its first real resize comes before the show event.
+  form->show();
+  EXPECT_FALSE(SkipLoginOnShow);
+
+  form->resize(form->width() + 40, form->height());
+  QResizeEvent event(form->size(), form->size());
+  QCoreApplication::sendEvent(form.get(), &event);
+  EXPECT_TRUE(SkipLoginOnShow);
+  form->FormPaint(form.get());  // this show event is passed by
+  EXPECT_FALSE(SkipLoginOnShow);
+  form->FormPaint(form.get());  // and only this one
+  EXPECT_FALSE(SkipLoginOnShow);
+}
+
+TEST_F(MainFormTest, ToolbarSettingsHonourTheAllowanceFlags) {
+  Start();
+  DefaultUserSettings(UserSettings);
+  UserSettings.ShowUserToolbar = 1;
+  UserSettings.ShowDocumentToolbar = 1;
+  UserSettings.ShowSummaryToolbar = 7;  // any nonzero byte is on
+  UserSettings.ShowLogo = 0;
+  form->ApplyToolbarSettings();
+  EXPECT_FALSE(form->ToolBar1->isHidden());
+  EXPECT_FALSE(form->ToolBar2->isHidden());
+  EXPECT_TRUE(form->ToolBar3->isHidden());
+  EXPECT_TRUE(form->ToolBar4->isHidden());
+  EXPECT_FALSE(form->PageScroller1->isHidden());
+  EXPECT_TRUE(form->Panel1->isHidden());
+  for (QAction* ticked : {form->tardardn1, form->MIuser, form->tovnsbor1, form->Sumarizansbor1, form->Nstroje2})
+    EXPECT_TRUE(ticked->isChecked()) << ticked->objectName().toStdString();
+  EXPECT_EQ(form->ToolBar2->x(), form->ToolBar1->width() + 1);
+
+  UserSettings.ShowStandardToolbar = 0;
+  UserSettings.ShowToolsPanel = 0;
+  UserSettings.ShowLogo = 1;
+  DocToolbarFlags = {true, false, true, false};
+  form->ApplyToolbarSettings();
+  EXPECT_TRUE(form->ToolBar1->isHidden());
+  EXPECT_TRUE(form->ToolBar2->isHidden());
+  EXPECT_FALSE(form->ToolBar3->isHidden());
+  EXPECT_TRUE(form->PageScroller1->isHidden());
+  EXPECT_FALSE(form->Panel1->isHidden());
+  EXPECT_FALSE(form->tardardn1->isChecked());
+  EXPECT_TRUE(form->MIuser->isChecked());
+  EXPECT_FALSE(form->Nstroje2->isChecked());
+  EXPECT_EQ(form->ToolBar3->pos(), QPoint(0, 0));
+}
+
+TEST_F(MainFormTest, CloseAllStopsAtARefusingWindowAndStartsThereAgain) {
+  Start();
+  std::vector<std::string> log;
+  auto* first = new TestChild("fQEV", log);
+  auto* second = new TestChild("fQEV_1", log);
+  auto* third = new TestChild("fSum", log);
+  for (TestChild* child : {first, second, third}) {
+    form->MdiArea->addSubWindow(child);
+    child->show();
+  }
+  second->refuse = true;
+  form->Okn1Click(form->Okn1);
+  EXPECT_TRUE(form->Zatvorivetky1->isEnabled());
+  EXPECT_TRUE(form->Zatvoriaktvne1->isEnabled());
+  const QList<QAction*> listed = form->Okn1->actions();
+  EXPECT_TRUE(listed.last()->text().endsWith(QLatin1String("fSum")));
+
+  form->Zatvorivetky1->trigger();
+  EXPECT_EQ(log, (std::vector<std::string>{"fQEV", "fQEV_1"}));
+  EXPECT_TRUE(CloseRefused);
+  EXPECT_EQ(form->MDIChildren(), (std::vector<QMdiSubWindow*>{second, third}));
+  EXPECT_TRUE(form->Timer1->isActive());
+  form->Timer1Timer(form->Timer1);  // children remain: the tick does nothing
+  EXPECT_TRUE(form->Timer1->isActive());
+
+  second->refuse = false;
+  log.clear();
+  form->Zatvorivetky1Click(form->Zatvorivetky1);
+  EXPECT_EQ(log, (std::vector<std::string>{"fQEV_1", "fSum"}));
+  EXPECT_FALSE(CloseRefused);
+  EXPECT_TRUE(form->MDIChildren().empty());
+  form->Okn1Click(form->Okn1);
+  EXPECT_FALSE(form->Zatvorivetky1->isEnabled());
+  EXPECT_FALSE(form->Zatvoriaktvne1->isEnabled());
+}
+
+TEST_F(MainFormTest, CloseActiveWindowClosesOnlyTheActiveChild) {
+  Start();
+  std::vector<std::string> log;
+  form->Zatvoriaktvne1Click(nullptr);  // no child: nothing happens
+  auto* first = new TestChild("fQEV", log);
+  auto* second = new TestChild("fSum", log);
+  form->MdiArea->addSubWindow(first);
+  form->MdiArea->addSubWindow(second);
+  first->show();
+  second->show();
+  form->MdiArea->setActiveSubWindow(first);
+  form->Zatvoriaktvne1->trigger();
+  EXPECT_EQ(log, std::vector<std::string>{"fQEV"});
+  EXPECT_EQ(form->MDIChildren(), std::vector<QMdiSubWindow*>{second});
+}
+
+TEST_F(MainFormTest, TimerResetsTheToolbarsOnceTheLastChildHasClosed) {
+  Start();
+  DefaultUserSettings(UserSettings);
+  UserSettings.ShowUserToolbar = 1;
+  UserSettings.ShowToolsPanel = 0;
+  std::vector<std::string> log;
+  auto* child = new TestChild("fQEV", log);
+  form->MdiArea->addSubWindow(child);
+  child->show();
+  for (QWidget* bar : std::initializer_list<QWidget*>{form->ToolBar3, form->ToolBar4, form->PageScroller1}) bar->show();
+  form->ToolBar1->hide();
+
+  form->Zatvorivetky1Click(nullptr);
+  ASSERT_TRUE(form->Timer1->isActive());
+  form->Timer1Timer(form->Timer1);
+
+  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_TRUE(form->ToolBar3->isHidden());
+  EXPECT_TRUE(form->ToolBar4->isHidden());
+  EXPECT_FALSE(form->ToolBar1->isHidden());
+  EXPECT_FALSE(form->ToolBar2->isHidden());
+  EXPECT_TRUE(form->PageScroller1->isHidden());
+  EXPECT_TRUE(form->ControlBar1->AutoSize());
+
+  // Close all with no child window starts the timer as well.
+  form->Zatvorivetky1Click(nullptr);
+  EXPECT_TRUE(form->Timer1->isActive());
+}
