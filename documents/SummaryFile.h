@@ -25,8 +25,7 @@ struct TSummaryHeader {
   std::int32_t OwnerKey = 0;  // StringKey of the protected user, 0 for any user
 };
 static_assert(sizeof(TSummaryHeader) == SummaryHeaderSize);
-static_assert(std::is_trivially_copyable_v<TSummaryHeader> && std::is_trivially_copyable_v<TSummaryFileRecord>,
-              "read and written as their bytes");
+static_assert(std::is_trivially_copyable_v<TSummaryHeader>, "read and written as its bytes");
 static_assert(offsetof(TSummaryHeader, CreationDate) == 4);
 static_assert(offsetof(TSummaryHeader, SummaryKind) == 17);
 static_assert(offsetof(TSummaryHeader, PeriodText) == 18);
@@ -43,6 +42,7 @@ struct TSummaryFileRecord {
   double Expense = 0;
   std::int32_t EntryCount = 0;
 };
+static_assert(std::is_trivially_copyable_v<TSummaryFileRecord>, "read and written as its bytes");
 static_assert(offsetof(TSummaryFileRecord, Reserved) == 38);
 static_assert(offsetof(TSummaryFileRecord, Income) == 40);
 static_assert(offsetof(TSummaryFileRecord, Expense) == 48);
