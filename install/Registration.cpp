@@ -4,13 +4,14 @@
 
 #include "ClassesRoot.h"
 
+namespace {
+
+// The texts name the programs by their Windows file names, whatever they are called here.
 const char* const kMissingProgramText =
     "\"install.exe\" must be in the same directory as, \"Account.exe\" !";
 const char* const kConfirmText =
     "INSTALL.EXE now associate file types *.qv3 and *.sm3 with Fiskora!\r\nCONTINUE?";
 const char* const kDoneText = "Filetypes *.qv3 and *.sm3 was associated with Fiskora.";
-
-namespace {
 
 // The open command is built as a Windows-form command line, whose quoting cannot hold
 // a double quote; a folder name with one (or with control characters, which no

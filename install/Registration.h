@@ -16,10 +16,6 @@ class InstallPrompts {
   virtual void Inform(const QString& text) = 0;      // no icon, OK
 };
 
-extern const char* const kMissingProgramText;
-extern const char* const kConfirmText;
-extern const char* const kDoneText;
-
 struct RegistryValue {
   QString key;
   QString value;

@@ -73,6 +73,12 @@ std::map<QString, QByteArray> Tree(const QString& folder) {
 
 const QString kIcons = QStringLiteral(FISKORA_SOURCE_DATA_DIR "/icons");
 
+// The three texts the user sees, written out here as the user reads them.
+const QString kMissing = "\"install.exe\" must be in the same directory as, \"Account.exe\" !";
+const QString kQuestion =
+    "INSTALL.EXE now associate file types *.qv3 and *.sm3 with Fiskora!\r\nCONTINUE?";
+const QString kDone = "Filetypes *.qv3 and *.sm3 was associated with Fiskora.";
+
 // A program folder with Account and its icons, and empty user folders.
 class InstallRun : public ::testing::Test {
  public:
@@ -86,15 +92,13 @@ class InstallRun : public ::testing::Test {
   }
 
   // folder/Account and folder/icons/* as the build lays them out.
-  QString MakeProgramFolder(const QString& name, bool withIcons = true) {
+  QString MakeProgramFolder(const QString& name) {
     const QString folder = temp_.path() + "/" + name;
     QDir().mkpath(folder);
     WriteFile(folder + "/Account", "#!/bin/sh\n");
-    if (withIcons) {
-      QDir().mkpath(folder + "/icons");
-      for (const QString& icon : QDir(kIcons).entryList(QDir::Files))
-        QFile::copy(kIcons + "/" + icon, folder + "/icons/" + icon);
-    }
+    QDir().mkpath(folder + "/icons");
+    for (const QString& icon : QDir(kIcons).entryList(QDir::Files))
+      QFile::copy(kIcons + "/" + icon, folder + "/icons/" + icon);
     return folder;
   }
 
@@ -122,7 +126,7 @@ class InstallRun : public ::testing::Test {
 };
 
 std::vector<Shown> Registered() {
-  return {{"confirm", kConfirmText}, {"inform", kDoneText}};
+  return {{"confirm", kQuestion}, {"inform", kDone}};
 }
 
 TEST(InstallPaths, FolderAndAccountPath) {
@@ -197,17 +201,15 @@ TEST_F(InstallRun, WithoutAccountShowsTheErrorAndWritesNothing) {
     QDir().mkpath(c.accountIsFolder ? folder + "/Account" : folder);
     ScriptedPrompts prompts;
     EXPECT_EQ(Run(prompts, c.exeName, folder), 1);
-    EXPECT_EQ(prompts.shown, (std::vector<Shown>{{"error", kMissingProgramText}})) << c.exeName;
+    EXPECT_EQ(prompts.shown, (std::vector<Shown>{{"error", kMissing}})) << c.exeName;
     EXPECT_TRUE(UserFoldersEmpty()) << c.exeName;
   }
-  EXPECT_EQ(QString(kMissingProgramText).count('"'), 4);
 }
 
 TEST_F(InstallRun, NoEndsAtOnceWithNothingWritten) {
   ScriptedPrompts prompts(Answer::No);
   EXPECT_EQ(Run(prompts), 0);
-  EXPECT_EQ(prompts.shown, (std::vector<Shown>{{"confirm", kConfirmText}}));
-  EXPECT_TRUE(QString(kConfirmText).contains("Fiskora!\r\nCONTINUE?"));
+  EXPECT_EQ(prompts.shown, (std::vector<Shown>{{"confirm", kQuestion}}));
   EXPECT_TRUE(UserFoldersEmpty());
 }
 
@@ -440,6 +442,11 @@ TEST_F(InstallRun, FailedWriteNamesItAndKeepsWhatWasWritten) {
         "icons/hicolor/scalable/mimetypes/application-x-qv3file.svg"},
        {"applications/fiskora-sm3file.desktop",
         "icons/hicolor/scalable/mimetypes/application-x-sm3file.svg"}},
+      {"MIME cache blocked",
+       [](InstallRun& t) { QDir().mkpath(t.data + "/mime/mime.cache/x"); },
+       [](const InstallRun& t) { return "update-mime-database \"" + t.data + "/mime\" failed."; },
+       {"applications/fiskora-sm3file.desktop", "mime/packages/fiskora-sm3.xml"},
+       {}},
   };
   for (const Case& c : cases) {
     for (const QString& d : {data, config}) {
@@ -451,9 +458,11 @@ TEST_F(InstallRun, FailedWriteNamesItAndKeepsWhatWasWritten) {
     c.setUp(*this);
     ScriptedPrompts prompts;
     EXPECT_EQ(Run(prompts), 1) << c.name;
-    EXPECT_EQ(prompts.shown,
-              (std::vector<Shown>{{"confirm", kConfirmText}, {"error", c.failure(*this)}}))
-        << c.name;
+    // The first line names what failed; a tool's own output may follow.
+    ASSERT_EQ(prompts.shown.size(), 2u) << c.name;
+    EXPECT_EQ(prompts.shown[0], (Shown{"confirm", kQuestion}));
+    EXPECT_EQ(prompts.shown[1].kind, "error");
+    EXPECT_EQ(prompts.shown[1].text.section('\n', 0, 0), c.failure(*this)) << c.name;
     for (const char* f : c.written) EXPECT_TRUE(QFileInfo::exists(data + "/" + f)) << c.name << f;
     for (const char* f : c.notWritten) EXPECT_FALSE(QFileInfo::exists(data + "/" + f)) << c.name << f;
   }
@@ -521,7 +530,7 @@ TEST_F(InstallRun, RealMessageBoxes) {
     EXPECT_EQ(Run(prompts, "install", missing), 1);
     ASSERT_EQ(answerer.seen.size(), 1u);
     EXPECT_EQ(answerer.seen[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(answerer.seen[0].text, kMissingProgramText);
+    EXPECT_EQ(answerer.seen[0].text, kMissing);
     EXPECT_EQ(answerer.seen[0].buttons, QMessageBox::Ok);
   }
   {
@@ -541,7 +550,7 @@ TEST_F(InstallRun, RealMessageBoxes) {
     EXPECT_EQ(Run(prompts), 0);
     ASSERT_EQ(answerer.seen.size(), 2u);
     EXPECT_EQ(answerer.seen[1].icon, QMessageBox::NoIcon);
-    EXPECT_EQ(answerer.seen[1].text, kDoneText);
+    EXPECT_EQ(answerer.seen[1].text, kDone);
     EXPECT_EQ(answerer.seen[1].buttons, QMessageBox::Ok);
     EXPECT_TRUE(FileBytes(config + "/mimeapps.list").contains("fiskora-sm3file.desktop"));
   }
