@@ -32,12 +32,26 @@ constexpr int kPicture = 50;
 constexpr int kButtonHeight = 25;
 constexpr int kSpacerHeight = 8;
 
+template <class W>
+W* Place(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* w = new W(parent);
+  w->setObjectName(name);
+  w->setGeometry(geometry);
+  return w;
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name, int left, int width) {
-  auto* b = new QPushButton(parent);
-  b->setObjectName(name);
-  b->setGeometry(left, 0, width, kButtonHeight);
+  auto* b = Place<QPushButton>(parent, name, {left, 0, width, kButtonHeight});
   b->hide();
   return b;
+}
+
+// A sunken horizontal line across the prompt.
+QFrame* MakeLine(QWidget* parent, const char* name, int top) {
+  auto* line = Place<QFrame>(parent, name, {4, top, 201, 4});
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
 }
 
 }  // namespace
@@ -176,40 +190,22 @@ Tfheslo::Tfheslo(QWidget* parent) : TForm(parent) {
   setFixedSize(209, 94);
   QFont bold = font();
   bold.setBold(true);
-  Label2 = new QLabel(this);
-  Label2->setObjectName("Label2");
+  Label2 = Place<QLabel>(this, "Label2", {8, 2, 193, 16});
   Label2->setTextFormat(Qt::PlainText);
   Label2->setFont(bold);
-  Label2->setGeometry(8, 2, 193, 16);
-  Bevel1 = new QFrame(this);
-  Bevel1->setObjectName("Bevel1");
-  Bevel1->setFrameShape(QFrame::HLine);
-  Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setGeometry(4, 18, 201, 4);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName("Edit1");
+  Bevel1 = MakeLine(this, "Bevel1", 18);
+  Edit1 = Place<QLineEdit>(this, "Edit1", {8, 23, 193, 21});
   Edit1->setEchoMode(QLineEdit::Password);
-  Edit1->setGeometry(8, 23, 193, 21);
-  Button1 = new QPushButton(this);
-  Button1->setObjectName("Button1");
-  Button1->setGeometry(8, 47, 75, 25);
+  Button1 = Place<QPushButton>(this, "Button1", {8, 47, 75, 25});
   Button1->setDefault(true);
-  Button2 = new QPushButton(this);
-  Button2->setObjectName("Button2");
-  Button2->setGeometry(126, 47, 75, 25);
-  Bevel2 = new QFrame(this);
-  Bevel2->setObjectName("Bevel2");
-  Bevel2->setFrameShape(QFrame::HLine);
-  Bevel2->setFrameShadow(QFrame::Sunken);
-  Bevel2->setGeometry(4, 73, 201, 4);
-  Label1 = new QLabel(this);
-  Label1->setObjectName("Label1");
+  Button2 = Place<QPushButton>(this, "Button2", {126, 47, 75, 25});
+  Bevel2 = MakeLine(this, "Bevel2", 73);
+  Label1 = Place<QLabel>(this, "Label1", {8, 77, 193, 16});
   Label1->setTextFormat(Qt::PlainText);
   Label1->setFont(bold);
   QPalette darkRed = Label1->palette();
   darkRed.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
   Label1->setPalette(darkRed);
-  Label1->setGeometry(8, 77, 193, 16);
   Edit1->setFocus();
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

@@ -99,69 +99,50 @@ TEST(ModalResponder, AnswersShowingsInOrderAndNestedDialogs) {
   EXPECT_EQ(responder.shown()[2].name, "Outer");
 }
 
-TEST(ModalResponder, FailsTheTestForDialogsItCannotAnswer) {
+TEST(ModalResponder, FailsTheTestForAnswersThatCannotBeApplied) {
   struct Case {
     const char* what;
-    std::function<void()> run;
+    std::function<void(testsupport::ModalAnswer&)> answer;  // empty: nothing queued
+    int result;
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"no answer queued",
-       [] {
-         testsupport::ModalResponder responder;
-         SampleDialog d("Stray");
-         EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
-       },
-       "unexpected modal dialog"},
-      {"no responder at all",
-       [] {
-         SampleDialog d("Lonely");
-         EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
-       },
-       "no ModalResponder lives"},
-      {"an answer never used",
-       [] {
-         testsupport::ModalResponder responder;
-         responder.expect("NeverShown").click("OkButton");
-       },
-       "\"NeverShown\" was never used"},
-      {"a hidden button",
-       [] {
-         testsupport::ModalResponder responder;
-         SampleDialog d("Sample");
-         responder.expect("Sample").click("Hidden");
-         EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
-       },
+      {"no answer queued", nullptr, QDialog::Rejected, "unexpected modal dialog"},
+      {"a hidden button", [](testsupport::ModalAnswer& a) { a.click("Hidden"); }, QDialog::Rejected,
        "\"Hidden\" is hidden"},
-      {"a missing widget",
-       [] {
-         testsupport::ModalResponder responder;
-         SampleDialog d("Sample");
-         responder.expect("Sample").fill("NoSuchEdit", "x");
-         EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
-       },
+      {"a missing widget", [](testsupport::ModalAnswer& a) { a.fill("NoSuchEdit", "x"); }, QDialog::Rejected,
        "no widget \"NoSuchEdit\""},
-      {"a combo box item that is not there",
-       [] {
-         testsupport::ModalResponder responder;
-         SampleDialog d("Sample");
-         responder.expect("Sample").fill("ComboBox1", "delta");
-         EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
-       },
-       "no item \"delta\""},
-      {"a step after the dialog closed",
-       [] {
-         testsupport::ModalResponder responder;
-         SampleDialog d("Sample");
-         responder.expect("Sample").click("OkButton").fill("Edit1", "late");
-         EXPECT_EQ(platform::ShowModal(&d), QDialog::Accepted);
-       },
-       "already closed"},
+      {"a combo box item that is not there", [](testsupport::ModalAnswer& a) { a.fill("ComboBox1", "delta"); },
+       QDialog::Rejected, "no item \"delta\""},
+      {"a step after the dialog closed", [](testsupport::ModalAnswer& a) { a.click("OkButton").fill("Edit1", "late"); },
+       QDialog::Accepted, "already closed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_NONFATAL_FAILURE(c.run(), c.message);
+    EXPECT_NONFATAL_FAILURE(
+        {
+          testsupport::ModalResponder responder;
+          SampleDialog d("Sample");
+          if (c.answer) c.answer(responder.expect("Sample"));
+          EXPECT_EQ(platform::ShowModal(&d), c.result);
+        },
+        c.message);
   }
+}
+
+TEST(ModalResponder, FailsTheTestForDialogsWithoutResponderAndUnusedAnswers) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        SampleDialog d("Lonely");
+        EXPECT_EQ(platform::ShowModal(&d), QDialog::Rejected);
+      },
+      "no ModalResponder lives");
+  EXPECT_NONFATAL_FAILURE(
+      {
+        testsupport::ModalResponder responder;
+        responder.expect("NeverShown").click("OkButton");
+      },
+      "\"NeverShown\" was never used");
 }
 
 TEST(ModalResponder, FailureNamesTheDialogAndQuotesItsText) {
