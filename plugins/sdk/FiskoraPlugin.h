@@ -68,6 +68,10 @@
 //                                      "BM", total size at offset 2) used as the
 //                                      plug-in's picture. Optional.
 //
+// Build a plug-in with -fno-gnu-unique (GCC): GNU unique symbols, which inline
+// statics of the standard library produce, keep a library loaded after the host
+// unloads it, so it could not be replaced while the program runs.
+//
 // Objects a plug-in makes on host components (children, signal connections) must
 // be gone before its library is unloaded: remove them in DESTROY. Components the
 // host created for NewControls, and the plug-in's menu items and buttons, belong
