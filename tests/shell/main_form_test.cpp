@@ -321,13 +321,10 @@ TEST_F(MainFormTest, ArrangeToolbarsPlacesAndWraps) {
 
 TEST_F(MainFormTest, OnlyResizesAfterTheFirstSuppressTheNextShowLogin) {
   Start();
-  form->FormResize();
+  // Showing the window: its first resize comes before the show event and suppresses nothing.
+  form->show();
   EXPECT_TRUE(FirstResizeDone);
   EXPECT_FALSE(SkipLoginOnShow) << "the first resize never suppresses a login";
-
-  // Showing the window: its first real resize comes before the show event.
-  form->show();
-  EXPECT_FALSE(SkipLoginOnShow);
 
   form->resize(form->width() + 40, form->height());
   QResizeEvent event(form->size(), form->size());
