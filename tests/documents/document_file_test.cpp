@@ -29,17 +29,6 @@ std::string DocumentBytes(const std::string& magic, std::uint8_t kind, int recor
   return bytes;
 }
 
-TEntryRecord ToEntry(const PlainEntry& p) {
-  TEntryRecord e;
-  e.Date = p.Date;
-  e.ItemName = p.ItemName;
-  e.ShortcutCode = p.ShortcutCode;
-  e.Note = p.Note;
-  e.Income = p.Income;
-  e.Expense = p.Expense;
-  return e;
-}
-
 // Opens a document and reads all its entries, as the account window loads one.
 std::vector<std::string> LoadItemNames(const std::string& path, TDocumentHeader& header) {
   std::vector<std::string> names;
@@ -59,7 +48,7 @@ bool SaveDocument(const std::string& path, TDocumentHeader& header, int records)
   platform::RecordFile file;
   file.Assign(path);
   WriteNewDocumentHeader(file, header);
-  for (int i = 0; i < records; ++i) WriteDocumentRecord(file, ToEntry(Numbered(100 + i)));
+  for (int i = 0; i < records; ++i) WriteDocumentRecord(file, testsupport::ToEntryRecord(Numbered(100 + i)));
   return CloseDocumentFile(file);
 }
 
@@ -189,7 +178,7 @@ TEST_F(DocumentFileTest, CreateDocumentFileSetsOwnerKindAndRandomSelectors) {
   for (bool ownerOnly : {false, true}) {
     platform::RecordFile file;
     CreateDocumentFile(file, path_, "Jana", TRecordSizeKind::BigBase, ownerOnly);
-    WriteDocumentRecord(file, ToEntry(Numbered(1, 5, 1)));
+    WriteDocumentRecord(file, testsupport::ToEntryRecord(Numbered(1, 5, 1)));
     ASSERT_TRUE(CloseDocumentFile(file));
     const std::string bytes = testsupport::ReadFileBytes(path_);
     ASSERT_EQ(bytes.size(), 32u + 216u);
@@ -239,7 +228,7 @@ TEST_F(DocumentFileTest, FailedSaveLeavesThePreviousDocumentIntact) {
     bool raised = false;
     try {
       WriteNewDocumentHeader(file, header);
-      for (int i = 0; i < 3; ++i) WriteDocumentRecord(file, ToEntry(Numbered(i)));
+      for (int i = 0; i < 3; ++i) WriteDocumentRecord(file, testsupport::ToEntryRecord(Numbered(i)));
     } catch (const platform::EInOutError&) {
       raised = true;
     }
@@ -267,7 +256,7 @@ TEST_F(DocumentFileTest, SaveReplacesTheDocumentOnlyAtClose) {
   platform::RecordFile file;
   file.Assign(path_);
   WriteNewDocumentHeader(file, header);
-  WriteDocumentRecord(file, ToEntry(Numbered(9)));
+  WriteDocumentRecord(file, testsupport::ToEntryRecord(Numbered(9)));
   EXPECT_EQ(testsupport::ReadFileBytes(path_), before);
   ASSERT_TRUE(CloseDocumentFile(file));
   TDocumentHeader reread;

@@ -24,17 +24,6 @@ TDocumentHeader MakeHeader(const char* magic, std::uint8_t kind, const std::stri
   return h;
 }
 
-TEntryRecord MakeEntry(const PlainEntry& p) {
-  TEntryRecord e;
-  e.Date = p.Date;
-  e.ItemName = p.ItemName;
-  e.ShortcutCode = p.ShortcutCode;
-  e.Note = p.Note;
-  e.Income = p.Income;
-  e.Expense = p.Expense;
-  return e;
-}
-
 std::string Chars(std::size_t n, char first = 'a') {
   std::string s;
   for (std::size_t i = 0; i < n; ++i) s.push_back(char(first + i % 26));
@@ -62,7 +51,7 @@ TEST(DocumentFormat, EveryRecordLayoutByteForByteAndRoundTrip) {
     platform::RecordFile file;
     file.Assign(path);
     WriteNewDocumentHeader(file, header);
-    WriteDocumentRecord(file, MakeEntry(plain));
+    WriteDocumentRecord(file, testsupport::ToEntryRecord(plain));
     ASSERT_TRUE(CloseDocumentFile(file));
 
     const std::string expected = testsupport::DocumentHeaderBytes("FK3", kSelectors, "Tajne1", -123456, 1, c.kind) +

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/DocumentFormat.h"
+
 namespace testsupport {
 
 using Selectors = std::array<std::uint8_t, 10>;
@@ -27,6 +29,18 @@ struct PlainEntry {
   std::string Date, ItemName, ShortcutCode, Note;
   double Income = 0, Expense = 0;
 };
+
+// The same entry as the program holds it.
+inline TEntryRecord ToEntryRecord(const PlainEntry& p) {
+  TEntryRecord e;
+  e.Date = p.Date;
+  e.ItemName = p.ItemName;
+  e.ShortcutCode = p.ShortcutCode;
+  e.Note = p.Note;
+  e.Income = p.Income;
+  e.Expense = p.Expense;
+  return e;
+}
 
 // One record of a kind (0, 1, 2) of a document with this magic and these selectors.
 std::string DocumentRecordBytes(const std::string& magic, const Selectors& selectors, std::uint8_t kind,
