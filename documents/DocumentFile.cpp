@@ -72,7 +72,7 @@ int DocumentRecordIndex(platform::RecordFile& file) {
 
 void SeekDocumentRecord(platform::RecordFile& file, int n) {
   const int c = DocumentRecordIndex(file);
-  if (n == c || n < 0 || n >= DocumentRecordCount(file)) return;
+  if (n == c || n >= DocumentRecordCount(file)) return;
   if (n > c) {
     SkipRecords(file, n - c, CurrentRecordSize());
   } else {

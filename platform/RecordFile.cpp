@@ -86,7 +86,7 @@ void FailNextRecordFileCommitForTests(bool fail) { failNextCommit = fail; }
 RecordFile::~RecordFile() {
   if (IsRewriting())
     Discard();
-  else
+  else if (IsOpen())
     Close();
 }
 
@@ -248,7 +248,10 @@ void RecordFile::Truncate() {
 }
 
 bool RecordFile::Close() noexcept {
-  if (!IsOpen()) return true;
+  if (!IsOpen()) {
+    lastError_ = ioerror::FileNotOpen;
+    return false;
+  }
   if (!IsRewriting()) {
     const int rc = ::close(fd_);
     fd_ = -1;

@@ -80,7 +80,8 @@ class RecordFile {
   void Truncate();
 
   // Closes the file; for a rewrite, flushes and renames the new content into place.
-  // False when anything failed (a rewrite then leaves the old file as it was).
+  // False when anything failed (a rewrite then leaves the old file as it was), and
+  // for a file that is not open (a rewrite that could not even start, for one).
   bool Close() noexcept;
   // Closes without committing a rewrite: the named file keeps its old content.
   void Discard() noexcept;

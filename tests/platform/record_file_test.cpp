@@ -47,6 +47,7 @@ TEST_F(RecordFileTest, OpeningMissingReadOnlyAndFolderFiles) {
   f.Assign(path_);
   EXPECT_EQ(CodeOf([&] { f.Reset(platform::OpenMode::ReadWrite); }), platform::ioerror::AccessDenied);
   EXPECT_EQ(CodeOf([&] { f.Rewrite(); }), platform::ioerror::AccessDenied);
+  EXPECT_FALSE(f.Close());  // the save that could not start is not reported as done
   EXPECT_TRUE(f.TryReset(platform::OpenMode::ReadOnly));
   EXPECT_EQ(f.Size(), 3);
   EXPECT_TRUE(f.Close());
@@ -56,7 +57,8 @@ TEST_F(RecordFileTest, OpeningMissingReadOnlyAndFolderFiles) {
   EXPECT_FALSE(f.TryReset(platform::OpenMode::ReadOnly));
   platform::RecordFile closed;
   EXPECT_EQ(CodeOf([&] { closed.Position(); }), platform::ioerror::FileNotOpen);
-  EXPECT_TRUE(closed.Close());
+  EXPECT_FALSE(closed.Close());
+  EXPECT_EQ(closed.LastError(), platform::ioerror::FileNotOpen);
 }
 
 TEST_F(RecordFileTest, ReadWriteSeekTruncate) {
