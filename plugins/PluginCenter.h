@@ -26,6 +26,8 @@ static_assert(sizeof(TPluginListRecord) == 258 && offsetof(TPluginListRecord, Us
               offsetof(TPluginListRecord, WasLoaded) == 257);
 
 class TPluginCenter : public QObject {
+  Q_OBJECT
+
  public:
   // Makes a new, empty FormRegistry, replacing whatever the global held.
   explicit TPluginCenter(QObject* owner = nullptr);

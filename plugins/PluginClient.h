@@ -35,6 +35,8 @@ struct TClientPlgType {
 };
 
 class TPluginClient : public QObject {
+  Q_OBJECT
+
  public:
   explicit TPluginClient(QObject* owner = nullptr);
   // Does not remove installed items: windows finalise their clients first.
