@@ -22,7 +22,9 @@
 //                   QMdiArea closing its children); canClose false keeps it open
 //   FormClose       after an allowed close query; Action decides what happens:
 //                   None keeps the window open, Hide hides it (the default), Free
-//                   hides it and deletes it afterwards (deleteLater)
+//                   hides it and deletes it afterwards (deleteLater); a dialog in
+//                   the modal loop of ShowModal is freed by the caller instead, so
+//                   Free there counts as Hide
 //
 // A dialog closed by its frame ends its modal loop with result 0 (rejected); a
 // dialog that ends itself with a result calls CloseModal(result), which runs the
@@ -117,7 +119,12 @@ class TForm : public Base {
       event->ignore();
       return;
     }
-    this->setAttribute(Qt::WA_DeleteOnClose, action == TCloseAction::Free);
+    bool free = action == TCloseAction::Free;
+    if constexpr (std::is_base_of_v<QDialog, Base>) {
+      // A dialog in its modal loop belongs to the caller of ShowModal, which frees it.
+      if (this->isModal()) free = false;
+    }
+    this->setAttribute(Qt::WA_DeleteOnClose, free);
     if constexpr (std::is_base_of_v<QDialog, Base>) {
       // QDialog's own close handling would overwrite the result with "rejected".
       event->accept();

@@ -112,6 +112,18 @@ TEST(Form, ActionFreeDeletesTheWindowAndHideKeepsIt) {
   EXPECT_FALSE(kept->isVisible());
   EXPECT_FALSE(freed);
   delete kept.data();
+
+  // A modal dialog stays with the caller of ShowModal, which frees it.
+  testsupport::ModalResponder responder;
+  QPointer<DialogForm> dialog(new DialogForm);
+  dialog->setObjectName("Modal");
+  dialog->closeAction = platform::TCloseAction::Free;
+  responder.expect("Modal").closeByFrame();
+  platform::ShowModal(dialog);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->saw("Close"));
+  delete dialog.data();
 }
 
 TEST(Form, ShowResizePaintAndActivationReachTheHandlers) {
