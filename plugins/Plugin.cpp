@@ -12,14 +12,15 @@
 
 TCustomStack<TPlgForm>* FormRegistry = nullptr;
 
-std::string NormalizeName(const std::string& text) {
-  const std::string upper = platform::AnsiUpperCase(text);
+std::string TrimControlChars(const std::string& text) {
   std::size_t begin = 0;
-  std::size_t end = upper.size();
-  while (begin < end && static_cast<unsigned char>(upper[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(upper[end - 1]) <= 32) --end;
-  return upper.substr(begin, end - begin);
+  std::size_t end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
 }
+
+std::string NormalizeName(const std::string& text) { return TrimControlChars(platform::AnsiUpperCase(text)); }
 
 TPlgForm* FindRegisteredForm(const std::string& name, int& index) {
   index = -1;

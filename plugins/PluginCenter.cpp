@@ -64,6 +64,17 @@ void CloseOrRaise(platform::RecordFile& file) {
                                 "Disk write error (" + file.Name() + ")");
 }
 
+// Runs step; an I/O error it raises is kept for the caller to raise later.
+template <class Step>
+std::exception_ptr CatchIoError(Step step) {
+  try {
+    step();
+  } catch (const platform::EInOutError&) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 TPluginCenter::TPluginCenter(QObject* owner) : QObject(owner), PluginList(new TCustomStack<TPlugType>()) {
@@ -89,14 +100,7 @@ void TPluginCenter::Initialize() {
   if (!FormRegistry) FormRegistry = new TCustomStack<TPlgForm>();
   // An unreadable list keeps the entries read before the damage; the centre still
   // completes its initialisation so that its plug-ins are freed by Finalize.
-  std::exception_ptr listError;
-  if (LoadOnStartUp) {
-    try {
-      LoadList();
-    } catch (const platform::EInOutError&) {
-      listError = std::current_exception();
-    }
-  }
+  std::exception_ptr listError = LoadOnStartUp ? CatchIoError([this] { LoadList(); }) : nullptr;
   if (AutoSearch) SearchNewPlugins(AutoInstallNew);
   Initialized = true;
   SaveLog();
@@ -193,14 +197,7 @@ void TPluginCenter::Finalize() {
   if (!Initialized) return;
   // A list that cannot be written leaves the old list file as it was; the centre
   // is still taken down completely, then the error goes to the caller.
-  std::exception_ptr listError;
-  if (SaveOnExit) {
-    try {
-      SaveList();
-    } catch (const platform::EInOutError&) {
-      listError = std::current_exception();
-    }
-  }
+  std::exception_ptr listError = SaveOnExit ? CatchIoError([this] { SaveList(); }) : nullptr;
   FreeAllPlugins();
   Initialized = false;
   SaveLog();

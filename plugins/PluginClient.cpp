@@ -91,14 +91,6 @@ QObject* FindComponent(QWidget* form, const std::string& name) {
   return nullptr;
 }
 
-std::string TrimControl(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
-
 // A decimal menu index, blanks allowed in front; false for anything else.
 bool ParseIndex(const std::string& text, int& value) {
   std::size_t begin = 0;
@@ -217,7 +209,7 @@ void TPluginClient::AddMenuItem(TClientPlgType* item) {
   // Walk the path: each "n/" picks item n of the level reached so far (a negative
   // n the first, one past the end the last). A part that is not a number, or a
   // level without items, ends the walk; the item then goes to the level reached.
-  std::string text = TrimControl(plugin->Info.MenuPath.Get());
+  std::string text = TrimControlChars(plugin->Info.MenuPath.Get());
   QAction* parent = nullptr;
   while (text.size() >= 2) {
     const std::size_t slash = text.find('/');
