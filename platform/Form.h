@@ -62,6 +62,13 @@ class TForm : public Base {
     }
   }
 
+  ~TForm() override {
+    // QMdiSubWindow's own destructor still reports the loss of activation, when this
+    // object is no longer a form: no handler may run then.
+    if constexpr (std::is_base_of_v<QMdiSubWindow, Base>)
+      QObject::disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+  }
+
   virtual void FormCreate() {}
   virtual void FormShow() {}
   virtual void FormPaint() {}
