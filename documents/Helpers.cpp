@@ -21,7 +21,10 @@ std::string Cut(std::string s) {
 }
 
 [[noreturn]] void NotAnAmount(const std::string& text) {
-  throw EConvertError("'" + text + "' is not a valid amount");
+  std::string message = "'";
+  message += text;
+  message += "' is not a valid amount";
+  throw EConvertError(message);
 }
 
 bool IsDigits(const std::string& s, std::size_t from, std::size_t to) {

@@ -162,6 +162,8 @@ TEST(DocumentFormat, MagicIsComparedWithCaseAndUnknownKindsAreRefused) {
     TDocumentHeader header;
     EXPECT_EQ(OpenDocumentFile(file, path, header), c.opens);
     // A refused file leaves the current header as it was.
-    if (!c.opens) EXPECT_FALSE(CurrentDocumentHeader.HasKnownMagic());
+    if (!c.opens) {
+      EXPECT_FALSE(CurrentDocumentHeader.HasKnownMagic());
+    }
   }
 }

@@ -101,7 +101,9 @@ TEST_F(SummaryFileTest, WhichFilesOpen) {
     platform::RecordFile file;
     TSummaryHeader header;
     EXPECT_EQ(OpenSummaryFile(file, path_, header), c.opens) << c.bytes.size();
-    if (c.opens) EXPECT_TRUE(file.Eof());  // no rows
+    if (c.opens) {
+      EXPECT_TRUE(file.Eof());  // no rows
+    }
   }
   platform::RecordFile file;
   TSummaryHeader header;
@@ -120,7 +122,9 @@ TEST_F(SummaryFileTest, ScramblerKeepsTheSetAndEveryTextReadsBack) {
     ASSERT_EQ(s.size(), text.size());
     EXPECT_EQ(UnscrambleSumText(s), text) << shift;
     for (std::size_t i = 0; i < text.size(); ++i)
-      if (!IsKept(std::uint8_t(text[i]))) EXPECT_FALSE(IsKept(std::uint8_t(s[i]))) << i;
+      if (!IsKept(std::uint8_t(text[i]))) {
+        EXPECT_FALSE(IsKept(std::uint8_t(s[i]))) << i;
+      }
   }
   // Only the low byte of a key takes part, and the 11th character uses the 1st key.
   const std::string x = ScrambleSumText(std::string(11, 'a'));
