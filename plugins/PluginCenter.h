@@ -18,7 +18,7 @@
 
 // One record of the plug-in list file.
 struct TPluginListRecord {
-  ShortString<255> Path;  // bytes after the text are zero
+  PlgShortString<255> Path;  // bytes after the text are zero
   std::uint8_t Usable;
   std::uint8_t WasLoaded;
 };

@@ -10,7 +10,7 @@
 // 8 bytes wide and 8-byte aligned, counts stay 32-bit. Every offset and size is
 // fixed by the static_asserts below:
 //
-//   ShortString<N>     1 + N bytes: a length byte, then N bytes of Windows-1250
+//   PlgShortString<N>  1 + N bytes: a length byte, then N bytes of Windows-1250
 //                      text of which only the first "length" count.
 //   Boolean            1 byte, 0 false, anything else true.
 //   dynamic array      a pointer to element 0, null when empty. In front of
@@ -26,26 +26,40 @@
 //   TVariant           16 bytes: uint16 type at 0, 6 reserved bytes, value at 8.
 //                      The host writes only type 0x0100, a counted string.
 //
-//   TPluginInfo        1064 bytes                 TUseForm       280 bytes
-//     0    AppName           ShortString<255>      0   FormName     ShortString<255>
-//     256  InternalName      ShortString<255>      256 FormInstance QWidget* or null
-//     512  Reserved          4 bytes (unused)      264 Controls     TControlItem[]
-//     516  DisplayName       ShortString<255>      272 NewControls  TNewControlItem[]
-//     772  InstallToMenu     Boolean
-//     773  MenuPath          ShortString<255>     TControlItem   36 bytes
-//     1029 InstallToToolBar  Boolean               0  ComponentName ShortString<31>
-//     1030 (2 bytes padding)                       32 ExportNumber  int32
-//     1032 Forms             TUseForm[]
-//     1040 AppForms          TAppFormItem[]       TNewControlItem 68 bytes
-//     1048 ShortCut          uint16                0  ComponentName ShortString<31>
-//     1050 (6 bytes padding)                       32 ExportNumber  int32
-//     1056 ProgramData       TProgramData[]        36 ControlKind   uint8 (0..23)
-//                                                  37 ParentName    ShortString<30>
-//   TAppFormItem       40 bytes
-//     0  FormName   ShortString<31>               TProgramData   48 bytes
-//     32 FormClass  const QMetaObject* or null     0  Name  ShortString<25>
-//                                                  26 (6 bytes padding)
-//                                                  32 Value TVariant
+//   TPluginInfo, 1064 bytes
+//     0     AppName            PlgShortString<255>
+//     256   InternalName       PlgShortString<255>
+//     512   Reserved           4 bytes, unused
+//     516   DisplayName        PlgShortString<255>
+//     772   InstallToMenu      Boolean
+//     773   MenuPath           PlgShortString<255>
+//     1029  InstallToToolBar   Boolean
+//     1030  (2 bytes padding)
+//     1032  Forms              TUseForm[]
+//     1040  AppForms           TAppFormItem[]
+//     1048  ShortCut           uint16
+//     1050  (6 bytes padding)
+//     1056  ProgramData        TProgramData[]
+//   TUseForm, 280 bytes
+//     0     FormName           PlgShortString<255>
+//     256   FormInstance       the registered window (QWidget*) or null
+//     264   Controls           TControlItem[]
+//     272   NewControls        TNewControlItem[]
+//   TControlItem, 36 bytes
+//     0     ComponentName      PlgShortString<31>
+//     32    ExportNumber       int32
+//   TNewControlItem, 68 bytes
+//     0     ComponentName      PlgShortString<31>
+//     32    ExportNumber       int32
+//     36    ControlKind        uint8, 0..23
+//     37    ParentName         PlgShortString<30>
+//   TAppFormItem, 40 bytes
+//     0     FormName           PlgShortString<31>
+//     32    FormClass          the registered class (const QMetaObject*) or null
+//   TProgramData, 48 bytes
+//     0     Name               PlgShortString<25>
+//     26    (6 bytes padding)
+//     32    Value              TVariant
 //
 // Exports, looked up by exact name (declare them with FISKORA_EXPORT):
 //   void GET_INFO(TPluginInfo* info)   required; info points at a zero-filled
@@ -89,7 +103,7 @@
 
 // Text with a length byte in front, N bytes of room.
 template <std::size_t N>
-struct ShortString {
+struct PlgShortString {
   static_assert(N >= 1 && N <= 255);
   std::uint8_t Length;
   char Text[N];
@@ -104,9 +118,9 @@ struct ShortString {
     if (n) std::memcpy(Text, text.data(), n);
   }
 };
-static_assert(sizeof(ShortString<255>) == 256 && alignof(ShortString<255>) == 1);
-static_assert(sizeof(ShortString<31>) == 32 && sizeof(ShortString<30>) == 31 &&
-              sizeof(ShortString<25>) == 26);
+static_assert(sizeof(PlgShortString<255>) == 256 && alignof(PlgShortString<255>) == 1);
+static_assert(sizeof(PlgShortString<31>) == 32 && sizeof(PlgShortString<30>) == 31 &&
+              sizeof(PlgShortString<25>) == 26);
 
 // Type code of a variant holding a counted string.
 constexpr std::uint16_t kVariantString = 0x0100;
@@ -119,16 +133,16 @@ struct TVariant {
 static_assert(sizeof(TVariant) == 16 && offsetof(TVariant, Value) == 8);
 
 struct TControlItem {
-  ShortString<31> ComponentName;
+  PlgShortString<31> ComponentName;
   std::int32_t ExportNumber;
 };
 static_assert(sizeof(TControlItem) == 36 && offsetof(TControlItem, ExportNumber) == 32);
 
 struct TNewControlItem {
-  ShortString<31> ComponentName;
+  PlgShortString<31> ComponentName;
   std::int32_t ExportNumber;
   std::uint8_t ControlKind;
-  ShortString<30> ParentName;
+  PlgShortString<30> ParentName;
 };
 static_assert(sizeof(TNewControlItem) == 68 && offsetof(TNewControlItem, ExportNumber) == 32 &&
               offsetof(TNewControlItem, ControlKind) == 36 &&
@@ -138,7 +152,7 @@ using TControls = TControlItem*;
 using TNewControls = TNewControlItem*;
 
 struct TUseForm {
-  ShortString<255> FormName;
+  PlgShortString<255> FormName;
   void* FormInstance;
   TControls Controls;
   TNewControls NewControls;
@@ -147,13 +161,13 @@ static_assert(sizeof(TUseForm) == 280 && offsetof(TUseForm, FormInstance) == 256
               offsetof(TUseForm, Controls) == 264 && offsetof(TUseForm, NewControls) == 272);
 
 struct TAppFormItem {
-  ShortString<31> FormName;
+  PlgShortString<31> FormName;
   const void* FormClass;
 };
 static_assert(sizeof(TAppFormItem) == 40 && offsetof(TAppFormItem, FormClass) == 32);
 
 struct TProgramData {
-  ShortString<25> Name;
+  PlgShortString<25> Name;
   TVariant Value;
 };
 static_assert(sizeof(TProgramData) == 48 && offsetof(TProgramData, Value) == 32);
@@ -161,12 +175,12 @@ static_assert(sizeof(TProgramData) == 48 && offsetof(TProgramData, Value) == 32)
 using TProgramDataArray = TProgramData*;
 
 struct TPluginInfo {
-  ShortString<255> AppName;
-  ShortString<255> InternalName;
+  PlgShortString<255> AppName;
+  PlgShortString<255> InternalName;
   std::uint8_t Reserved[4];
-  ShortString<255> DisplayName;
+  PlgShortString<255> DisplayName;
   std::uint8_t InstallToMenu;
-  ShortString<255> MenuPath;
+  PlgShortString<255> MenuPath;
   std::uint8_t InstallToToolBar;
   TUseForm* Forms;
   TAppFormItem* AppForms;
