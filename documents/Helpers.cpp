@@ -91,7 +91,7 @@ double TextToAmount(const std::string& text) {
   // Beyond the 32-bit integer part or nine fraction digits, the digits are read as
   // the exact decimal number they write (correctly rounded) rather than wrapped.
   std::string canonical = integerDigits;
-  if (fractionLength > 0) canonical += "." + text.substr(point + 1);
+  if (fractionLength > 0) canonical.append(1, '.').append(text, point + 1, std::string::npos);
   const double value = std::strtod(canonical.c_str(), nullptr);
   return negative ? -value : value;
 }
