@@ -614,28 +614,16 @@ void TForm1::ArrangeToolbars() {
   int x = ToolBar1->isHidden() ? 0 : ToolBar1->width() + 1;
   int y = 0;
 
-  ToolBar2->move(x, 0);
-  if (!ToolBar2->isHidden()) {
-    x += ToolBar2->width() + 1;
-    if (x + ToolBar3->width() > width) {
+  // Each bar stands at the current place; a visible one moves the place on, and
+  // the row wraps when the next bar (visible or not) would reach past the width.
+  const std::array<QWidget*, 4> bars = {ToolBar2, ToolBar3, ToolBar4, PageScroller1};
+  for (std::size_t i = 0; i + 1 < bars.size(); ++i) {
+    bars[i]->move(x, y);
+    if (bars[i]->isHidden()) continue;
+    x += bars[i]->width() + 1;
+    if (x + bars[i + 1]->width() > width) {
       x = 0;
-      y = ToolBar2->height() + 1;
-    }
-  }
-  ToolBar3->move(x, y);
-  if (!ToolBar3->isHidden()) {
-    x += ToolBar3->width() + 1;
-    if (x + ToolBar4->width() > width) {
-      x = 0;
-      y += ToolBar3->height() + 1;
-    }
-  }
-  ToolBar4->move(x, y);
-  if (!ToolBar4->isHidden()) {
-    x += ToolBar4->width() + 1;
-    if (x + PageScroller1->width() > width) {
-      x = 0;
-      y += ToolBar4->height() + 1;
+      y += bars[i]->height() + 1;
     }
   }
   PageScroller1->move(x, y);
