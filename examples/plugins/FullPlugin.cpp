@@ -11,6 +11,7 @@
 //   Controls=Memo1:1,Nothing:2   existing components for every window: name:n
 //   NewControls=PlugEdit:3:2:Panel1,...   created components: name:n:kind:parent
 //   AppForms=fQev,Unknown        window classes asked for
+//   ThrowInControl=1             CONTROL_<n> of that n throws after recording
 // Every call appends one line "<Name> <what>" to calls.txt in the library's
 // folder; unloading the library appends "<Name> UNLOAD".
 #include <dlfcn.h>
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 // The plug-in's name, kept in plain storage so that it is still there while the
 // library is being unloaded.
 char PluginNameText[256];
+// The n of the CONTROL_<n> export that fails, when one does.
+bool ControlThrows = false;
+int ThrowingControl = 0;
 
 std::string Name() { return PluginNameText[0] ? PluginNameText : BaseName(LibraryPath()); }
 
@@ -102,6 +107,7 @@ void RecordControl(int n, void* component) {
   auto* widget = qobject_cast<QWidget*>(object);
   Record("CONTROL_" + std::to_string(n) + " " + ObjectName(component) + " " + object->metaObject()->className() +
          " parent=" + (widget && widget->parentWidget() ? ObjectName(widget->parentWidget()) : "null"));
+  if (ControlThrows && n == ThrowingControl) throw std::runtime_error("CONTROL failed");
 }
 
 // A 4 x 4 picture, 24 bits per pixel: the top-left pixel red, the rest blue.
@@ -141,6 +147,8 @@ FISKORA_EXPORT void GET_INFO(TPluginInfo* info) {
   ReadConfig();
   const std::string name = Setting("Name", BaseName(LibraryPath()));
   std::snprintf(PluginNameText, sizeof PluginNameText, "%s", name.c_str());
+  ControlThrows = Config().count("ThrowInControl") != 0;
+  ThrowingControl = std::stoi(Setting("ThrowInControl", "0"));
   info->AppName.Set(Setting("AppName", " fiskora3"));
   info->InternalName.Set(Name());
   info->DisplayName.Set(Setting("Display", Name()));

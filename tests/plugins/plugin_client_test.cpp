@@ -189,6 +189,26 @@ TEST_F(PluginClientTest, ComponentsAreHandedOverCreatedAndTakenDownBeforeDestroy
             "full UNLOAD\n");
 }
 
+TEST_F(PluginClientTest, ExportThatThrowsLeavesNothingHalfInstalled) {
+  AddPlugin("full", "a", "NewControls=PlugEdit:3:2:Panel1\n");
+  AddPlugin("full", "b", "Controls=Memo1:1\nThrowInControl=1\n");
+  main->Client->Finalize(true);
+  center->FileName = Path("ann.plg");
+  RegisterForms();
+  center->Initialize();
+  EXPECT_THROW(main->Client->Initialize(true, true), std::runtime_error);
+  EXPECT_FALSE(main->Client->IsInitialized());
+  EXPECT_EQ(main->MenuText(), "File[Open,Close],Edit[Copy],View[Zoom],Help[]");
+  EXPECT_TRUE(Buttons(main->Plugins).empty());
+  EXPECT_EQ(main->Tag(), 0);
+  EXPECT_EQ(main->findChild<QWidget*>("PlugEdit"), nullptr);
+  // The client can be initialised again once the plug-in behaves.
+  center->PluginList->Get(1)->LoadedPlugin->Info.Forms[0].Controls[0].ExportNumber = 2;
+  main->Client->Initialize(true, true);
+  EXPECT_TRUE(main->Client->IsInitialized());
+  EXPECT_EQ(main->Tag(), 2);
+}
+
 TEST_F(PluginClientTest, ReinitialisationAfterInstallHandsOverNothingAndCallsNoCreate) {
   AddPlugin("full", "full", "NewControls=PlugEdit:3:2:Panel1\n");
   LogIn("ann");

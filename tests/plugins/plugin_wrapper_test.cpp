@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "tests/plugins/PluginTestWindow.h"
+#include "tests/support/ModalResponder.h"
 
 namespace {
 
@@ -113,6 +114,18 @@ TEST_F(PluginWrapperTest, LinksRegisteredWindowsAndReportsUnregisteredNames) {
   EXPECT_EQ(full->Message, "Can`t add plugin! Reason: Plugins are not supported on form AnotherOne.");
   EXPECT_EQ(full->Info.AppForms[0].FormClass, &QMainWindow::staticMetaObject);
   EXPECT_EQ(form1->FormPlugins.HighIndex(), 3);  // once, then twice for the same window
+}
+
+TEST_F(PluginWrapperTest, UnregisteredNamesAreShownWhenMessagesAreOn) {
+  RegisterForms();
+  testsupport::ModalResponder responder;
+  for (int i = 0; i < 3; ++i) responder.expect("msgForm").click("Button4");
+  entry.Path = AddPlugin("unregistered");
+  TPlugin plugin(entry.Path, "FISKORA3", &entry, nullptr, false, true, nullptr);
+  EXPECT_TRUE(plugin.Loaded);
+  ASSERT_EQ(responder.shown().size(), 3u);
+  EXPECT_EQ(responder.shown()[0].label("Label1").trimmed().toStdString(),
+            "Can`t add plugin! Reason: Plugins are not supported on form NoSuchWindow.");
 }
 
 TEST_F(PluginWrapperTest, ReinstallSetsWindowsWithoutListingTheEntryAgain) {
