@@ -33,6 +33,8 @@
 #include "platform/Codepage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
+#include "plugins/PluginCenter.h"
+#include "plugins/PluginClient.h"
 #include "shell/UserSettings.h"
 
 TForm1* Form1 = nullptr;
@@ -54,6 +56,7 @@ constexpr char DefaultLanguageFile[] = "English.lng";
 constexpr std::size_t LanguageOptionCapacity = 50;
 constexpr int LogoPanelWidth = 41;
 constexpr int ToolsPanelMaxWidth = 180;
+constexpr int PluginButtonWidth = 30;
 constexpr int PluginButtonHeight = 28;
 constexpr std::array<int, 3> StatusPanelWidths = {280, 100, 50};
 
@@ -315,6 +318,37 @@ TForm1::~TForm1() {
       PluginClients[static_cast<std::size_t>(MainClientHandle)] == mainPluginSpravca)
     UnregisterPluginClient(MainClientHandle);
   if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::CreatePluginComponents() {
+  PluginCenter1 = new TPluginCenter(this);
+  PluginCenter1->setObjectName(QStringLiteral("PluginCenter1"));
+  PluginCenter1->AppName = "FISKORA3";
+  PluginCenter1->AutoInstallNew = true;
+  PluginCenter1->SetDefaultIcon(QPixmap(IconFile(QStringLiteral("program-16.png"))));
+  PluginCenter1->FileName = "test.plg";
+  PluginCenter1->AutoSearch = true;
+  PluginCenter1->LoadOnStartUp = true;
+  PluginCenter1->SaveOnExit = true;
+  PluginCenter1->SearchDir = "./";
+  PluginCenter1->Messages = false;
+
+  mainPluginSpravca = new TPluginClient(this);
+  mainPluginSpravca->setObjectName(QStringLiteral("mainPluginSpravca"));
+  mainPluginSpravca->PluginCenter = PluginCenter1;
+  mainPluginSpravca->FormName = "Form1";
+  mainPluginSpravca->MainMenu = MainMenu1;
+  mainPluginSpravca->ToolBar = Plugins;
+  mainPluginSpravca->ButtonWidth = PluginButtonWidth;
+  mainPluginSpravca->ButtonHeight = PluginButtonHeight;
+  mainPluginSpravca->MenuIcons = true;
+  mainPluginSpravca->ButtonIcons = true;
+  mainPluginSpravca->FlatButtons = true;
+  mainPluginSpravca->CanInstallToMenu = true;
+  mainPluginSpravca->CanInstallToToolBar = true;
+  mainPluginSpravca->CanSendControls = true;
+  mainPluginSpravca->CanCreateControls = true;
+  mainPluginSpravca->Form = this;
 }
 
 void TForm1::CreateToolbars() {
