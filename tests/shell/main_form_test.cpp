@@ -90,6 +90,20 @@ class TestChild : public platform::TForm<QMdiSubWindow> {
   std::vector<std::string>& log_;
 };
 
+// A document window that re-captions itself on a language change.
+class LanguageAwareChild : public QMdiSubWindow {
+  Q_OBJECT
+
+ public:
+  explicit LanguageAwareChild(const char* name) {
+    setObjectName(QString::fromLatin1(name));
+    setWidget(new QWidget);
+  }
+  Q_INVOKABLE void ApplyLanguage() { captions.push_back(GetLangText(MenuTexts, 0)); }
+
+  std::vector<std::string> captions;
+};
+
 }  // namespace
 
 TEST_F(MainFormTest, LanguageOptionChoosesTheLanguageFile) {
@@ -254,8 +268,18 @@ TEST_F(MainFormTest, LanguageMenuSwitchesToSlovakAndBack) {
   };
   const std::string englishFile = GetLangText(MenuTexts, 0);
   const std::string englishMonth = MonthNames[1];
+  LanguageAwareChild* children[] = {new LanguageAwareChild("fQEV"), new LanguageAwareChild("fSum_1"),
+                                    new LanguageAwareChild("fHelp")};
+  for (LanguageAwareChild* child : children) {
+    form->MdiArea->addSubWindow(child);
+    child->show();
+  }
 
   languageItem("Slovak.lng")->trigger();
+  // The account and summary windows follow with the new texts; other windows do not.
+  EXPECT_EQ(children[0]->captions, std::vector<std::string>{"S\xFA" "bory"});
+  EXPECT_EQ(children[1]->captions, std::vector<std::string>{"S\xFA" "bory"});
+  EXPECT_TRUE(children[2]->captions.empty());
   EXPECT_EQ(LanguageFileName, "Slovak.lng");
   EXPECT_EQ(Caption(form->Sbory1->menuAction()), "S\xFA" "bory");
   EXPECT_NE(MonthNames[1], englishMonth);
@@ -450,3 +474,5 @@ TEST_F(MainFormTest, TimerResetsTheToolbarsOnceTheLastChildHasClosed) {
   form->Zatvorivetky1Click(nullptr);
   EXPECT_TRUE(form->Timer1->isActive());
 }
+
+#include "main_form_test.moc"
