@@ -179,7 +179,11 @@ TMsgButton ShowMessageBox(const std::string& text, TMsgKind kind, const std::vec
   MsgKind = kind;
   std::unique_ptr<TmsgForm> form(platform::CreateForm<TmsgForm>());
   MsgResult = mbCancel;
-  form->Label1->setText(platform::AnsiToQString(text + "     "));
+  // A carriage return (alone or before a line feed) breaks the line, as the
+  // messages that pass one expect; the label itself breaks only at line feeds.
+  QString shown = platform::AnsiToQString(text + "     ");
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+  form->Label1->setText(shown);
   form->LayOutButtons(buttons);
   platform::ShowModal(form.get());
   return MsgResult;

@@ -263,3 +263,12 @@ TEST_F(MessageBoxTest, CheckNumberReportsEachFailingPart) {
     if (!c.boxes.empty()) EXPECT_EQ(MsgKind, mkWarning);
   }
 }
+
+TEST_F(MessageBoxTest, CarriageReturnInTheTextBreaksTheLine) {
+  for (const std::string text : {std::string("first\rsecond"), std::string("first\r\nsecond")}) {
+    testsupport::ModalResponder responder;
+    responder.expect("msgForm").click("Button4");
+    ShowMessageBox(text, 2, {mbOK});
+    EXPECT_EQ(responder.last().label("Label1"), "first\nsecond     ");
+  }
+}
