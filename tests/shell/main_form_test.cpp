@@ -225,6 +225,14 @@ TEST_F(MainFormTest, StartUpStateAndComponents) {
   EXPECT_LE(form->PageScroller1->width(), 180);
   EXPECT_EQ(form->Plugins->parentWidget()->parentWidget(), form->PageScroller1);
   EXPECT_EQ(form->Plugins->property("Tag").toInt(), 0);
+  // The panel grows with the plug-in buttons placed on it, so that the strip scrolls them.
+  for (int left : {0, 30, 60, 90, 120, 150, 180}) {
+    auto* pluginButton = new QToolButton(form->Plugins);
+    pluginButton->setGeometry(left, 0, 30, 28);
+    pluginButton->show();
+  }
+  EXPECT_EQ(form->Plugins->width(), 210);
+  EXPECT_EQ(form->PageScroller1->width(), 180);
   for (QToolButton* disabled : {form->ToolButton12, form->ToolButton7, form->ToolButton8, form->ToolButton16, form->ToolButton17})
     EXPECT_FALSE(disabled->isEnabled()) << disabled->objectName().toStdString();
   QStringList standard;
