@@ -431,6 +431,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::CreateMenus() {
+  // The items stand exactly as listed, without separators: plug-ins address menu
+  // items by their positions.
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   setMenuBar(MainMenu1);
@@ -460,14 +462,12 @@ void TForm1::CreateMenus() {
   Otvorisbor1 = item(Sbory1, "Otvorisbor1", QKeySequence(Qt::CTRL | Qt::Key_O));
   Importovaz1 = menu(Sbory1, "Importovaz1");
   StaraVerzia1 = item(Importovaz1, "StaraVerzia1");
-  Sbory1->addSeparator();
   Koniec1 = item(Sbory1, "Koniec1", QKeySequence(Qt::ALT | Qt::Key_F4));
 
   prevy1 = menu(MainMenu1, "prevy1");
   Novuvate1 = item(prevy1, "Novuvate1");
   Prihlsiuvatea1 = item(prevy1, "Prihlsiuvatea1");
   Odhlsiuvatea1 = item(prevy1, "Odhlsiuvatea1");
-  prevy1->addSeparator();
   Zruiuvarea1 = item(prevy1, "Zruiuvarea1");
 
   Hada1 = menu(MainMenu1, "Hada1");
@@ -493,7 +493,6 @@ void TForm1::CreateMenus() {
 
   Nstroje1 = menu(MainMenu1, "Nstroje1");
   Editovanstroje1 = item(Nstroje1, "Editovanstroje1");
-  Nstroje1->addSeparator();
 
   Okn1 = menu(MainMenu1, "Okn1");
   Zatvoriaktvne1 = item(Okn1, "Zatvoriaktvne1");
@@ -509,7 +508,6 @@ void TForm1::CreateMenus() {
   Strnkyprogramu1 = item(Programnainternete1, "Strnkyprogramu1");
   Technickpodpora1 = item(Programnainternete1, "Technickpodpora1");
   Osobnstrnkaautora1 = item(Programnainternete1, "Osobnstrnkaautora1");
-  Pomoc1->addSeparator();
   Oprograme1 = item(Pomoc1, "Oprograme1");
 }
 

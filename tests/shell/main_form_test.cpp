@@ -203,6 +203,23 @@ TEST_F(MainFormTest, MenuItemsTakeTheirCaptionsAndShortcuts) {
   for (QAction* action : form->MainMenu1->actions()) top << action->objectName();
   EXPECT_EQ(top, QStringList({"Sbory1", "prevy1", "Hada1", "Sumarizcia1", "Nastavenia1", "Nstroje1", "Okn1", "Pomoc1"}));
   EXPECT_EQ(form->Okn1->objectName(), "Okn1");
+
+  // Plug-ins address items by position: each menu holds exactly its items, in order.
+  const std::pair<QMenu*, QStringList> menus[] = {
+      {form->Sbory1, {"Novsbor1", "Otvorisbor1", "Importovaz1", "Koniec1"}},
+      {form->prevy1, {"Novuvate1", "Prihlsiuvatea1", "Odhlsiuvatea1", "Zruiuvarea1"}},
+      {form->Nastavenia1, {"Nastaveniaprogramu1", "Jazyk1", "Nstrojovlity1", "Skratky1"}},
+      {form->Nstrojovlity1, {"tardardn1", "MIuser", "tovnsbor1", "Sumarizansbor1", "Nstroje2"}},
+      {form->Nstroje1, {"Editovanstroje1"}},
+      {form->Okn1, {"Zatvoriaktvne1", "Zatvorivetky1"}},
+      {form->Pomoc1, {"Index1", "Tip1", "Programnainternete1", "Oprograme1"}},
+      {form->Programnainternete1, {"Strnkyprogramu1", "Technickpodpora1", "Osobnstrnkaautora1"}},
+  };
+  for (const auto& [menu, names] : menus) {
+    QStringList items;
+    for (QAction* action : menu->actions()) items << action->objectName();
+    EXPECT_EQ(items, names) << menu->objectName().toStdString();
+  }
 }
 
 TEST_F(MainFormTest, StartUpStateAndComponents) {
