@@ -137,13 +137,14 @@ TEST(Form, ShowResizePaintAndActivationReachTheHandlers) {
   w.repaint();
   EXPECT_TRUE(w.saw("Paint"));
   w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  EXPECT_TRUE(w.saw("Activate"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 20000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.saw("Activate"); }));
   Recorder<QWidget> other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-  EXPECT_TRUE(w.saw("Deactivate"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 20000));
+  // Activation is delivered asynchronously on the offscreen platform.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.saw("Deactivate"); }));
 }
 
 TEST(Form, MdiChildrenActivateAndDeactivateAsTheActiveChildChanges) {
