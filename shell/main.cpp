@@ -1,6 +1,6 @@
 // The Account program: the application with its default error report, the main
 // window, and the message loop until the main window closes.
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include "platform/Application.h"
 #include "platform/Form.h"
@@ -8,7 +8,10 @@
 
 int main(int argc, char** argv) {
   platform::TApplication application(argc, argv);
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Fiskora"));
+  // The application title: the caption of the program's message boxes. Set as the
+  // application name, so that the window manager shows each window's own caption
+  // ("Fiskora 3.1" for the main window) without the title appended to it.
+  QCoreApplication::setApplicationName(QStringLiteral("Fiskora"));
   TForm1* mainWindow = platform::CreateForm<TForm1>();
   application.setWindowIcon(mainWindow->windowIcon());
   mainWindow->show();
