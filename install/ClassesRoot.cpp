@@ -264,6 +264,13 @@ bool CommandToDesktopExec(const QString& command, QString* exec, QString* error)
     return false;
   }
   QStringList out;
+  // GLib looks the program up in the Exec value before it turns "%%" back into "%", so
+  // it would not find a program whose path holds a "%" and would drop the entry. Such
+  // a program is started through the shell, which gets its path as an argument.
+  const QString& program = arguments.front();
+  if (program != QLatin1String("%1") && program.contains(QLatin1Char('%')))
+    out << QStringLiteral("/bin/sh") << QStringLiteral("-c")
+        << ExecArgument(QStringLiteral("exec \"$0\" \"$@\""));
   for (const QString& argument : arguments)
     out.push_back(argument == QLatin1String("%1") ? QStringLiteral("%f") : ExecArgument(argument));
   *exec = out.join(QLatin1Char(' '));

@@ -50,8 +50,9 @@ QString MimeTypeOfClass(const QString& className);     // application/x-qv3file
 QString DesktopEntryOfClass(const QString& className);  // fiskora-qv3file.desktop
 
 // A command line in the Windows form (blanks separate arguments, a double-quoted run
-// is one argument, "%1" is the opened file) as the Exec value of a desktop entry.
-// Fails on an unbalanced quote.
+// is one argument, "%1" is the opened file) as the Exec value of a desktop entry; a
+// program whose path holds a "%" is started through /bin/sh. Fails on an unbalanced
+// quote.
 bool CommandToDesktopExec(const QString& command, QString* exec, QString* error);
 
 // Sets the default application of mimeType in the bytes of a mimeapps.list file:

@@ -352,11 +352,23 @@ QStringList LaunchArguments(const QString& execValue, const QString& file) {
   return args;
 }
 
+// A stand-in Account that records the path it was started by and its arguments.
+void WriteRecordingAccount(const QString& folder, const QString& record) {
+  WriteFile(folder + "/Account",
+            "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$#\" \"$@\" > '" + record.toUtf8() + "'\n");
+  QFile(folder + "/Account").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+}
+
 TEST_F(InstallRun, OpenCommandPassesTheDocumentAsOneArgument) {
+  // Each Exec line is expanded as a launcher does and run against a stand-in Account;
+  // GLib's launchers, when installed, must load the entry as the type's default too.
   const QString document = "/tmp/a  b/c d.qv3";
+  const QString record = temp_.path() + "/arguments";
   const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
-  for (const char* name : {"plain", "two  blanks", "odd $HOME %1 %f `id` \\x 'q'"}) {
+  const QString gio = QStandardPaths::findExecutable("gio");
+  for (const char* name : {"plain", "two  blanks", "odd $HOME %1 %f `id` \\x 'q'", "100%"}) {
     const QString folder = MakeProgramFolder(name);
+    WriteRecordingAccount(folder, record);
     ScriptedPrompts prompts;
     ASSERT_EQ(Run(prompts, "install", folder), 0) << name;
     for (const char* type : {"qv3file", "sm3file"}) {
@@ -364,7 +376,13 @@ TEST_F(InstallRun, OpenCommandPassesTheDocumentAsOneArgument) {
       QString execValue;
       for (const QString& line : QString::fromUtf8(FileBytes(entry)).split('\n'))
         if (line.startsWith("Exec=")) execValue = line.mid(5);
-      EXPECT_EQ(LaunchArguments(execValue, document), (QStringList{folder + "/Account", document}))
+      QStringList launch = LaunchArguments(execValue, document);
+      ASSERT_FALSE(launch.isEmpty()) << name;
+      QFile::remove(record);
+      QProcess started;
+      started.start(launch.takeFirst(), launch);
+      ASSERT_TRUE(started.waitForFinished()) << name;
+      EXPECT_EQ(FileBytes(record), (folder + "/Account\n1\n" + document + "\n").toUtf8())
           << name << " " << execValue.toStdString();
       if (!validator.isEmpty()) {
         QProcess check;
@@ -372,6 +390,15 @@ TEST_F(InstallRun, OpenCommandPassesTheDocumentAsOneArgument) {
         check.start(validator, {entry});
         ASSERT_TRUE(check.waitForFinished());
         EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+      }
+      if (!gio.isEmpty()) {
+        QProcess query;
+        query.setProcessEnvironment(DesktopEnvironment());
+        query.start(gio, {"mime", "application/x-" + QString(type)});
+        ASSERT_TRUE(query.waitForFinished());
+        EXPECT_TRUE(query.readAllStandardOutput().contains(
+            ": fiskora-" + QByteArray(type) + ".desktop\n"))
+            << name << " " << execValue.toStdString();
       }
     }
   }
@@ -383,12 +410,11 @@ TEST_F(InstallRun, DesktopFindsTypesAndDefaultApplication) {
   if (xdgMime.isEmpty() || xdgOpen.isEmpty() ||
       QStandardPaths::findExecutable("update-mime-database").isEmpty())
     GTEST_SKIP() << "xdg-utils or shared-mime-info not installed";
-  // A stand-in Account that records its arguments; xdg-open without a desktop session
-  // runs it in the foreground, but cannot parse a quoted program path.
+  // xdg-open without a desktop session runs the stand-in Account in the foreground,
+  // but cannot parse a quoted program path.
   const QString folder = MakeProgramFolder("plain");
   const QString record = temp_.path() + "/arguments";
-  WriteFile(folder + "/Account", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record.toUtf8() + "'\n");
-  QFile(folder + "/Account").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  WriteRecordingAccount(folder, record);
   ScriptedPrompts prompts;
   ASSERT_EQ(Run(prompts, "install", folder), 0);
   const QString document = home + "/docs/jan  2024 x.qv3";
@@ -408,7 +434,7 @@ TEST_F(InstallRun, DesktopFindsTypesAndDefaultApplication) {
   EXPECT_EQ(run(xdgMime, {"query", "default", "application/x-qv3file"}), "fiskora-qv3file.desktop");
   EXPECT_EQ(run(xdgMime, {"query", "default", "application/x-sm3file"}), "fiskora-sm3file.desktop");
   run(xdgOpen, {document});
-  EXPECT_EQ(FileBytes(record), "1\n" + document.toUtf8() + "\n");
+  EXPECT_EQ(FileBytes(record), (folder + "/Account\n1\n" + document + "\n").toUtf8());
 }
 
 TEST_F(InstallRun, FailedWriteNamesItAndKeepsWhatWasWritten) {
