@@ -370,7 +370,8 @@ void TForm1::CreateToolbars() {
     bar->addWidget(b);
     return b;
   };
-  const QIcon printIcon = StandardIcon("document-print", QStyle::SP_DriveHDIcon);
+  // The style has no printer picture of its own; ours stands in where the desktop theme has none.
+  const QIcon printIcon = QIcon::fromTheme(QStringLiteral("document-print"), ProgramIcon(QStringLiteral("print")));
   const QIcon saveIcon = StandardIcon("document-save", QStyle::SP_DialogSaveButton);
 
   ToolBar1 = makeBar("ToolBar1");

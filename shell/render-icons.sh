@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Renders the PNG sizes of the program's icons and the logo from the drawings in
-# data/icons (ImageMagick). The PNGs are committed; run this after changing a drawing.
+# Renders the PNG sizes of the program's icons, the print button's picture and the
+# logo from the drawings in data/icons (ImageMagick). The PNGs are committed; run
+# this after changing a drawing.
 set -euo pipefail
 cd "$(dirname "$0")/../data/icons"
-for name in program summary account; do
+for name in program summary account print; do
   for size in 16 32 48 256; do
     convert -background none -density $((96 * size / 64)) "$name.svg" -resize "${size}x${size}" \
       -depth 8 "PNG32:$name-$size.png"
