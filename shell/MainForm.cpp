@@ -423,12 +423,39 @@ void TForm1::CreateToolbars() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Plugins &&
-      (event->type() == QEvent::ChildPolished || event->type() == QEvent::ChildRemoved)) {
-    const QRect used = Plugins->childrenRect();
-    Plugins->resize(std::max(0, used.x() + used.width()), PluginButtonHeight);
+  // The panel follows its buttons: each one is watched from the moment it is put on
+  // the panel, and the panel is refitted whenever one is shown, hidden, moved,
+  // resized or taken away. A button's own show event comes only once it counts as
+  // shown, also while the window is not on screen yet.
+  if (watched == Plugins) {
+    if (event->type() == QEvent::ChildAdded) {
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      if (child->isWidgetType()) child->installEventFilter(this);
+    } else if (event->type() == QEvent::ChildRemoved) {
+      FitPluginsPanel();
+    }
+  } else if (watched->parent() == Plugins) {
+    switch (event->type()) {
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent:
+      case QEvent::Move:
+      case QEvent::Resize:
+        FitPluginsPanel();
+        break;
+      default:
+        break;
+    }
   }
   return platform::TForm<QMainWindow>::eventFilter(watched, event);
+}
+
+void TForm1::FitPluginsPanel() {
+  int right = 0;
+  for (QObject* child : Plugins->children()) {
+    const auto* widget = qobject_cast<QWidget*>(child);
+    if (widget && !widget->isHidden()) right = std::max(right, widget->geometry().right() + 1);
+  }
+  Plugins->resize(right, PluginButtonHeight);
 }
 
 void TForm1::CreateMenus() {

@@ -178,6 +178,8 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void CreateToolbars();
   void BuildLanguageMenu();
   void ListChildWindows();
+  // Sizes the Plugins panel to reach just past its rightmost shown button.
+  void FitPluginsPanel();
 
   int MainClientHandle = -1;
   std::vector<QAction*> windowListActions_;

@@ -280,6 +280,28 @@ TEST_F(MainFormTest, StartUpStateAndComponents) {
   EXPECT_EQ(form->OpenDialog1->fileMode(), QFileDialog::ExistingFile);
 }
 
+TEST_F(MainFormTest, PluginPanelFitsTheButtonsOfAShownWindow) {
+  // Plug-in buttons arrive at a login, when the main window is already on screen: each
+  // is placed at its slot and shown, as the plug-in client does it.
+  Start();
+  DefaultUserSettings(UserSettings);
+  form->ApplyToolbarSettings();
+  form->show();
+  std::vector<QToolButton*> buttons;
+  for (int slot = 0; slot < 7; ++slot) {
+    auto* pluginButton = new QToolButton(form->Plugins);
+    pluginButton->setGeometry(slot * 30, 0, 30, 28);
+    pluginButton->show();
+    buttons.push_back(pluginButton);
+    EXPECT_EQ(form->Plugins->width(), (slot + 1) * 30) << "every button lies on the panel";
+  }
+  EXPECT_EQ(form->PageScroller1->width(), 180);
+  delete buttons.back();
+  EXPECT_EQ(form->Plugins->width(), 180);
+  buttons[5]->hide();
+  EXPECT_EQ(form->Plugins->width(), 150);
+}
+
 TEST_F(MainFormTest, LanguageMenuSwitchesToSlovakAndBack) {
   Start();
   QStringList languages;
