@@ -28,4 +28,8 @@ class TApplication : public QApplication {
 // an exception to report it and go on may use it too.
 void ShowExceptionReport(const char* what);
 
+// The default error report for the exception being handled: call it only inside a
+// catch block. Whatever a handler throws gets the report its event would have got.
+void ReportCurrentException();
+
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/Modal.h"
+#include "platform/RecordFile.h"
 #include "tests/support/ModalResponder.h"
 
 #include <QCheckBox>
@@ -185,4 +186,36 @@ TEST(ModalResponder, AnswersFileAndPrintDialogs) {
   EXPECT_EQ(platform::ShowModal(&print), QDialog::Accepted);
   EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
   EXPECT_EQ(printer.outputFileName(), pdf);
+}
+
+TEST(ModalResponder, AnExceptionFromTheProgramsReactionGetsTheDefaultErrorReport) {
+  struct Case {
+    const char* what;
+    std::function<void(testsupport::ModalAnswer&)> act;
+  };
+  const std::vector<Case> cases = {
+      {"a click", [](testsupport::ModalAnswer& a) { a.click("Save"); }},
+      {"typing", [](testsupport::ModalAnswer& a) { a.fill("Edit1", "boom"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::ModalResponder responder;
+    SampleDialog d("Sample");
+    auto* save = new QPushButton("Save", &d);
+    save->setObjectName("Save");
+    const auto fail = [] { throw platform::EInOutError(101, "Disk write error"); };
+    QObject::connect(save, &QPushButton::clicked, &d, fail);
+    QObject::connect(d.edit, &QLineEdit::textChanged, &d, [fail](const QString& text) {
+      if (text == "boom") fail();
+    });
+    testsupport::ModalAnswer& answer = responder.expect("Sample");
+    c.act(answer);
+    answer.fill("Edit1", "went on").click("OkButton");  // the rest of the answer still runs
+    responder.expect("ErrorBox").click("OK");
+    EXPECT_EQ(platform::ShowModal(&d), QDialog::Accepted);
+    EXPECT_EQ(d.edit->text(), "went on");
+    ASSERT_EQ(responder.shown().size(), 2u);
+    EXPECT_EQ(responder.shown()[1].name, "ErrorBox");
+    EXPECT_TRUE(responder.shown()[1].texts.contains("Disk write error")) << responder.shown()[1].describe().toStdString();
+  }
 }

@@ -1,5 +1,6 @@
 #include "tests/support/ModalResponder.h"
 
+#include "platform/Application.h"
 #include "platform/Modal.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace testsupport {
 namespace {
@@ -30,6 +32,12 @@ constexpr int kWatchdogMs = 3000;
 constexpr const char* kShowingProperty = "testsupportShowing";
 
 ModalResponder* g_current = nullptr;
+
+// A step that cannot be applied as queued. Any other exception leaving a step was
+// thrown by the program's own reaction to it.
+struct StepError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 ShownDialog Snapshot(QDialog& d) {
   ShownDialog s;
@@ -64,13 +72,13 @@ void FailAndClose(QDialog& d, const QString& what) {
 template <class W>
 W* Find(QDialog& d, const QString& name) {
   W* w = d.findChild<W*>(name);
-  if (!w) throw std::runtime_error("no widget \"" + name.toStdString() + "\" of the expected kind");
+  if (!w) throw StepError("no widget \"" + name.toStdString() + "\" of the expected kind");
   return w;
 }
 
 void ClickLikeAPerson(QAbstractButton* button) {
-  if (!button->isVisible()) throw std::runtime_error("button \"" + button->objectName().toStdString() + "\" is hidden");
-  if (!button->isEnabled()) throw std::runtime_error("button \"" + button->objectName().toStdString() + "\" is disabled");
+  if (!button->isVisible()) throw StepError("button \"" + button->objectName().toStdString() + "\" is hidden");
+  if (!button->isEnabled()) throw StepError("button \"" + button->objectName().toStdString() + "\" is disabled");
   button->click();
 }
 
@@ -102,23 +110,23 @@ ModalAnswer& ModalAnswer::fill(const QString& widget, const QString& text) {
     } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
       bool ok = false;
       const int v = text.toInt(&ok);
-      if (!ok) throw std::runtime_error("\"" + text.toStdString() + "\" is no whole number");
+      if (!ok) throw StepError("\"" + text.toStdString() + "\" is no whole number");
       s->setValue(v);
     } else if (auto* ds = qobject_cast<QDoubleSpinBox*>(w)) {
       bool ok = false;
       const double v = text.toDouble(&ok);
-      if (!ok) throw std::runtime_error("\"" + text.toStdString() + "\" is no number");
+      if (!ok) throw StepError("\"" + text.toStdString() + "\" is no number");
       ds->setValue(v);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
       if (c->isEditable()) {
         c->setEditText(text);
       } else {
         const int i = c->findText(text);
-        if (i < 0) throw std::runtime_error("combo box has no item \"" + text.toStdString() + "\"");
+        if (i < 0) throw StepError("combo box has no item \"" + text.toStdString() + "\"");
         c->setCurrentIndex(i);
       }
     } else {
-      throw std::runtime_error("widget \"" + widget.toStdString() + "\" cannot be filled");
+      throw StepError("widget \"" + widget.toStdString() + "\" cannot be filled");
     }
   });
   return *this;
@@ -127,7 +135,7 @@ ModalAnswer& ModalAnswer::fill(const QString& widget, const QString& text) {
 ModalAnswer& ModalAnswer::tick(const QString& widget, bool checked) {
   steps_.emplace_back((checked ? "tick " : "untick ") + widget, [widget, checked](QDialog& d) {
     auto* b = Find<QAbstractButton>(d, widget);
-    if (!b->isCheckable()) throw std::runtime_error("\"" + widget.toStdString() + "\" cannot be ticked");
+    if (!b->isCheckable()) throw StepError("\"" + widget.toStdString() + "\" cannot be ticked");
     if (b->isChecked() != checked) ClickLikeAPerson(b);
   });
   return *this;
@@ -154,7 +162,7 @@ ModalAnswer& ModalAnswer::closeByFrame() {
 ModalAnswer& ModalAnswer::chooseFile(const QString& path) {
   steps_.emplace_back("choose file " + path, [path](QDialog& d) {
     auto* f = qobject_cast<QFileDialog*>(&d);
-    if (!f) throw std::runtime_error("not a file dialog");
+    if (!f) throw StepError("not a file dialog");
     f->selectFile(path);
     static_cast<QDialog*>(f)->done(QDialog::Accepted);  // done() is protected in QFileDialog
   });
@@ -164,7 +172,7 @@ ModalAnswer& ModalAnswer::chooseFile(const QString& path) {
 ModalAnswer& ModalAnswer::printToFile(const QString& pdfPath) {
   steps_.emplace_back("print to " + pdfPath, [pdfPath](QDialog& d) {
     auto* p = qobject_cast<QPrintDialog*>(&d);
-    if (!p) throw std::runtime_error("not a print dialog");
+    if (!p) throw StepError("not a print dialog");
     p->printer()->setOutputFormat(QPrinter::PdfFormat);
     p->printer()->setOutputFileName(pdfPath);
     static_cast<QDialog*>(p)->done(QDialog::Accepted);
@@ -244,10 +252,14 @@ void ModalResponder::Answer(QDialog& dialog) {
     }
     try {
       step(*guard);
-    } catch (const std::exception& e) {
+    } catch (const StepError& e) {
       if (guard) Fail(seen, "cannot " + what + ": " + QString::fromStdString(e.what()));
       if (guard) ForceClose(*guard);
       return;
+    } catch (...) {
+      // What the program throws from a handler gets the default error report, as
+      // when a person's click or typing throws it, and the answer goes on.
+      platform::ReportCurrentException();
     }
   }
   if (!guard || !guard->isVisible()) return;

@@ -32,6 +32,10 @@
 // Without a responder, any modal dialog fails the test the same way (TestMain
 // installs that guard), so no test can hang on a dialog.
 //
+// An exception that the program throws in reaction to a step (a click handler
+// raising an I/O error, ...) gets the application's default error report, as it
+// would for a person: queue an answer for "ErrorBox"; the remaining steps then run.
+//
 // Fields are filled as a program would set them (QLineEdit::setText,
 // QSpinBox::setValue, ...), so change signals fire; buttons are clicked with
 // QAbstractButton::click() and must be visible and enabled, as for a person. Texts
