@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,13 +83,29 @@ bool SameNameAscii(const std::string& a, const std::string& b) {
   return true;
 }
 
-// The first descendant of form named name, ASCII letter case ignored; null for an
-// empty name.
-QObject* FindComponent(QWidget* form, const std::string& name) {
-  if (name.empty()) return nullptr;
-  for (QObject* child : form->findChildren<QObject*>())
+// Another window inside a window: a dialog or top-level window made with it as
+// parent, or an embedded child window. Its components are its own. Pop-up menus
+// are windows too, but their items belong to the window of the menu.
+bool IsOtherWindow(const QObject* object) {
+  const auto* widget = qobject_cast<const QWidget*>(object);
+  if (!widget) return false;
+  if (qobject_cast<const QMdiSubWindow*>(widget)) return true;
+  return widget->isWindow() && widget->windowType() != Qt::Popup;
+}
+
+QObject* FindComponentBelow(const QObject* parent, const std::string& name) {
+  for (QObject* child : parent->children()) {
+    if (IsOtherWindow(child)) continue;
     if (SameNameAscii(platform::QStringToAnsi(child->objectName()), name)) return child;
+    if (QObject* found = FindComponentBelow(child, name)) return found;
+  }
   return nullptr;
+}
+
+// The first component of form named name, ASCII letter case ignored, in creation
+// order, depth first; null for an empty name. Windows inside form are not searched.
+QObject* FindComponent(QWidget* form, const std::string& name) {
+  return name.empty() ? nullptr : FindComponentBelow(form, name);
 }
 
 // A decimal menu index, blanks allowed in front; false for anything else.
@@ -286,8 +303,9 @@ void TPluginClient::SendControls(TClientPlgType* item) {
     TControlProc proc = exportOf(control.ExportNumber);
     QWidget* component = CreateControl(control.ControlKind, control.ComponentName.Get());
     if (component) {
+      // The new component itself, found by its own name, cannot be its parent.
       QWidget* parent = qobject_cast<QWidget*>(FindComponent(Form, control.ParentName.Get()));
-      component->setParent(parent ? parent : Form);
+      component->setParent(parent && parent != component ? parent : Form);
       component->show();
     }
     item->Components.Push(new QPointer<QObject>(component));

@@ -2,7 +2,10 @@
 // laid out by the panel's Tag, components handed over and created, and the calls
 // a plug-in receives, in order.
 #include <QAction>
+#include <QDialog>
+#include <QFrame>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -153,7 +156,7 @@ TEST_F(PluginClientTest, MenuItemCarriesShortcutPictureAndRunsThePlugin) {
 
 TEST_F(PluginClientTest, ComponentsAreHandedOverCreatedAndTakenDownBeforeDestroy) {
   AddPlugin("full", "full",
-            "Controls=memo1:1,Nothing:2,PANEL1:-1\n"
+            "Controls=memo1:1,Nothing:2,PANEL1:-1,Nothing:1,Memo1:2\n"
             "NewControls=PlugEdit:3:2:Panel1,PlugButton:4:0:,PlugNone:3:24:,PlugOrphan:1:7:NoParent\n"
             "AppForms=fQev,Unknown\n");
   LogIn("ann");
@@ -166,6 +169,11 @@ TEST_F(PluginClientTest, ComponentsAreHandedOverCreatedAndTakenDownBeforeDestroy
   const std::string log = Log();
   for (const std::string line :
        {"full: Can`t send control \"Nothing\"! Probably not exist or except export procedure \"CONTROL_2\" in the "
+        "library!",
+        // the component missing, then the export missing
+        "full: Can`t send control \"Nothing\"! Probably not exist or except export procedure \"CONTROL_1\" in the "
+        "library!",
+        "full: Can`t send control \"Memo1\"! Probably not exist or except export procedure \"CONTROL_2\" in the "
         "library!",
         "full: Can`t send control \"PlugButton\"! Except export procedure \"CONTROL_4\" in the library!",
         "full: Can`t send control \"PlugNone\"! Except export procedure \"CONTROL_3\" in the library!"})
@@ -187,6 +195,33 @@ TEST_F(PluginClientTest, ComponentsAreHandedOverCreatedAndTakenDownBeforeDestroy
             "full CREATE Form1\n"
             "full DESTROY Form1\n"
             "full UNLOAD\n");
+}
+
+TEST_F(PluginClientTest, ComponentsAreFoundOnlyAmongTheWindowsOwn) {
+  // A dialog of the main window and an embedded child window hold components of
+  // their own, the items of its menus are the window's; a created component may
+  // not become its own parent.
+  main->MainMenu1->actions()[0]->menu()->actions()[1]->setObjectName("CloseItem");
+  auto* dialog = new QDialog(main.get());
+  (new QLineEdit(dialog))->setObjectName("DialogEdit");
+  auto* child = new QMdiSubWindow(main->centralWidget());
+  (new QFrame(child))->setObjectName("ChildPanel");
+  AddPlugin("full", "full",
+            "Controls=DialogEdit:1,ChildPanel:1,closeitem:1\n"
+            "NewControls=Loop:3:9:Loop,InChild:3:2:ChildPanel\n");
+  LogIn("ann");
+  for (const char* name : {"DialogEdit", "ChildPanel"})
+    EXPECT_NE(Log().find(std::string("full: Can`t send control \"") + name +
+                         "\"! Probably not exist or except export procedure \"CONTROL_1\" in the library!\r\n"),
+              std::string::npos)
+        << name;
+  EXPECT_EQ(Calls(),
+            "full GET_INFO\n"
+            "full CONTROL_1 CloseItem QAction parent=null\n"
+            "full CONTROL_3 Loop QFrame parent=Form1\n"
+            "full CONTROL_3 InChild QLineEdit parent=Form1\n"
+            "full SET_INFO USER=ann forms=Form1:Form1 classes=\n"
+            "full CREATE Form1\n");
 }
 
 TEST_F(PluginClientTest, ExportThatThrowsLeavesNothingHalfInstalled) {
