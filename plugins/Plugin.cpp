@@ -69,7 +69,8 @@ TPlugin::~TPlugin() {
 }
 
 void TPlugin::Load(TProgramDataArray programData, bool reInstall, std::vector<std::string>* log) {
-  ModuleHandle = dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // An empty name would make the loader answer the program itself.
+  ModuleHandle = FileName.empty() ? nullptr : dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!ModuleHandle) {
     Unload(1);
     return;

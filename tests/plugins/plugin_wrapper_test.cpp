@@ -65,6 +65,8 @@ TEST_F(PluginWrapperTest, LibraryWithoutGetInfoOrMissingFileIsRejected) {
       noGetInfo, testsupport::ReadFileBytes(std::string(FISKORA_EXAMPLE_PLUGINS_DIR) + "/../../libsharemem.so")));
   EXPECT_EQ(Load(noGetInfo)->ErrorCode, 2);
   EXPECT_EQ(Load(Path("missing.so"))->ErrorCode, 1);
+  EXPECT_EQ(Load(dir)->ErrorCode, 1);  // a folder
+  EXPECT_EQ(Load("")->ErrorCode, 1);   // not the program itself
 }
 
 TEST_F(PluginWrapperTest, AcceptedLibraryBindsExportsRecordAndPicture) {
