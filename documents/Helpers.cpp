@@ -93,6 +93,8 @@ double TextToAmount(const std::string& text) {
   std::string canonical = integerDigits;
   if (fractionLength > 0) canonical.append(1, '.').append(text, point + 1, std::string::npos);
   const double value = std::strtod(canonical.c_str(), nullptr);
+  // More digits than any amount can hold: no number to give, and infinity is none.
+  if (!std::isfinite(value)) NotAnAmount(text);
   return negative ? -value : value;
 }
 

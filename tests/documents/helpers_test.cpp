@@ -36,6 +36,7 @@ TEST(AmountText, TextToAmountTable) {
       // Beyond the 32-bit integer part and beyond nine fraction digits: the number written.
       {"2147483648", 2147483648.0},     {"-9876543210.25", -9876543210.25},
       {"0.0000000001", 1e-10},          {"1.12345678901", 1.12345678901},
+      {"-2147483648.5", -2147483648.5}, {"4294967296.75", 4294967296.75},
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(TextToAmount(c.text), c.amount) << c.text;
   for (double x : {1.05, -1.25, -0.25, 100.0, 0.1, 2147483647.5, -7.01})
@@ -46,6 +47,10 @@ TEST(AmountText, BadTextsRaiseAConversionError) {
   for (const char* text : {"", " ", ".5", "1,5", "abc", "1.5x", "5 ", "1.-5", "1. 5", "-", "-.5", "1..2", "- 5", "0x10"}) {
     EXPECT_THROW(TextToAmount(text), EConvertError) << '"' << text << '"';
   }
+  // Digits beyond the range of any amount give no number, not infinity.
+  const std::string huge(400, '9');
+  for (const std::string& text : {huge, "-" + huge, huge + ".5", "1" + huge + "." + huge})
+    EXPECT_THROW(TextToAmount(text), EConvertError) << text.size();
   try {
     TextToAmount("1,5");
   } catch (const EConvertError& e) {
