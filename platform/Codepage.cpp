@@ -19,6 +19,8 @@ struct CodeTable {
       // Without the codec (never expected on Debian's Qt) the lower half is still ASCII.
       toUnicode[b] = s.size() == 1 ? s.at(0).unicode() : (b < 128 ? char16_t(b) : char16_t(0xFFFD));
     }
+    // The unassigned bytes keep their number whatever the codec makes of them.
+    for (int b : {0x81, 0x83, 0x88, 0x90, 0x98}) toUnicode[b] = char16_t(b);
   }
   int fromUnicode(char32_t u) const {
     if (u < 128) return int(u);

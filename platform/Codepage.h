@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// ANSI (Windows-1250) bytes to a QString. Bytes without a character in the code
-// page (0x81, 0x83, 0x88, 0x90, 0x98) become U+FFFD.
+// ANSI (Windows-1250) bytes to a QString. The bytes without a character in the code
+// page (0x81, 0x83, 0x88, 0x90, 0x98) stand for the C1 control of the same number,
+// so that every byte survives the way to a widget and back.
 QString AnsiToQString(const std::string& ansi);
 
 // A QString to ANSI bytes. A character the code page lacks becomes "?", so the

@@ -13,14 +13,16 @@ TEST(Codepage, SlovakLettersMapToWindows1250Bytes) {
   EXPECT_EQ(QStringToAnsi(QString::fromUtf8("Účet č.")), ansi);
 }
 
-TEST(Codepage, EveryByteRoundTripsExceptTheUnassignedOnes) {
+TEST(Codepage, EveryByteRoundTripsTheUnassignedOnesIncluded) {
   for (int b = 0; b < 256; ++b) {
     const std::string one(1, static_cast<char>(b));
     const QString s = AnsiToQString(one);
     ASSERT_EQ(s.size(), 1) << b;
-    if (s.at(0).unicode() == 0xFFFD) continue;
     EXPECT_EQ(QStringToAnsi(s), one) << b;
   }
+  EXPECT_EQ(AnsiToQString("\x81\x98").toStdU16String(), std::u16string(u"\u0081\u0098"));
+  // A few characters of the upper half, against the code page table.
+  EXPECT_EQ(AnsiToQString("\x80\x8A\xA0\xE0\xFF"), QString::fromUtf8("\u20AC\u0160\u00A0\u0155\u02D9"));
 }
 
 TEST(Codepage, CharacterOutsideTheCodePageBecomesQuestionMark) {
