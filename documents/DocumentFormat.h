@@ -32,10 +32,11 @@ struct ShortString {
     assign(text);
     return *this;
   }
-  // Stores the text cut to N characters; the bytes past it become zero.
+  // Stores the text cut to N characters; the bytes past it become zero. The text may
+  // be a view of these very characters.
   void assign(std::string_view text) {
     const std::size_t n = std::min(text.size(), N);
-    std::memcpy(Chars, text.data(), n);
+    if (n > 0) std::memmove(Chars, text.data(), n);
     std::memset(Chars + n, 0, N - n);
     Length = static_cast<std::uint8_t>(n);
   }

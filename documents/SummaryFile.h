@@ -54,7 +54,7 @@ static_assert(offsetof(TSummaryFileRecord, EntryCount) + sizeof(std::int32_t) ==
 // blank (32) up is scrambled into the kept set, so every text reads back unchanged.
 inline constexpr std::array<std::int16_t, 10> SummaryKeyTable = {-36, 220, -33, 223, 0x01DB,
                                                                   -32, 221, 0x02DE, -35, 222};
-// à á â ă ä ĺ ć ç č é ę ë ě í î ď đ ń ň ó ô ő ö ř ů ú (Windows-1250).
+// ŕ á â ă ä ĺ ć ç č é ę ë ě í î ď đ ń ň ó ô ő ö ř ů ú (Windows-1250).
 inline constexpr std::array<std::uint8_t, 26> SummaryKeepSet = {
     0xE0, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xEB, 0xEC,
     0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF8, 0xF9, 0xFA};
