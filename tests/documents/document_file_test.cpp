@@ -82,6 +82,36 @@ TEST_F(DocumentFileTest, EmptyDocumentOpensReadsNothingAndCountsOne) {
   EXPECT_TRUE(CloseDocumentFile(file));
 }
 
+// A header a caller copied in with a kind that has no layout, or with no known magic:
+// the record operations neither read nor write, and the count stays 1.
+TEST_F(DocumentFileTest, RecordOperationsDoNothingWithoutARecordLayout) {
+  const std::string bytes = DocumentBytes("FK3", 1, 2);
+  ASSERT_TRUE(testsupport::WriteFileBytes(path_, bytes));
+  struct Case {
+    const char* magic;
+    std::uint8_t kind;
+  };
+  for (const Case& c : {Case{"FK3", 3}, Case{"QV3", 200}, Case{"fk3", 1}}) {
+    SCOPED_TRACE(std::string(c.magic) + " kind " + std::to_string(c.kind));
+    platform::RecordFile file;
+    TDocumentHeader header;
+    ASSERT_TRUE(OpenDocumentFile(file, path_, header));
+    CurrentDocumentHeader.SetMagic(c.magic);
+    CurrentDocumentHeader.RecordSizeKind = c.kind;
+    EXPECT_EQ(DocumentRecordCount(file), 1);
+    EXPECT_EQ(DocumentRecordIndex(file), 0);
+    TEntryRecord entry = testsupport::ToEntryRecord(Numbered(42));
+    ReadDocumentRecord(file, entry);
+    EXPECT_EQ(entry.ItemName.str(), "Item 42");
+    EXPECT_EQ(file.Position(), 32);
+    WriteDocumentRecord(file, entry);
+    SeekDocumentRecord(file, 1);
+    EXPECT_EQ(file.Position(), 32);
+    EXPECT_TRUE(CloseDocumentFile(file));
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(path_), bytes);
+}
+
 TEST_F(DocumentFileTest, MissingAndReadOnlyFilesAreNotOpened) {
   platform::RecordFile file;
   TDocumentHeader header;
