@@ -7,10 +7,16 @@
 #include <string>
 #include <unistd.h>
 
+// The file goes again when the run ends normally; the name is never destroyed, so
+// that the exit handler can still use it.
 inline const std::string& FuzzInputPath() {
-  static const std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                  "/fiskora-fuzz-" + std::to_string(getpid()) + ".bin";
-  return path;
+  static const std::string* const path = [] {
+    const auto* p = new std::string(std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                                    "/fiskora-fuzz-" + std::to_string(getpid()) + ".bin");
+    std::atexit([] { ::unlink(FuzzInputPath().c_str()); });
+    return p;
+  }();
+  return *path;
 }
 
 inline void WriteFuzzInput(const std::uint8_t* data, std::size_t size) {
