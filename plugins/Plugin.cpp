@@ -1,10 +1,12 @@
 #include "plugins/Plugin.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Codepage.h"
@@ -151,10 +153,20 @@ void TPlugin::ReportLinkError(const std::string& message, std::vector<std::strin
 void TPlugin::LoadIcon() {
   Icon = QPixmap();
   const auto* image = static_cast<const unsigned char*>(FindExport("MAINICON"));
-  if (!image || image[0] != 'B' || image[1] != 'M') return;
-  const std::uint32_t size = image[2] | (image[3] << 8) | (image[4] << 16) |
-                             (static_cast<std::uint32_t>(image[5]) << 24);
-  if (size < 26 || size > kMaxIconBytes) return;
+  if (!image) return;
+  // The symbol's size, where the library records one, bounds what is read: the
+  // size in the picture's header is only what the picture claims.
+  std::uint64_t room = kMaxIconBytes;
+  Dl_info where{};
+  ElfW(Sym)* symbol = nullptr;
+  if (dladdr1(image, &where, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) != 0 && symbol &&
+      symbol->st_size > 0)
+    room = std::min<std::uint64_t>(room, symbol->st_size);
+  if (room < 26 || image[0] != 'B' || image[1] != 'M') return;
+  std::uint32_t size = image[2] | (image[3] << 8) | (image[4] << 16) |
+                       (static_cast<std::uint32_t>(image[5]) << 24);
+  if (size < 26) return;
+  if (size > room) size = static_cast<std::uint32_t>(room);
   QImage picture;
   if (picture.loadFromData(image, static_cast<int>(size), "BMP")) Icon = QPixmap::fromImage(picture);
 }

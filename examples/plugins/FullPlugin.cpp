@@ -12,6 +12,8 @@
 //   NewControls=PlugEdit:3:2:Panel1,...   created components: name:n:kind:parent
 //   AppForms=fQev,Unknown        window classes asked for
 //   ThrowInControl=1             CONTROL_<n> of that n throws after recording
+//   IconClaim=<n>                MAINICON's header states n bytes in all, the
+//                                pixels at their end (whatever the library holds)
 // Every call appends one line "<Name> <what>" to calls.txt in the library's
 // folder; unloading the library appends "<Name> UNLOAD".
 #include <dlfcn.h>
@@ -141,7 +143,8 @@ __attribute__((destructor)) void OnUnload() { Record("UNLOAD"); }
 
 }  // namespace
 
-FISKORA_EXPORT const std::array<unsigned char, kIconBytes> MAINICON = MakeIcon();
+// Not const: GET_INFO may change what its header states.
+FISKORA_EXPORT std::array<unsigned char, kIconBytes> MAINICON = MakeIcon();
 
 FISKORA_EXPORT void GET_INFO(TPluginInfo* info) {
   ReadConfig();
@@ -149,6 +152,12 @@ FISKORA_EXPORT void GET_INFO(TPluginInfo* info) {
   std::snprintf(PluginNameText, sizeof PluginNameText, "%s", name.c_str());
   ControlThrows = Config().count("ThrowInControl") != 0;
   ThrowingControl = std::stoi(Setting("ThrowInControl", "0"));
+  const auto claim = static_cast<std::uint32_t>(std::stoul(Setting("IconClaim", std::to_string(kIconBytes))));
+  const std::uint32_t pixels = claim > 4 * 12 ? claim - 4 * 12 : 0;
+  for (int i = 0; i < 4; ++i) {
+    MAINICON[2 + i] = static_cast<unsigned char>(claim >> (8 * i));
+    MAINICON[10 + i] = static_cast<unsigned char>(pixels >> (8 * i));
+  }
   info->AppName.Set(Setting("AppName", " fiskora3"));
   info->InternalName.Set(Name());
   info->DisplayName.Set(Setting("Display", Name()));

@@ -85,6 +85,9 @@ TEST_F(PluginWrapperTest, AcceptedLibraryBindsExportsRecordAndPicture) {
   EXPECT_EQ(picture.pixelColor(0, 0), QColor(255, 0, 0));
   EXPECT_EQ(picture.pixelColor(3, 3), QColor(0, 0, 255));
   EXPECT_EQ(plugin->Info.ProgramData, center->ProgramData);
+  plugin->Options();
+  plugin->Run();
+  EXPECT_EQ(Calls(), "full GET_INFO\nfull OPTIONS Form1\nfull RUN Form1\n");
 
   auto bare = Load(AddPlugin("getinfo_only"));
   ASSERT_TRUE(bare->Loaded);
@@ -92,6 +95,17 @@ TEST_F(PluginWrapperTest, AcceptedLibraryBindsExportsRecordAndPicture) {
   EXPECT_EQ(bare->RunProc, nullptr);
   bare->Run();  // nothing to call
   bare->DestroyPlugin();
+}
+
+TEST_F(PluginWrapperTest, PictureIsReadNoFurtherThanTheLibrarysSymbol) {
+  // A header that claims too few bytes gives no picture.
+  auto tiny = Load(AddPlugin("full", "tiny", "IconClaim=10\n"));
+  ASSERT_TRUE(tiny->Loaded);
+  EXPECT_TRUE(tiny->Icon.isNull());
+  // One that claims far more than the library holds, its pixels at the far end,
+  // loads without a read past the symbol (the sanitizer build reports one).
+  auto huge = Load(AddPlugin("full", "huge", "IconClaim=100000\n"));
+  EXPECT_TRUE(huge->Loaded);
 }
 
 TEST_F(PluginWrapperTest, LinksRegisteredWindowsAndReportsUnregisteredNames) {
