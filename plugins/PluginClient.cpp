@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <charconv>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -334,23 +335,38 @@ void TPluginClient::RemoveItemComponents(TClientPlgType* item) {
 }
 
 void TPluginClient::RemoveAll() {
+  // A DESTROY that throws does not keep the other plug-ins from theirs, nor the
+  // client from letting go of every plug-in; the first error goes on afterwards.
+  std::exception_ptr failure;
   if (Items) {
     for (int i = 0; i <= Items->HighIndex(); ++i) {
       TClientPlgType* item = Items->Get(i);
       RemoveItemComponents(item);
-      if (CallDestroy && item->LoadedPlugin) item->LoadedPlugin->DestroyPlugin();
-      item->LoadedPlugin = nullptr;
+      TPlugin* plugin = std::exchange(item->LoadedPlugin, nullptr);
+      if (!CallDestroy || !plugin) continue;
+      try {
+        plugin->DestroyPlugin();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
     }
   }
   delete Items;
   Items = nullptr;
   DropEmptyMadeMenus();
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TPluginClient::Finalize(bool callDestroy) {
   if (!Initialized) return;
   CallDestroy = callDestroy;
-  RemoveAll();
+  std::exception_ptr failure;
+  try {
+    RemoveAll();
+  } catch (...) {
+    failure = std::current_exception();
+  }
   Initialized = false;
   if (ToolBar) ToolBar->setProperty("Tag", ToolBar->property("Tag").toInt() - ButtonCount);
+  if (failure) std::rethrow_exception(failure);
 }

@@ -12,6 +12,7 @@
 //   NewControls=PlugEdit:3:2:Panel1,...   created components: name:n:kind:parent
 //   AppForms=fQev,Unknown        window classes asked for
 //   ThrowInControl=1             CONTROL_<n> of that n throws after recording
+//   ThrowInDestroy=1             DESTROY throws after recording
 //   IconClaim=<n>                MAINICON's header states n bytes in all, the
 //                                pixels at their end (whatever the library holds)
 // Every call appends one line "<Name> <what>" to calls.txt in the library's
@@ -87,6 +88,7 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 char PluginNameText[256];
 // The n of the CONTROL_<n> export that fails, when one does.
 bool ControlThrows = false;
+bool DestroyThrows = false;
 int ThrowingControl = 0;
 
 std::string Name() { return PluginNameText[0] ? PluginNameText : BaseName(LibraryPath()); }
@@ -151,6 +153,7 @@ FISKORA_EXPORT void GET_INFO(TPluginInfo* info) {
   const std::string name = Setting("Name", BaseName(LibraryPath()));
   std::snprintf(PluginNameText, sizeof PluginNameText, "%s", name.c_str());
   ControlThrows = Config().count("ThrowInControl") != 0;
+  DestroyThrows = Setting("ThrowInDestroy", "0") == "1";
   ThrowingControl = std::stoi(Setting("ThrowInControl", "0"));
   const auto claim = static_cast<std::uint32_t>(std::stoul(Setting("IconClaim", std::to_string(kIconBytes))));
   const std::uint32_t pixels = claim > 4 * 12 ? claim - 4 * 12 : 0;
@@ -214,7 +217,10 @@ FISKORA_EXPORT void SET_INFO(TPluginInfo info) {
 FISKORA_EXPORT void RUN(void* window) { Record("RUN " + ObjectName(window)); }
 FISKORA_EXPORT void OPTIONS(void* window) { Record("OPTIONS " + ObjectName(window)); }
 FISKORA_EXPORT void CREATE(void* window) { Record("CREATE " + ObjectName(window)); }
-FISKORA_EXPORT void DESTROY(void* window) { Record("DESTROY " + ObjectName(window)); }
+FISKORA_EXPORT void DESTROY(void* window) {
+  Record("DESTROY " + ObjectName(window));
+  if (DestroyThrows) throw std::runtime_error("DESTROY failed");
+}
 
 FISKORA_EXPORT void CONTROL_1(void* component) { RecordControl(1, component); }
 FISKORA_EXPORT void CONTROL_3(void* component) { RecordControl(3, component); }

@@ -244,6 +244,26 @@ TEST_F(PluginClientTest, ExportThatThrowsLeavesNothingHalfInstalled) {
   EXPECT_EQ(main->Tag(), 2);
 }
 
+TEST_F(PluginClientTest, DestroyThatThrowsStillTakesEveryPluginDown) {
+  AddPlugin("full", "a", "ThrowInDestroy=1\n");
+  AddPlugin("full", "b");
+  LogIn("ann");
+  ASSERT_EQ(main->Tag(), 2);
+  EXPECT_THROW(main->Client->Finalize(true), std::runtime_error);
+  EXPECT_FALSE(main->Client->IsInitialized());
+  EXPECT_EQ(main->Tag(), 0);
+  EXPECT_EQ(main->MenuText(), "File[Open,Close],Edit[Copy],View[Zoom],Help[]");
+  main->Client->Finalize(true);  // nothing left to take down
+  center->Finalize();
+  const std::string calls = Calls();
+  EXPECT_EQ(calls.substr(calls.find("a DESTROY")), "a DESTROY Form1\nb DESTROY Form1\na UNLOAD\nb UNLOAD\n");
+  // The next log-in installs both again.
+  LogIn("ann");
+  EXPECT_TRUE(main->Client->IsInitialized());
+  EXPECT_EQ(main->Tag(), 2);
+  EXPECT_THROW(main->Client->Finalize(true), std::runtime_error);
+}
+
 TEST_F(PluginClientTest, ReinitialisationAfterInstallHandsOverNothingAndCallsNoCreate) {
   AddPlugin("full", "full", "NewControls=PlugEdit:3:2:Panel1\n");
   LogIn("ann");
