@@ -20,7 +20,9 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -122,6 +124,62 @@ QFileDialog* MakeOpenDialog(QWidget* owner, const char* name, const QString& fil
   dialog->setNameFilters(NameFilters(filter));
   return dialog;
 }
+
+// The tools strip: a row of plug-in buttons that scrolls sideways. Buttons that do not
+// fit are reached through the arrow buttons at its ends, which appear only then; no
+// scroll bar takes height from the buttons.
+class TPageScroller : public QScrollArea {
+ public:
+  explicit TPageScroller(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    back_ = MakeArrow(Qt::LeftArrow, -1);
+    forward_ = MakeArrow(Qt::RightArrow, 1);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    UpdateArrows();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::Resize) UpdateArrows();
+    return handled;
+  }
+
+ private:
+  static constexpr int ArrowWidth = 12;
+
+  QToolButton* MakeArrow(Qt::ArrowType type, int direction) {
+    auto* arrow = new QToolButton(this);
+    arrow->setArrowType(type);
+    arrow->setAutoRaise(true);
+    arrow->setAutoRepeat(true);
+    arrow->hide();
+    connect(arrow, &QToolButton::clicked, this, [this, direction] {
+      QScrollBar* bar = horizontalScrollBar();
+      bar->setValue(bar->value() + direction * PluginButtonWidth);
+    });
+    return arrow;
+  }
+
+  void UpdateArrows() {
+    const QWidget* content = widget();
+    const bool scrolls = content && content->width() > width();
+    const int margin = scrolls ? ArrowWidth : 0;
+    setViewportMargins(margin, 0, margin, 0);
+    back_->setGeometry(0, 0, ArrowWidth, height());
+    forward_->setGeometry(width() - ArrowWidth, 0, ArrowWidth, height());
+    back_->setVisible(scrolls);
+    forward_->setVisible(scrolls);
+  }
+
+  QToolButton* back_;
+  QToolButton* forward_;
+};
 
 // An account window or a summary window: told apart by their window names.
 bool IsDocumentWindow(const QObject* window) {
@@ -405,12 +463,8 @@ void TForm1::CreateToolbars() {
 
   for (QToolBar* bar : {ToolBar1, ToolBar2, ToolBar3, ToolBar4}) bar->resize(bar->sizeHint());
 
-  PageScroller1 = new QScrollArea(ControlBar1);
+  PageScroller1 = new TPageScroller(ControlBar1);
   PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
-  PageScroller1->setFrameShape(QFrame::NoFrame);
-  PageScroller1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  PageScroller1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  PageScroller1->setWidgetResizable(false);
   Plugins = new QWidget;
   Plugins->setObjectName(QStringLiteral("Plugins"));
   Plugins->setProperty("Tag", 0);

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -300,6 +301,53 @@ TEST_F(MainFormTest, PluginPanelFitsTheButtonsOfAShownWindow) {
   EXPECT_EQ(form->Plugins->width(), 180);
   buttons[5]->hide();
   EXPECT_EQ(form->Plugins->width(), 150);
+}
+
+TEST_F(MainFormTest, ToolsStripScrollsTheButtonsThatDoNotFit) {
+  Start();
+  DefaultUserSettings(UserSettings);
+  form->ApplyToolbarSettings();
+  form->show();
+  QScrollArea* strip = form->PageScroller1;
+  QToolButton* back = nullptr;
+  QToolButton* forward = nullptr;
+  for (QToolButton* arrow : strip->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+    (arrow->arrowType() == Qt::LeftArrow ? back : forward) = arrow;
+  ASSERT_TRUE(back && forward);
+  auto addButtons = [this](int first, int count) {
+    for (int slot = first; slot < first + count; ++slot) {
+      auto* pluginButton = new QToolButton(form->Plugins);
+      pluginButton->setGeometry(slot * 30, 0, 30, 28);
+      pluginButton->show();
+    }
+  };
+
+  addButtons(0, 6);  // 180 pixels: they just fit
+  EXPECT_TRUE(back->isHidden() && forward->isHidden());
+  EXPECT_EQ(strip->viewport()->geometry(), QRect(0, 0, 180, 28));
+
+  addButtons(6, 8);  // 14 buttons, 420 pixels
+  // The arrows at the ends reach the rest; no scroll bar takes height from the buttons.
+  EXPECT_EQ(strip->width(), 180);
+  EXPECT_FALSE(back->isHidden() || forward->isHidden());
+  EXPECT_FALSE(strip->horizontalScrollBar()->isVisible());
+  const QRect view = strip->viewport()->geometry();
+  EXPECT_EQ(view.height(), 28);
+  EXPECT_EQ(back->geometry().right() + 1, view.left());
+  EXPECT_EQ(forward->geometry().left(), view.right() + 1);
+  forward->click();
+  EXPECT_EQ(form->Plugins->x(), -30) << "one button further";
+  for (int i = 0; i < 20; ++i) forward->click();
+  EXPECT_EQ(form->Plugins->x(), view.width() - 420) << "the last button at the end";
+  back->click();
+  EXPECT_EQ(form->Plugins->x(), view.width() - 420 + 30);
+
+  // Once the buttons fit again the arrows go and the strip shows them from the start.
+  for (QToolButton* extra : form->Plugins->findChildren<QToolButton*>())
+    if (extra->x() >= 180) delete extra;
+  EXPECT_TRUE(back->isHidden() && forward->isHidden());
+  EXPECT_EQ(form->Plugins->x(), 0);
+  EXPECT_EQ(strip->viewport()->geometry(), QRect(0, 0, 180, 28));
 }
 
 TEST_F(MainFormTest, LanguageMenuSwitchesToSlovakAndBack) {
