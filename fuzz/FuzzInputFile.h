@@ -19,9 +19,12 @@ inline const std::string& FuzzInputPath() {
   return *path;
 }
 
-inline void WriteFuzzInput(const std::uint8_t* data, std::size_t size) {
-  std::FILE* f = std::fopen(FuzzInputPath().c_str(), "wb");
+// Writes the input as the whole content of the named file.
+inline void WriteFuzzBytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
 }
+
+inline void WriteFuzzInput(const std::uint8_t* data, std::size_t size) { WriteFuzzBytes(FuzzInputPath(), data, size); }

@@ -3,10 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFISKORA_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)"
-if [ -x build/Account ]; then
-  exec build/Account "$@"
-fi
-echo "Account is not built yet; running the smoke test instead."
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -R '^Smoke\.'
+exec build/Account "$@"
