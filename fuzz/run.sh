@@ -19,13 +19,30 @@ seed() {  # name, bytes as printf escapes
   printf "$3" > "$out/$1-seed/$2"
 }
 z() { printf '\\x00%.0s' $(seq "$1"); }
+ones() { printf '\\x01%.0s' $(seq "$1"); }
 seed document fk3-normal "FK3\x01\x02\x03\x04\x05\x06\x07\x08\x09\x00\x02ab$(z 8)$(z 4)\x01\x01\x00\x00\x03x.y$(z 112)"
 seed document qv3-smart "QV3$(z 10)$(z 11)$(z 4)\x00\x00\x00\x00\x01a$(z 74)"
 seed document fk3-big "FK3$(z 10)$(z 11)$(z 4)\x00\x02\x00\x00$(z 216)"
 seed summary sum3-row "SUM3\x0a15.12.2026$(z 2)\x00\x04Rok1$(z 26)\x00\x01\x00$(z 4)\x03abc$(z 57)"
+seed language sections "MENU{File;Edit ;}\r\ncaptions { OK;;Cancel;// a comment\nClose;}OTHER{x;}MESSAGES{%%s !;}"
+mkdir -p "$out/language-seed" && cp "$root/data/Language/English.lng" "$out/language-seed/shipped.lng"
+# Old-version documents, every byte shifted by (lines mod 7) + 1: an entry and a
+# password line "heslo:abc" (shift 3, CR LF), and one entry alone (shift 2, LF).
+seed old_import entry-password '4814515359?\x24G\x24AUhqw?\x24P\x24AQDM?\x24V\x24A3?\x24S\x24A453\x2f83?\x24Y\x24A\r\nkhvor=def\r\n'
+seed old_import entry '2302304248>\x23F\x23@Ucng>\x23O\x23@RT>\x23U\x23@;;0;>\x23R\x23@2>\x23X\x23@\n'
+# Plug-in list: 258-byte records (counted path, Usable, WasLoaded).
+seed plugin_list two-records "\x11/nonexistent/a.so$(z 238)\x01\x00\x0brel/../b.so$(z 244)\x00\x01"
+# User settings: one whole 394-byte record, and a short file that gets the defaults.
+seed user_settings record "$(ones 11)\x04/bak$(z 146)$(ones 6)\x0c Last mounth$(z 38)\x04ZOST$(z 1)\x00\x01\x0c\xea\x07$(ones 10)\x08/plugins$(z 142)\x00\x01\x00"
+seed user_settings short "\x01\x00\x01\x01\x01"
+
+# The toolkit's own libraries keep caches to the end of the process; the same
+# suppressions as the test runs keep them out of the leak reports.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_suppressions=0}"
+export QT_QPA_PLATFORM=offscreen
 
 status=0
-for target in document_fuzz summary_fuzz; do
+for target in document_fuzz summary_fuzz language_fuzz old_import_fuzz plugin_list_fuzz user_settings_fuzz; do
   kind="${target%_fuzz}"
   corpus="$out/$kind-corpus"
   mkdir -p "$corpus" "$out/$kind-artifacts"
