@@ -1,0 +1,312 @@
+#include "platform/StringGrid.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/Codepage.h"
+
+namespace platform {
+
+namespace {
+const std::string kEmpty;
+}
+
+TStringGridModel::TStringGridModel(TStringGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+int TStringGridModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return std::max(0, grid_->rowCount_ - grid_->fixedRows_);
+}
+
+int TStringGridModel::columnCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return std::max(0, grid_->colCount_ - grid_->fixedCols_);
+}
+
+QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+    const std::string& text = grid_->Cells(index.column() + grid_->fixedCols_, index.row() + grid_->fixedRows_);
+    if (role == Qt::ToolTipRole && text.empty()) return {};
+    return AnsiToQString(text);
+  }
+  if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+  return {};
+}
+
+QVariant TStringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  if (orientation == Qt::Horizontal) {
+    if (grid_->fixedRows_ == 0) return {};
+    return AnsiToQString(grid_->Cells(section + grid_->fixedCols_, 0));
+  }
+  if (grid_->fixedCols_ == 0) return {};
+  return AnsiToQString(grid_->Cells(0, section + grid_->fixedRows_));
+}
+
+Qt::ItemFlags TStringGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStringGridModel(this)) {
+  cells_.assign(std::size_t(rowCount_) * std::size_t(colCount_), std::string());
+  colWidths_.assign(std::size_t(colCount_), 64);
+  setModel(model_);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setShowGrid(true);
+  setWordWrap(false);
+  setTextElideMode(Qt::ElideNone);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setMinimumSectionSize(0);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setSectionsClickable(false);
+  verticalHeader()->setHighlightSections(false);
+  verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  verticalHeader()->setMinimumSectionSize(0);
+  color_ = palette().color(QPalette::Base);
+  fixedColor_ = palette().color(QPalette::Button);
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    emit CellActivated(index.column() + fixedCols_, index.row() + fixedRows_);
+  });
+  Relayout();
+  ApplyColors();
+}
+
+const std::string& TStringGrid::Cells(int col, int row) const {
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return kEmpty;
+  return cells_[CellIndex(col, row)];
+}
+
+void TStringGrid::SetCell(int col, int row, std::string text) {
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return;
+  std::string& cell = cells_[CellIndex(col, row)];
+  if (cell == text) return;
+  cell = std::move(text);
+  if (updateDepth_ > 0) {
+    resetPending_ = true;
+    return;
+  }
+  if (row < fixedRows_) {
+    if (col >= fixedCols_) emit model_->headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
+  } else if (col < fixedCols_) {
+    emit model_->headerDataChanged(Qt::Vertical, row - fixedRows_, row - fixedRows_);
+  } else {
+    const QModelIndex index = model_->index(row - fixedRows_, col - fixedCols_);
+    emit model_->dataChanged(index, index, {Qt::DisplayRole});
+  }
+}
+
+void TStringGrid::ClearRow(int row) {
+  for (int c = 0; c < colCount_; ++c) SetCell(c, row, std::string());
+}
+
+void TStringGrid::SetRowCount(int rows) {
+  rows = std::max(rows, fixedRows_ + 1);
+  if (rows == rowCount_) return;
+  const int oldBody = rowCount_ - fixedRows_;
+  const int newBody = rows - fixedRows_;
+  const bool signal = updateDepth_ == 0;
+  if (signal) {
+    if (newBody > oldBody)
+      model_->beginInsertRows(QModelIndex(), oldBody, newBody - 1);
+    else
+      model_->beginRemoveRows(QModelIndex(), newBody, oldBody - 1);
+  } else {
+    resetPending_ = true;
+  }
+  rowCount_ = rows;
+  cells_.resize(std::size_t(rowCount_) * std::size_t(colCount_));
+  if (signal) {
+    if (newBody > oldBody)
+      model_->endInsertRows();
+    else
+      model_->endRemoveRows();
+  }
+}
+
+void TStringGrid::SetColCount(int cols) {
+  cols = std::max(cols, fixedCols_ + 1);
+  if (cols == colCount_) return;
+  if (updateDepth_ == 0) model_->beginResetModel();
+  std::vector<std::string> cells(std::size_t(rowCount_) * std::size_t(cols));
+  const int keep = std::min(cols, colCount_);
+  for (int r = 0; r < rowCount_; ++r)
+    for (int c = 0; c < keep; ++c)
+      cells[std::size_t(r) * std::size_t(cols) + std::size_t(c)] = std::move(cells_[CellIndex(c, r)]);
+  cells_ = std::move(cells);
+  colCount_ = cols;
+  colWidths_.resize(std::size_t(cols), 64);
+  if (updateDepth_ == 0)
+    model_->endResetModel();
+  else
+    resetPending_ = true;
+  Relayout();
+}
+
+void TStringGrid::SetFixedRows(int rows) {
+  rows = std::clamp(rows, 0, 1);
+  if (rows == fixedRows_) return;
+  model_->beginResetModel();
+  fixedRows_ = rows;
+  rowCount_ = std::max(rowCount_, fixedRows_ + 1);
+  cells_.resize(std::size_t(rowCount_) * std::size_t(colCount_));
+  model_->endResetModel();
+  Relayout();
+}
+
+void TStringGrid::SetFixedCols(int cols) {
+  cols = std::clamp(cols, 0, 1);
+  if (cols == fixedCols_) return;
+  model_->beginResetModel();
+  fixedCols_ = cols;
+  model_->endResetModel();
+  Relayout();
+}
+
+int TStringGrid::ColWidths(int col) const {
+  if (col < 0 || col >= colCount_) return 0;
+  return colWidths_[std::size_t(col)];
+}
+
+void TStringGrid::SetColWidths(int col, int width) {
+  if (col < 0 || col >= colCount_) return;
+  colWidths_[std::size_t(col)] = std::max(0, width);
+  if (col < fixedCols_)
+    verticalHeader()->setFixedWidth(colWidths_[std::size_t(col)]);
+  else
+    setColumnWidth(col - fixedCols_, colWidths_[std::size_t(col)]);
+}
+
+int TStringGrid::RowHeights(int row) const {
+  return (row >= 0 && row < rowCount_) ? defaultRowHeight_ : 0;
+}
+
+void TStringGrid::SetDefaultRowHeight(int height) {
+  defaultRowHeight_ = std::max(1, height);
+  Relayout();
+}
+
+int TStringGrid::Row() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.row() + fixedRows_ : fixedRows_;
+}
+
+void TStringGrid::SetRow(int row) {
+  if (row < fixedRows_ || row >= rowCount_) return;
+  const QModelIndex index = model_->index(row - fixedRows_, std::max(0, Col() - fixedCols_));
+  setCurrentIndex(index);
+  selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollTo(index);
+}
+
+int TStringGrid::Col() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.column() + fixedCols_ : fixedCols_;
+}
+
+int TStringGrid::TopRow() const {
+  const int r = rowAt(0);
+  return (r < 0 ? 0 : r) + fixedRows_;
+}
+
+void TStringGrid::SetTopRow(int row) {
+  if (row < fixedRows_ || row >= rowCount_) return;
+  verticalScrollBar()->setValue(row - fixedRows_);
+}
+
+int TStringGrid::LeftCol() const {
+  const int c = columnAt(0);
+  return (c < 0 ? 0 : c) + fixedCols_;
+}
+
+int TStringGrid::VisibleRowCount() const {
+  return std::max(1, viewport()->height() / defaultRowHeight_);
+}
+
+bool TStringGrid::MouseToCell(const QPoint& viewportPos, int& col, int& row) const {
+  const QModelIndex index = indexAt(viewportPos);
+  if (!index.isValid()) return false;
+  col = index.column() + fixedCols_;
+  row = index.row() + fixedRows_;
+  return true;
+}
+
+void TStringGrid::SetColor(const QColor& color) {
+  color_ = color;
+  ApplyColors();
+}
+
+void TStringGrid::SetFixedColor(const QColor& color) {
+  fixedColor_ = color;
+  ApplyColors();
+}
+
+void TStringGrid::SetRowSelect(bool on) {
+  setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    emit CellActivated(Col(), Row());
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void TStringGrid::Relayout() {
+  horizontalHeader()->setVisible(fixedRows_ > 0);
+  verticalHeader()->setVisible(fixedCols_ > 0);
+  verticalHeader()->setDefaultSectionSize(defaultRowHeight_);
+  horizontalHeader()->setFixedHeight(defaultRowHeight_);
+  for (int c = 0; c < colCount_; ++c) {
+    if (c < fixedCols_)
+      verticalHeader()->setFixedWidth(colWidths_[std::size_t(c)]);
+    else
+      setColumnWidth(c - fixedCols_, colWidths_[std::size_t(c)]);
+  }
+}
+
+void TStringGrid::ApplyColors() {
+  setStyleSheet(QStringLiteral("QTableView { background-color: %1; gridline-color: #a0a0a0; }"
+                               "QHeaderView::section { background-color: %2; font-weight: bold;"
+                               " border: none; border-right: 1px solid #808080; border-bottom: 1px solid #808080;"
+                               " padding-left: 3px; }"
+                               "QTableCornerButton::section { background-color: %2; border: none;"
+                               " border-right: 1px solid #808080; border-bottom: 1px solid #808080; }")
+                    .arg(color_.name(), fixedColor_.name()));
+}
+
+TStringGrid::Update::Update(TStringGrid& grid) : grid_(grid) { ++grid_.updateDepth_; }
+
+TStringGrid::Update::~Update() {
+  if (--grid_.updateDepth_ > 0 || !grid_.resetPending_) return;
+  grid_.resetPending_ = false;
+  const int row = grid_.Row();
+  const int col = grid_.Col();
+  const bool hadCurrent = grid_.currentIndex().isValid();
+  const int scroll = grid_.verticalScrollBar()->value();
+  grid_.model_->beginResetModel();
+  grid_.model_->endResetModel();
+  grid_.Relayout();
+  if (hadCurrent && row < grid_.rowCount_) {
+    const QModelIndex index = grid_.model_->index(row - grid_.fixedRows_, std::max(0, col - grid_.fixedCols_));
+    grid_.setCurrentIndex(index);
+    grid_.selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  grid_.verticalScrollBar()->setValue(scroll);
+}
+
+}  // namespace platform

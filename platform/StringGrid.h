@@ -1,0 +1,144 @@
+#pragma once
+// A text grid with fixed header rows and columns, backed by a table model of ANSI
+// (Windows-1250) strings, so that a grid of 100,000 rows holds no widget item per
+// cell and scrolls smoothly.
+//
+// Coordinates follow the classic grid: Cells(col, row), row 0 and column 0 being the
+// first fixed row and column when FixedRows / FixedCols are 1. The view shows the
+// first fixed row as its horizontal header and the first fixed column as its vertical
+// header, so they stay in place while the body scrolls; FixedRows and FixedCols are 0
+// or 1. ColWidths(0) is then the width of the vertical header.
+//
+//   platform::TStringGrid* g = new platform::TStringGrid(parent);
+//   g->SetColCount(8);
+//   g->SetRowCount(3);
+//   g->SetCell(2, 1, "Bread");           // column 2 of the first body row
+//   {
+//     platform::TStringGrid::Update batch(*g);  // many cells, one model reset
+//     for (...) g->SetCell(c, r, text);
+//   }
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QTableView>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TStringGrid;
+
+// The model behind a TStringGrid: the body cells as table cells, the fixed row and
+// column as header data. Holds no data of its own; it reads the grid's cells.
+class TStringGridModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit TStringGridModel(TStringGrid* grid);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  friend class TStringGrid;
+  TStringGrid* grid_;
+};
+
+class TStringGrid : public QTableView {
+  Q_OBJECT
+
+ public:
+  explicit TStringGrid(QWidget* parent = nullptr);
+
+  // --- Cells, in grid coordinates (fixed cells included) ---
+  const std::string& Cells(int col, int row) const;
+  // Out-of-range cells are ignored.
+  void SetCell(int col, int row, std::string text);
+  // Empties every cell of the row.
+  void ClearRow(int row);
+
+  int RowCount() const { return rowCount_; }
+  void SetRowCount(int rows);  // at least FixedRows + 1 rows are kept
+  int ColCount() const { return colCount_; }
+  void SetColCount(int cols);  // at least FixedCols + 1 columns are kept
+  int FixedRows() const { return fixedRows_; }
+  void SetFixedRows(int rows);  // 0 or 1
+  int FixedCols() const { return fixedCols_; }
+  void SetFixedCols(int cols);  // 0 or 1
+
+  // --- Geometry in pixels ---
+  int ColWidths(int col) const;
+  void SetColWidths(int col, int width);
+  int RowHeights(int row) const;
+  int DefaultRowHeight() const { return defaultRowHeight_; }
+  void SetDefaultRowHeight(int height);
+
+  // --- Selection and scrolling (grid coordinates) ---
+  // The selected row; FixedRows when the body has no selection yet.
+  int Row() const;
+  void SetRow(int row);
+  int Col() const;
+  // The first body row / column scrolled into view.
+  int TopRow() const;
+  void SetTopRow(int row);
+  int LeftCol() const;
+  // The rows that fit in the visible body.
+  int VisibleRowCount() const;
+  // The grid cell under a point of the viewport, false when none is there.
+  bool MouseToCell(const QPoint& viewportPos, int& col, int& row) const;
+
+  // --- Look ---
+  QColor Color() const { return color_; }
+  void SetColor(const QColor& color);
+  QColor FixedColor() const { return fixedColor_; }
+  void SetFixedColor(const QColor& color);
+  // Whole-row selection (on by default, like the program's grids).
+  void SetRowSelect(bool on);
+
+  // Batches cell changes: while one lives, cell changes send no per-cell signal; the
+  // outermost one ends with one model reset. Selection and scrolling are kept.
+  class Update {
+   public:
+    explicit Update(TStringGrid& grid);
+    ~Update();
+    Update(const Update&) = delete;
+    Update& operator=(const Update&) = delete;
+
+   private:
+    TStringGrid& grid_;
+  };
+
+  TStringGridModel* Model() const { return model_; }
+
+ signals:
+  // A body cell was double-clicked or Enter was pressed on the selected row.
+  void CellActivated(int col, int row);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  friend class TStringGridModel;
+  void Relayout();
+  void ApplyColors();
+  std::size_t CellIndex(int col, int row) const {
+    return std::size_t(row) * std::size_t(colCount_) + std::size_t(col);
+  }
+
+  TStringGridModel* model_;
+  std::vector<std::string> cells_;  // row-major, RowCount x ColCount
+  int rowCount_ = 5;
+  int colCount_ = 5;
+  int fixedRows_ = 1;
+  int fixedCols_ = 1;
+  int defaultRowHeight_ = 24;
+  std::vector<int> colWidths_;
+  QColor color_;
+  QColor fixedColor_;
+  int updateDepth_ = 0;
+  bool resetPending_ = false;
+};
+
+}  // namespace platform
