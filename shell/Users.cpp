@@ -1,0 +1,4 @@
+#include "shell/Users.h"
+
+TUserRecord CurrentUser{};
+bool DialogCancelled = true;
