@@ -15,9 +15,7 @@ inline std::string MenuText(int index) { return GetLangText(MenuTexts, index); }
 inline QString Caption(int index) { return platform::AnsiToQString(CaptionText(index)); }
 inline QString Menu(int index) { return platform::AnsiToQString(MenuText(index)); }
 
-// A message text with its arguments put in: each "%s" or "%d" takes the next
-// argument, "%%" is one "%", anything else stands as written. The language files
-// are edited by hand, so the text is never used as a printf format.
+// A message text with its arguments put in (FormatText: never as a printf format).
 std::string FormatMessage(int index, std::initializer_list<std::string> args);
 
 }  // namespace summaries

@@ -1,6 +1,8 @@
-// The user's short date format: four-digit years, and every written date reads back.
+// The user's short date format: four-digit years, every written date reads back, and
+// date-time values count days from 30 December 1899.
 #include <QDate>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "platform/ShortDate.h"
 
@@ -34,4 +36,49 @@ TEST(ShortDate, DatesReadBackAndForeignTextsAreRefused) {
     EXPECT_FALSE(platform::ShortTextToDate(text, date)) << text;
     EXPECT_EQ(date, untouched);
   }
+}
+
+TEST(ShortDate, NumericTextsAreReadByTheirFields) {
+  struct Case {
+    const char* format;
+    const char* text;
+    QDate date;  // invalid: refused
+  };
+  const Case cases[] = {
+      {"M/d/yyyy", "3/14/2025", QDate(2025, 3, 14)},
+      {"M/d/yyyy", " 03/04/2025 ", QDate(2025, 3, 4)},
+      {"M/d/yyyy", "2/29/2024", QDate(2024, 2, 29)},
+      {"M/d/yyyy", "2/29/2025", QDate()},
+      {"M/d/yyyy", "13/1/2025", QDate()},
+      {"M/d/yyyy", "1/1/25", QDate()},
+      {"M/d/yyyy", "1/1/2025x", QDate()},
+      {"M/d/yyyy", "1.1.2025", QDate()},
+      {"M/d/yyyy", "", QDate()},
+      {"M/d/yyyy", "x", QDate()},
+      {"dd.MM.yyyy", "14.03.2025", QDate(2025, 3, 14)},
+      {"dd.MM.yyyy", "1.3.2025", QDate(2025, 3, 1)},
+      {"yyyy-MM-dd", "2025-12-31", QDate(2025, 12, 31)},
+      {"d. M. yyyy", "5. 6. 2025", QDate(2025, 6, 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.text);
+    FormatOverride override(QString::fromLatin1(c.format));
+    QDate date;
+    EXPECT_EQ(platform::ShortTextToDate(c.text, date), c.date.isValid());
+    if (c.date.isValid()) {
+      EXPECT_EQ(date, c.date);
+      QDate back;
+      ASSERT_TRUE(platform::ShortTextToDate(platform::DateToShortText(c.date), back));
+      EXPECT_EQ(back, c.date);
+    }
+  }
+}
+
+TEST(ShortDate, DateTimeValuesCountDaysFromTheEpoch) {
+  EXPECT_EQ(platform::DateToValue(QDate(1899, 12, 30)), 0.0);
+  EXPECT_EQ(platform::DateToValue(QDate(2000, 1, 1)), 36526.0);
+  const QDateTime afternoon(QDate(2025, 3, 14), QTime(15, 24, 37));
+  const double value = platform::DateTimeToValue(afternoon);
+  EXPECT_NEAR(value - platform::DateToValue(QDate(2025, 3, 14)), (15 * 3600 + 24 * 60 + 37) / 86400.0, 1e-9);
+  EXPECT_EQ(platform::ValueToDateTime(value), afternoon);
 }

@@ -6,9 +6,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "documents/LanguageTexts.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/DocumentBytes.h"
 #include "tests/support/TempProgramFolder.h"
 
 namespace summarytest {
@@ -26,6 +28,24 @@ class LanguageFixture : public ::testing::Test {
 
   testsupport::TempProgramFolder folder;
 };
+
+// A shortcut as the user's shortcut file holds it.
+struct Shortcut {
+  std::string Meaning, Code, Link;
+};
+
+// A document written byte by byte: header (magic FK3, fixed key selectors) and records.
+struct DocumentSpec {
+  std::vector<testsupport::PlainEntry> Entries;
+  std::uint8_t Kind = 1;
+  std::int32_t OwnerKey = 0;
+  std::string Password;  // set: the document asks for it
+  std::string Trailing;  // bytes after the last whole record
+};
+
+// The bytes of a user's shortcut file: 43-byte records, strings scrambled.
+std::string ShortcutFileBytes(const std::vector<Shortcut>& shortcuts);
+std::string DocumentFileBytes(const DocumentSpec& spec);
 
 // Shows a window off screen and waits until it has painted.
 inline void ShowOffscreen(QWidget* w) {

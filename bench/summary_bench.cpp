@@ -1,0 +1,211 @@
+// The summary run over 12 documents of 10,000 entries each, through the run's own
+// class (no window), beside the document engine's plain decode of the same 120,000
+// entries and the physical floor (one read() of each whole file plus a copy). The
+// ratios come last, then the time the real progress dialog takes for the same run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "documents/DocumentFile.h"
+#include "documents/SummaryFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ShortDate.h"
+#include "shell/Shortcuts.h"
+#include "shell/UserSettings.h"
+#include "shell/Users.h"
+#include "summaries/SummaryProgress.h"
+#include "summaries/SummaryRun.h"
+
+namespace {
+
+constexpr int kDocuments = 12;
+constexpr int kEntries = 10000;
+constexpr char kUser[] = "BENCH";
+
+const std::string& Folder() {
+  static const std::string folder = [] {
+    std::string pattern = "/tmp/fiskora-sumbench-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+  }();
+  return folder;
+}
+
+std::string UserFolder() { return Folder() + "/" + kUser; }
+std::string DocumentPath(int d) { return UserFolder() + "/month" + std::to_string(d + 1) + ".qv3"; }
+
+const char* const kCodes[] = {"SAL", "INC", "FOOD", "GROC", "HOME", "ENRG", "CAR",  "FUEL", "HLTH", "CLO",
+                              "FUN", "GIFT", "TAX", "INS",  "EDU",  "PHON", "SAVE", "TRIP", "PETS", "OTH"};
+
+void WriteShortcutFile() {
+  std::string bytes;
+  for (int i = 0; i < 20; ++i) {
+    TShortcutRecord r{};
+    r.Meaning = std::string("Category ") + kCodes[i];
+    r.Code = kCodes[i];
+    r.Link = i == 3 ? "FOOD" : i == 7 ? "CAR" : i == 16 ? ExcludeMarker : "";
+    EncodeShortcutRecord(r);
+    bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  const int fd = ::open(ShortcutFileName(kUser).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
+  ::close(fd);
+}
+
+void WriteDocuments() {
+  static bool written = false;
+  if (written) return;
+  written = true;
+  platform::SetProgramFolderForTests(Folder());
+  // A numeric format whatever the locale, so that every date fits its 10 characters.
+  platform::SetShortDateFormatForTests(QStringLiteral("d.M.yyyy"));
+  ::mkdir(UserFolder().c_str(), 0755);
+  CurrentUser.UserName = kUser;
+  WriteShortcutFile();
+  for (int d = 0; d < kDocuments; ++d) {
+    platform::RecordFile file;
+    CreateDocumentFile(file, DocumentPath(d), kUser, TRecordSizeKind::NormalBase, false);
+    for (int i = 0; i < kEntries; ++i) {
+      TEntryRecord e;
+      e.Date = platform::DateToShortText(QDate(2025, d + 1, 1 + i % 28));
+      e.ItemName = "Purchase number " + std::to_string(i);
+      // Mostly known codes, a few the shortcut file lacks.
+      e.ShortcutCode = i % 50 == 0 ? std::string("X") + std::to_string(i % 7) : std::string(kCodes[(i * 7 + d) % 20]);
+      e.Note = "cash";
+      e.Income = i % 9 == 0 ? 1500.5 : 0;
+      e.Expense = i % 9 == 0 ? 0 : 12.35 + i % 40;
+      WriteDocumentRecord(file, e);
+    }
+    if (!CloseDocumentFile(file)) std::abort();
+  }
+}
+
+void BM_SummaryRun(benchmark::State& state) {
+  WriteDocuments();
+  for (auto _ : state) {
+    TStringList list;
+    for (int d = 0; d < kDocuments; ++d) list.Items.push_back(DocumentPath(d));
+    SummaryFileList = &list;
+    SummaryKind = skTotal;
+    SummaryFileCount = 0;
+    TSummaryRun run;
+    run.Start();
+    while (run.Tick(std::chrono::milliseconds(10)) != TSummaryRun::Finished) {
+    }
+    if (SummaryProgress != kDocuments * kEntries) std::abort();
+    SummaryFileList = nullptr;
+  }
+  state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
+}
+
+void BM_EngineDecode(benchmark::State& state) {
+  WriteDocuments();
+  double sum = 0;
+  for (auto _ : state) {
+    for (int d = 0; d < kDocuments; ++d) {
+      platform::RecordFile file;
+      TDocumentHeader header;
+      if (!OpenDocumentFile(file, DocumentPath(d), header)) std::abort();
+      const int n = DocumentRecordCount(file);
+      TEntryRecord e;
+      for (int i = 0; i < n; ++i) {
+        ReadDocumentRecord(file, e);
+        sum += e.Income + e.ShortcutCode.Length;
+      }
+      CloseDocumentFile(file);
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
+}
+
+// The floor: each whole file in one read(), then copied once.
+void BM_ReadFloor(benchmark::State& state) {
+  WriteDocuments();
+  std::vector<char> buffer, copy;
+  for (auto _ : state) {
+    for (int d = 0; d < kDocuments; ++d) {
+      const int fd = ::open(DocumentPath(d).c_str(), O_RDONLY);
+      struct stat st {};
+      if (fd < 0 || fstat(fd, &st) != 0) std::abort();
+      buffer.resize(std::size_t(st.st_size));
+      copy.resize(buffer.size());
+      if (::read(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size())) std::abort();
+      std::memcpy(copy.data(), buffer.data(), buffer.size());
+      ::close(fd);
+      benchmark::DoNotOptimize(copy.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
+}
+
+BENCHMARK(BM_SummaryRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+// The progress dialog itself, shown modally, running the same summary to its end.
+double DialogSeconds() {
+  TStringList list;
+  for (int d = 0; d < kDocuments; ++d) list.Items.push_back(DocumentPath(d));
+  SummaryFileList = &list;
+  SummaryKind = skTotal;
+  SummaryFileCount = 0;
+  SummaryCancelled = false;
+  SummaryDone = false;
+  DefaultUserSettings(UserSettings);
+  UserSettings.ShowSummaryErrors = 0;
+  const auto start = std::chrono::steady_clock::now();
+  RunSummaryProgress();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SummaryFileList = nullptr;
+  if (!SummaryDone || SummaryProgress != kDocuments * kEntries) std::abort();
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  WriteDocuments();
+  const double dialog = DialogSeconds();
+  auto ratio = [&](const char* a, const char* b) {
+    const auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
+    if (x == reporter.seconds.end() || y == reporter.seconds.end() || y->second <= 0) return;
+    std::printf("%s / %s = %.2f\n", a, b, x->second / y->second);
+  };
+  ratio("BM_SummaryRun", "BM_EngineDecode");
+  ratio("BM_SummaryRun", "BM_ReadFloor");
+  ratio("BM_EngineDecode", "BM_ReadFloor");
+  std::printf("progress dialog, %d documents x %d entries: %.3f s\n", kDocuments, kEntries, dialog);
+  for (int d = 0; d < kDocuments; ++d) std::remove(DocumentPath(d).c_str());
+  std::remove(ShortcutFileName(kUser).c_str());
+  ::rmdir(UserFolder().c_str());
+  ::rmdir(Folder().c_str());
+  return 0;
+}

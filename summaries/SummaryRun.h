@@ -1,0 +1,149 @@
+#pragma once
+// The summary run: sums the entries of a list of accounting documents by shortcut
+// code over a month, a year, all time or a range of days.
+//
+// The shared state below is set by the caller before a run (the document chooser
+// or the file automaton), read by the run and afterwards by the summary window.
+// TSummaryRun is the run itself without a window: it builds the table and reads
+// one entry per step; the progress dialog (SummaryProgress.h) drives it from its
+// timer, and tests and benchmarks drive it directly.
+//
+//   TSummaryRun run;
+//   run.Start();                        // the table from the shortcut file, the total
+//   while (run.Tick(budget) != TSummaryRun::Finished) {}
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "documents/DocumentFile.h"
+#include "documents/DocumentFormat.h"
+#include "platform/RecordFile.h"
+
+// The kind of a summary; also stored in the summary file's header.
+using TSummaryKind = std::uint8_t;
+inline constexpr TSummaryKind skMonthly = 0;
+inline constexpr TSummaryKind skYearly = 1;
+inline constexpr TSummaryKind skTotal = 2;
+inline constexpr TSummaryKind skDateRange = 3;
+
+// A list of texts that the run reads from its front and shortens as it goes. The
+// document chooser hands its own list (the lines of its list box), so that the
+// list empties visibly behind the progress dialog; other callers use TStringList.
+class TStrings {
+ public:
+  virtual ~TStrings() = default;
+  virtual int Count() const = 0;
+  virtual std::string Strings(int index) const = 0;
+  virtual void Delete(int index) = 0;
+};
+
+class TStringList : public TStrings {
+ public:
+  TStringList() = default;
+  TStringList(std::initializer_list<std::string> items) : Items(items) {}
+  int Count() const override { return static_cast<int>(Items.size()); }
+  std::string Strings(int index) const override { return Items.at(static_cast<std::size_t>(index)); }
+  void Delete(int index) override { Items.erase(Items.begin() + index); }
+  std::vector<std::string> Items;
+};
+
+extern TSummaryKind SummaryKind;
+extern int SummaryMonth;   // 1..12, of a monthly run
+extern int SummaryYear;    // of a monthly or yearly run
+extern double SummaryFrom; // date-time bounds of a date-range run (days since 30 Dec 1899)
+extern double SummaryTo;
+// The documents to read, in order; owned by the caller. A completed run leaves it empty.
+extern TStrings* SummaryFileList;
+extern bool SummaryCancelled;  // the user cancelled the run
+extern bool SummaryDone;       // a run that was not cancelled: show its result
+// Documents that passed the owner and password checks.
+extern std::uint16_t SummaryFileCount;
+
+// One category of the summary table.
+struct TSummaryRow {
+  double Income = 0;
+  double Expense = 0;
+  double Balance = 0;
+  std::int32_t EntryCount = 0;
+  ShortString<5> Code;
+  ShortString<5> Link;  // empty: primary; a code: linked; ExcludeMarker: informative
+  bool FromShortcutFile = false;
+  ShortString<30> Meaning;
+};
+
+// The rows of the user's shortcut file in file order, then one row per code the file
+// lacks, in order of first appearance; never sorted. Rebuilt by every run, kept
+// after it until the next one.
+extern std::vector<TSummaryRow> SummaryTable;
+
+// The state of the run (reset when a run starts).
+extern platform::RecordFile SummaryDocumentFile;
+extern TDocumentHeader SummaryDocumentHeader;
+extern bool SummaryNextDocument;     // the next step opens the first listed document
+extern int SummaryRecordIndex;       // entries read from the current document
+extern int SummaryProgress;          // entries read in the whole run
+
+// The number of entries of a document (0 when it does not open as one). Raises an
+// I/O error when closing it fails.
+int CountSummaryRecords(const std::string& path);
+// The first row whose code equals the text exactly; false when none does.
+bool FindSummaryRow(std::string_view code, int& index);
+// Whether the entry belongs in the summary of SummaryKind and its period. Throws
+// EConvertError when the entry's date text is not a date in the short date format.
+bool SummaryAccepts(const TEntryRecord& entry);
+// Adds the entry to its row (following one link; an entry whose link names no row
+// is dropped), or appends a row for a code without one.
+void AddToSummary(const TEntryRecord& entry);
+
+class TSummaryRun {
+ public:
+  // What one step ended with.
+  enum TStepResult {
+    EntryRead,  // an entry was read (after opening its document, perhaps)
+    Other,      // a document failed its checks, a question was asked, or a document ended
+    Finished,   // the list is done: the run is over
+    Stopped,    // the read-error question was answered No: the run is over
+  };
+
+  // Questions the run asks; the progress dialog shows them as message boxes.
+  // Password: asks for the document's password; true when it was given.
+  std::function<bool(const std::string& password, const std::string& fileName)> AskPassword;
+  // ReadError: the text of the read-error question; true for Yes (skip the rest of
+  // the document), false for No or a closed box (stop the run).
+  std::function<bool(const std::string& text)> AskReadError;
+  // Called with each new status text and each new line of the error list.
+  std::function<void(const std::string& text)> StatusChanged;
+  std::function<void(const std::string& line)> ErrorAdded;
+
+  // Builds the table from the current user's shortcut file and the total of entries,
+  // and resets the run state. Raises the I/O error of a shortcut file that cannot be
+  // opened or read; no run can take place then.
+  void Start();
+  // The number of entries of all listed documents, as counted by Start.
+  int Total() const { return total_; }
+
+  // Exactly one step of the run.
+  TStepResult Step();
+  // Steps for about the time budget: steps follow each other while they only read
+  // entries and the budget lasts; a step that does anything else ends the tick. So
+  // the order, the questions and the results are exactly those of one step a tick.
+  TStepResult Tick(std::chrono::microseconds budget);
+
+  const std::vector<std::string>& Errors() const { return errors_; }
+  const std::string& Status() const { return status_; }
+
+ private:
+  TStepResult OpenNextDocument();
+  TStepResult ReadEntry();
+  void DropFirstDocument();
+  void AddError(const std::string& line);
+  void SetStatus(const std::string& text);
+
+  int total_ = 0;
+  std::vector<std::string> errors_;
+  std::string status_;
+  bool over_ = false;
+};
