@@ -202,26 +202,3 @@ std::string GetLangText(const TStringStack& list, int index) {
   GetLangText(list, index, text);
   return text;
 }
-
-std::string FormatText(const std::string& format, std::initializer_list<std::string> arguments) {
-  std::string text;
-  text.reserve(format.size());
-  auto next = arguments.begin();
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == '%' && i + 1 < format.size()) {
-      const char type = format[i + 1];
-      if (type == '%') {
-        text += '%';
-        ++i;
-        continue;
-      }
-      if ((type == 's' || type == 'd') && next != arguments.end()) {
-        text += *next++;
-        ++i;
-        continue;
-      }
-    }
-    text += format[i];
-  }
-  return text;
-}

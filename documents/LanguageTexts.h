@@ -10,7 +10,6 @@
 // control characters trimmed, a-z upper-cased) picks the list: MENU, MESSAGES,
 // CAPTIONS or OPTIONS; other names are ignored. Items end at ";"; an item that is
 // blank after trimming takes no position; others are kept as written, blanks included.
-#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -73,8 +72,3 @@ void ParseLanguageSection(const std::string& chunk);
 void GetLangText(const TStringStack& list, int index, std::string& text);
 std::string GetLangText(const TStringStack& list, int index);
 
-// A language text with its arguments put in: each "%s" or "%d" takes the next
-// argument as it stands (the caller turns numbers into text), "%%" is one "%".
-// A spec without an argument left, and any other "%" sequence, stays as written.
-//   FormatText(GetLangText(MessageTexts, 8), {CurrentUser.UserName.str()})
-std::string FormatText(const std::string& format, std::initializer_list<std::string> arguments);

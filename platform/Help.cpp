@@ -2,25 +2,42 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
+#include "platform/Application.h"
+#include "platform/ErrorBox.h"
+
 namespace platform {
-
 namespace {
-bool recordOnly = false;
-HelpRequest lastRequest;
-}  // namespace
 
-void ShowHelp(const std::string& helpFile, int context) {
-  lastRequest = {helpFile, context};
-  if (recordOnly) return;
-  QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(helpFile)));
-  url.setFragment(QString::number(context));
-  QDesktopServices::openUrl(url);
+HelpHook& Hook() {
+  static HelpHook hook;
+  return hook;
 }
 
-void RecordHelpRequestsForTests() { recordOnly = true; }
+}  // namespace
 
-HelpRequest LastHelpRequestForTests() { return lastRequest; }
+void OpenHelp(const std::string& helpFile, int context) {
+  if (Hook()) {
+    Hook()(helpFile, context);
+    return;
+  }
+  const QString path = QFile::decodeName(QByteArray::fromStdString(helpFile));
+  if (!QFileInfo(path).isFile()) {
+    ShowErrorBox(TApplication::Title(), QStringLiteral("Cannot find the help file %1.").arg(path));
+    return;
+  }
+  QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+  if (context != 0) url.setFragment(QString::number(context));
+  if (!QDesktopServices::openUrl(url))
+    ShowErrorBox(TApplication::Title(), QStringLiteral("Cannot open the help file %1.").arg(path));
+}
+
+HelpHook SetHelpHookForTests(HelpHook hook) {
+  HelpHook previous = std::move(Hook());
+  Hook() = std::move(hook);
+  return previous;
+}
 
 }  // namespace platform

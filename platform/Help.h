@@ -1,22 +1,17 @@
 #pragma once
-// The application's help: an HTML file in the program folder, opened in the desktop's
-// browser at the anchor of a context number ("help-en.html#202").
+// The program's help: an HTML file in the program folder, opened in the desktop's
+// browser at the anchor of a help context ("help-en.html#301"); context 0 opens the
+// file at its top. A missing file is reported in the platform error box.
+#include <functional>
 #include <string>
 
 namespace platform {
 
-// Opens the help file at the context. The file path is the bytes that name it on disk.
-void ShowHelp(const std::string& helpFile, int context);
+void OpenHelp(const std::string& helpFile, int context);
 
-// The last help request of the run.
-struct HelpRequest {
-  std::string file;
-  int context = 0;
-};
-
-// Test-only: from now on help requests are only recorded, no browser is started.
-void RecordHelpRequestsForTests();
-// The last request recorded (file empty when there was none).
-HelpRequest LastHelpRequestForTests();
+// Test-only: the hook receives every help request instead of the browser (an empty
+// hook restores the browser); answers the hook it replaces.
+using HelpHook = std::function<void(const std::string& helpFile, int context)>;
+HelpHook SetHelpHookForTests(HelpHook hook);
 
 }  // namespace platform

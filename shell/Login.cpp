@@ -15,6 +15,7 @@
 #include "account/AccountWindow.h"
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
+#include "documents/TextFormat.h"
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"

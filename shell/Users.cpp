@@ -15,6 +15,7 @@
 
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
+#include "documents/TextFormat.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
 #include "platform/Help.h"
@@ -287,7 +288,7 @@ void TNUziv::Button2Click() {
   Close();
 }
 
-void TNUziv::BitBtn1Click() { platform::ShowHelp(HelpFileName, NewUserHelpContext); }
+void TNUziv::BitBtn1Click() { platform::OpenHelp(HelpFileName, NewUserHelpContext); }
 
 void ShowNewUserDialog() {
   std::unique_ptr<TNUziv> dialog(platform::CreateForm<TNUziv>(Form1));

@@ -148,20 +148,3 @@ TEST(LanguageTexts, TheFolderNameMayBeWrittenInLowerCase) {
   LoadLanguageFile(folder.program.file("language/English.lng"));
   EXPECT_EQ(Contents(MenuTexts), Items{"File"});
 }
-
-TEST(LanguageTexts, FormatTextPutsTheArgumentsIn) {
-  struct Case {
-    const char* format;
-    std::initializer_list<std::string> arguments;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"Log out the user %s?", {"ANNA"}, "Log out the user ANNA?"},
-      {"Page %d of %d (%s)", {"2", "5", "doc"}, "Page 2 of 5 (doc)"},
-      {"100%% of %s", {"Jan"}, "100% of Jan"},
-      {"%s and %s", {"one"}, "one and %s"},                 // no argument left
-      {"%x stays, %s", {"a %s b"}, "%x stays, a %s b"},     // an argument is not formatted again
-      {"ends with %", {}, "ends with %"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FormatText(c.format, c.arguments), c.expected) << c.format;
-}

@@ -15,6 +15,7 @@
 
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
+#include "documents/TextFormat.h"
 #include "platform/Codepage.h"
 #include "platform/Form.h"
 #include "plugins/Plugin.h"

@@ -108,8 +108,11 @@ TEST_F(UsersTest, TheDialogTypesCapitalsWithinItsLimitsAndShowsStars) {
   dialog->CheckControl1->click();
   EXPECT_FALSE(dialog->Panel1->isEnabled());
 
+  int context = -1;
+  platform::HelpHook previous = platform::SetHelpHookForTests([&](const std::string&, int c) { context = c; });
   dialog->BitBtn1->click();
-  EXPECT_EQ(platform::LastHelpRequestForTests().context, 202);
+  platform::SetHelpHookForTests(previous);
+  EXPECT_EQ(context, 202);
 }
 
 TEST_F(UsersTest, RefusedNewUsersWriteNothing) {

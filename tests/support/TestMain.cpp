@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   platform::TApplication app(argc, argv);
   testsupport::InstallUnexpectedDialogGuard();
-  platform::RecordHelpRequestsForTests();  // no browser from a test
+  platform::SetHelpHookForTests([](const std::string&, int) {});  // no browser from a test
   return RUN_ALL_TESTS();
 }
