@@ -1,6 +1,7 @@
 #include "account/PrintTab.h"
 
 #include "documents/LanguageTexts.h"
+#include "documents/TextFormat.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/ErrorBox.h"
@@ -235,36 +236,6 @@ void TPrintTab::LayOutPage(QPainter& canvas, int page, double sx, double sy, int
   }
 }
 
-namespace {
-
-// Delphi-style %s and %d of a language text, filled in order. Only these two (and
-// %%) are read: a language file is outside input, and no directive in it may reach
-// anything but the given values. Anything else stays as written.
-std::string FillFormat(const std::string& format, const std::vector<std::string>& values) {
-  std::string out;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    const char c = format[i];
-    if (c == '%' && i + 1 < format.size()) {
-      const char d = format[i + 1];
-      if (d == '%') {
-        out += '%';
-        ++i;
-        continue;
-      }
-      if (d == 's' || d == 'd' || d == 'S' || d == 'D') {
-        if (next < values.size()) out += values[next++];
-        ++i;
-        continue;
-      }
-    }
-    out += c;
-  }
-  return out;
-}
-
-}  // namespace
-
 std::string FormatPageLine(const std::string& documentName, int page, int pages) {
-  return FillFormat(GetLangText(MessageTexts, 35), {documentName, std::to_string(page), std::to_string(pages)});
+  return FormatText(GetLangText(MessageTexts, 35), {documentName, std::to_string(page), std::to_string(pages)});
 }

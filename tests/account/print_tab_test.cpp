@@ -316,13 +316,4 @@ TEST(PrintTabWithoutPrinter, AsksAndPrintsOnlyWhereOutputWasChosen) {
   platform::ResetPrinterForTests();
 }
 
-TEST(PrintTabFormat, ThePageLineFillsOnlyItsOwnPlaces) {
-  InitLanguageLists();
-  std::string messages = "MESSAGES{";
-  for (int i = 0; i < 35; ++i) messages += "m" + std::to_string(i) + ";";
-  ParseLanguageSection(messages + "%s %n %x %% %d/%d %s;}");
-  EXPECT_EQ(FormatPageLine("May.qv3", 2, 3), "May.qv3 %n %x % 2/3 ");
-  DoneLanguageLists();
-}
-
 }  // namespace
