@@ -79,6 +79,14 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void Odhlsiuvatea1Click(QObject* Sender);    // Log out
   void Zruiuvarea1Click(QObject* Sender);      // Remove user
   void prevy1Click(QObject* Sender);           // the Users menu opening
+  // Summary menu (summaries/SummaryCommands.cpp): the document chooser for a monthly,
+  // yearly, total or date-range summary, then the result.
+  void Mesansumarizcia1Click(QObject* Sender);
+  void Ronsumarizcia1Click(QObject* Sender);
+  void Celkovsumarizcia1Click(QObject* Sender);
+  void SumarizciaFlexi1Click(QObject* Sender);
+  // A summary window from SummaryTable after a run (summaries/SummaryWindow.cpp).
+  void ShowSummaryResult(QObject* Sender);
   // Registers the program's plug-in-aware window names and initialises the plug-in centre.
   void RegisterPluginForms();
   // Finalises the plug-in centre: list and log written, plug-ins unloaded.
@@ -186,6 +194,8 @@ class TForm1 : public platform::TForm<QMainWindow> {
  private:
   void CreateMenus();
   void ConnectUserCommands();
+  // The Summary menu and the summary toolbar's buttons (summaries/SummaryCommands.cpp).
+  void ConnectSummaryCommands();
   // Takes the main window's plug-ins down (destroy entries called) after the child
   // windows were closed; a window that refused to close loses its plug-ins too.
   void FinalizeClientsForUserChange();

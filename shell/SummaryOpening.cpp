@@ -1,4 +1,5 @@
 #include "shell/SummaryOpening.h"
 
-// No summary window yet: a summary document opens nothing.
-void OpenSummaryDocument(const std::string& path) { (void)path; }
+#include "summaries/SummaryWindow.h"
+
+void OpenSummaryDocument(const std::string& path) { OpenSummaryWindow(path); }

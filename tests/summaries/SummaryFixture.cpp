@@ -1,8 +1,41 @@
 #include "tests/summaries/SummaryFixture.h"
 
+#include <QDir>
+
 #include "documents/SummaryFile.h"
+#include "plugins/PluginCenter.h"
+#include "shell/Shortcuts.h"
+#include "shell/UserSettings.h"
+#include "shell/Users.h"
 
 namespace summarytest {
+
+void MainWindowFixture::SetUp() {
+  LanguageFixture::SetUp();
+  CurrentUser = TUserRecord{};
+  CurrentUser.UserName = "JANA";
+  QDir().mkpath(QString::fromStdString(folder.file("JANA")));
+  QDir::setCurrent(QString::fromStdString(folder.file("JANA")));
+  DefaultUserSettings(UserSettings);
+  form.reset(platform::CreateForm<TForm1>());
+  form->PluginCenter1->SearchDir = folder.path();
+  StartupDocument.clear();
+  SkipLoginOnShow = true;
+  LoggedIn = true;
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void MainWindowFixture::TearDown() {
+  form.reset();
+  LoggedIn = false;
+  QDir::setCurrent(QDir::tempPath());
+  LanguageFixture::TearDown();
+}
+
+void MainWindowFixture::WriteShortcuts(const std::vector<Shortcut>& shortcuts) {
+  ASSERT_TRUE(testsupport::WriteFileBytes(ShortcutFileName("JANA"), ShortcutFileBytes(shortcuts)));
+}
 
 std::string ShortcutFileBytes(const std::vector<Shortcut>& shortcuts) {
   std::string bytes;

@@ -1,0 +1,373 @@
+#include "summaries/SummaryChooser.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolButton>
+#include <memory>
+
+#include "documents/Helpers.h"
+#include "documents/MessageBox.h"
+#include "platform/Application.h"
+#include "platform/Codepage.h"
+#include "platform/FileControls.h"
+#include "platform/Help.h"
+#include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RecordFile.h"
+#include "platform/ShortDate.h"
+#include "shell/MainForm.h"
+#include "shell/UserSettings.h"
+#include "shell/Users.h"
+#include "summaries/SummaryPlugins.h"
+#include "summaries/SummaryProgress.h"
+#include "summaries/SummaryTexts.h"
+
+namespace {
+
+constexpr int HelpContext = 401;
+const QTime FirstPickerTime(15, 24, 37);
+const QTime LastPickerTime(15, 24, 29);
+
+template <class W>
+W* Place(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* w = new W(parent);
+  w->setObjectName(QString::fromLatin1(name));
+  w->setGeometry(geometry);
+  return w;
+}
+
+QIcon DocumentIcon() {
+  QIcon icon;
+  const QString folder = platform::FileNameToQString(platform::ProgramFolder()) + "/icons/";
+  for (int size : {16, 32, 48}) icon.addFile(folder + QStringLiteral("account-%1.png").arg(size));
+  return icon;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+
+TDocumentListBox::TDocumentListBox(QWidget* parent) : QListWidget(parent) {
+  setAcceptDrops(true);
+  setDragDropMode(QAbstractItemView::DropOnly);
+}
+
+void TDocumentListBox::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
+
+void TDocumentListBox::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+
+void TDocumentListBox::dropEvent(QDropEvent* event) {
+  event->acceptProposedAction();
+  emit Dropped(event->source());
+}
+
+TDateTimePicker::TDateTimePicker(QWidget* parent, const QTime& timeOfDay) : QWidget(parent), time_(timeOfDay) {
+  edit_ = new QDateEdit(this);
+  edit_->setCalendarPopup(true);
+  edit_->setDisplayFormat(platform::ShortDateFormat());
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(edit_);
+}
+
+QDate TDateTimePicker::Date() const { return edit_->date(); }
+
+void TDateTimePicker::SetDate(const QDate& date) { edit_->setDate(date); }
+
+double TDateTimePicker::DateTime() const { return platform::DateTimeToValue(QDateTime(edit_->date(), time_)); }
+
+int TListBoxStrings::Count() const { return list_ ? list_->count() : 0; }
+
+std::string TListBoxStrings::Strings(int index) const {
+  return platform::QStringToFileName(list_->item(index)->text());
+}
+
+void TListBoxStrings::Delete(int index) { delete list_->takeItem(index); }
+
+// ---------------------------------------------------------------------------------
+
+std::string LastSumFileName() { return ProgramFolderPath(CurrentUser.UserName.str()) + "/LastSum.dir"; }
+
+std::vector<std::string> ReadLastSum() {
+  std::vector<std::string> lines;
+  const std::string name = LastSumFileName();
+  if (!FileAvailable(name)) return lines;
+  platform::RecordFile file;
+  file.Assign(name);
+  if (!file.TryReset(platform::OpenMode::ReadOnly)) return lines;
+  std::string bytes;
+  try {
+    char buffer[4096];
+    for (std::size_t n; (n = file.ReadUpTo(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  } catch (const platform::EInOutError&) {
+    file.Close();
+    return {};
+  }
+  file.Close();
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void WriteLastSum(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  platform::RecordFile file;
+  file.Assign(LastSumFileName());
+  file.Rewrite();
+  file.Write(bytes.data(), bytes.size());
+  if (!file.Close())
+    throw platform::EInOutError(file.LastError(), "The file \"" + file.Name() + "\" could not be written.");
+}
+
+// ---------------------------------------------------------------------------------
+
+TSumFiles::TSumFiles(QWidget* parent)
+    : platform::TForm<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("SumFiles"));
+  Panel1 = Place<QWidget>(this, "Panel1", {0, 0, 508, 249});
+  DirectoryListBox1 = Place<platform::TDirectoryListBox>(Panel1, "DirectoryListBox1", {4, 4, 190, 120});
+  FileListBox1 = Place<platform::TFileListBox>(Panel1, "FileListBox1", {4, 128, 190, 91});
+  FileListBox1->SetMask(QStringLiteral("*.qv3"));
+  FileListBox1->SetFileIcon(DocumentIcon());
+  DirectoryListBox1->SetFileList(FileListBox1);
+  DriveComboBox1 = Place<platform::TDriveComboBox>(Panel1, "DriveComboBox1", {4, 223, 190, 22});
+
+  Panel2 = Place<QWidget>(Panel1, "Panel2", {198, 70, 26, 112});
+  auto flat = [this](const char* name, int top) {
+    auto* b = Place<QToolButton>(Panel2, name, {1, top, 24, 24});
+    b->setAutoRaise(true);
+    return b;
+  };
+  SpeedButton1 = flat("SpeedButton1", 0);
+  SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+  SpeedButton2 = flat("SpeedButton2", 28);
+  SpeedButton2->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+  SpeedButton4 = flat("SpeedButton4", 56);
+  SpeedButton4->setText(QStringLiteral(">>"));
+  SpeedButton5 = flat("SpeedButton5", 84);
+  SpeedButton5->setText(QStringLiteral("<<"));
+
+  QFont bold = font();
+  bold.setBold(true);
+  StaticText4 = Place<QLabel>(Panel1, "StaticText4", {228, 4, 276, 17});
+  StaticText4->setFont(bold);
+  StaticText2 = Place<QLabel>(Panel1, "StaticText2", {228, 26, 90, 22});
+  SpinEdit1 = Place<QSpinBox>(Panel1, "SpinEdit1", {322, 26, 110, 22});
+  SpinEdit1->setRange(1900, 2100);
+  // Only the arrows change the year, never typing.
+  if (auto* edit = SpinEdit1->findChild<QLineEdit*>()) edit->setReadOnly(true);
+  StaticText3 = Place<QLabel>(Panel1, "StaticText3", {228, 52, 90, 22});
+  ComboBox1 = Place<QComboBox>(Panel1, "ComboBox1", {322, 52, 182, 22});
+  DateTimePicker1 = new TDateTimePicker(Panel1, FirstPickerTime);
+  DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+  DateTimePicker1->setGeometry(322, 26, 182, 22);
+  DateTimePicker1->hide();
+  DateTimePicker2 = new TDateTimePicker(Panel1, LastPickerTime);
+  DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
+  DateTimePicker2->setGeometry(322, 52, 182, 22);
+  DateTimePicker2->hide();
+
+  StaticText1 = Place<QLabel>(Panel1, "StaticText1", {228, 80, 276, 17});
+  StaticText1->setFont(bold);
+  ListBox1 = Place<TDocumentListBox>(Panel1, "ListBox1", {228, 98, 276, 147});
+  ListBox1->setFont(bold);
+
+  BitBtn2 = Place<QPushButton>(this, "BitBtn2", {262, 253, 82, 25});
+  BitBtn2->setDefault(true);
+  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+  Button1 = Place<QPushButton>(this, "Button1", {348, 253, 75, 25});
+  BitBtn1 = Place<QPushButton>(this, "BitBtn1", {427, 253, 77, 25});
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+
+  SumFilesSpravca = summaries::MakeDialogClient(this, "SumFilesSpravca", "SumFiles");
+  listStrings_ = TListBoxStrings(ListBox1);
+  setFixedSize(508, 282);
+
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+  connect(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+  connect(ListBox1, &TDocumentListBox::Dropped, this, [this](QObject* source) { ListBox1DragDrop(source); });
+  connect(DriveComboBox1, &platform::TDriveComboBox::Change, this, [this] { DriveComboBox1Change(); });
+  connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TSumFiles::FormCreate() {
+  using summaries::Caption;
+  BitBtn2->setText(Caption(167));
+  Button1->setText(Caption(10));
+  BitBtn1->setText(Caption(11));
+  StaticText4->setText(Caption(168));
+  StaticText2->setText(Caption(169));
+  StaticText3->setText(Caption(170));
+  StaticText1->setText(Caption(171));
+  for (int month = 1; month <= 12; ++month) ComboBox1->addItem(platform::AnsiToQString(MonthNames[std::size_t(month)]));
+  const QDate today = QDate::currentDate();
+  DateTimePicker1->SetDate(today.addDays(-10));
+  DateTimePicker2->SetDate(today.addDays(10));
+  SpinEdit1->setValue(today.year());
+  ComboBox1->setCurrentIndex(today.month() - 1);
+  if (UserSettings.RememberSummaryList)
+    for (const std::string& line : ReadLastSum()) ListBox1->addItem(platform::FileNameToQString(line));
+
+  DirectoryListBox1->SetDirectory(QDir::currentPath());
+  DriveComboBox1->SetDrive(DirectoryListBox1->Drive(), false);
+  summaries::InitializeClient(SumFilesSpravca, true, true);
+}
+
+void TSumFiles::FormClose(platform::TCloseAction& action) {
+  summaries::FinalizeClientQuietly(SumFilesSpravca, true);
+  action = platform::TCloseAction::Free;
+}
+
+std::vector<std::string> TSumFiles::Lines() const {
+  std::vector<std::string> lines;
+  for (int i = 0; i < ListBox1->count(); ++i) lines.push_back(platform::QStringToFileName(ListBox1->item(i)->text()));
+  return lines;
+}
+
+void TSumFiles::SpeedButton1Click() {
+  if (FileListBox1->ItemIndex() < 0) return;
+  // The folder joined to the file name, as the lists show them.
+  const QString folder = FileListBox1->Directory();
+  const QString name = FileListBox1->Items().value(FileListBox1->ItemIndex());
+  const std::string path = platform::QStringToFileName(folder + QLatin1Char('/') + name);
+  const std::string key = UpperShortString(path.substr(0, 255));
+  for (const std::string& listed : Lines()) {
+    if (UpperShortString(listed.substr(0, 255)) == key) {
+      ShowMessageBox(summaries::FormatMessage(44, {path}), mkInformation, {mbOK});
+      return;
+    }
+  }
+  ListBox1->addItem(platform::FileNameToQString(path));
+}
+
+void TSumFiles::SpeedButton2Click() {
+  const int row = ListBox1->currentRow();
+  if (row >= 0 && ListBox1->item(row) && ListBox1->item(row)->isSelected()) delete ListBox1->takeItem(row);
+}
+
+void TSumFiles::SpeedButton4Click() {
+  const int n = FileListBox1->count();
+  for (int i = 0; i < n; ++i) {
+    FileListBox1->SetItemIndex(i);
+    SpeedButton1Click();
+  }
+}
+
+void TSumFiles::SpeedButton5Click() { ListBox1->clear(); }
+
+void TSumFiles::ListBox1DragDrop(QObject* source) {
+  if (source == FileListBox1) SpeedButton1Click();
+}
+
+void TSumFiles::DriveComboBox1Change() {
+  const int drive = DriveComboBox1->Drive();
+  if (DiskReady(static_cast<std::uint8_t>(drive))) {
+    DirectoryListBox1->SetDrive(drive);
+  } else {
+    ShowMessageBox(summaries::MessageText(25), mkInformation, {mbOK});
+    DriveComboBox1->SetDrive(DirectoryListBox1->Drive(), false);
+  }
+}
+
+void TSumFiles::BitBtn2Click() {
+  if (ListBox1->count() == 0) {
+    ShowMessageBox(summaries::MessageText(45), mkInformation, {mbOK});
+    return;
+  }
+  if (UserSettings.RememberSummaryList) {
+    try {
+      WriteLastSum(Lines());
+    } catch (...) {
+      // The list is only remembered; the summary goes on without it.
+      platform::ReportCurrentException();
+    }
+  }
+  SummaryFileList = &listStrings_;
+  SummaryFileCount = 0;
+  SummaryFrom = DateTimePicker1->DateTime() - 1;
+  SummaryTo = DateTimePicker2->DateTime();
+  SummaryYear = SpinEdit1->value();
+  SummaryMonth = ComboBox1->currentIndex() + 1;
+  SummaryCancelled = false;
+  try {
+    RunSummaryProgress();
+  } catch (...) {
+    // No run: the chooser stays open with its list.
+    SummaryFileList = nullptr;
+    platform::ReportCurrentException();
+    return;
+  }
+  SummaryFileList = nullptr;
+  Close();
+}
+
+void TSumFiles::Button1Click() { Close(); }
+
+void TSumFiles::BitBtn1Click() { platform::OpenHelp(HelpFileName, HelpContext); }
+
+// ---------------------------------------------------------------------------------
+
+void RunSummaryCommand(TSummaryKind kind, QObject* sender) {
+  SummaryKind = kind;
+  SummaryDone = false;
+  std::unique_ptr<TSumFiles> chooser(new TSumFiles(Form1));
+  chooser->FormCreate();
+  using summaries::Caption;
+  switch (kind) {
+    case skMonthly:
+      chooser->setWindowTitle(Caption(2));
+      break;
+    case skYearly:
+      chooser->setWindowTitle(Caption(3));
+      chooser->StaticText3->setEnabled(false);
+      chooser->ComboBox1->setEnabled(false);
+      break;
+    case skTotal:
+      chooser->setWindowTitle(Caption(4));
+      for (QWidget* w : std::initializer_list<QWidget*>{chooser->StaticText3, chooser->ComboBox1, chooser->StaticText2,
+                                                         chooser->SpinEdit1})
+        w->setEnabled(false);
+      break;
+    default:
+      chooser->setWindowTitle(Caption(5));
+      chooser->SpinEdit1->hide();
+      chooser->ComboBox1->hide();
+      chooser->DateTimePicker1->show();
+      chooser->DateTimePicker2->show();
+      chooser->StaticText2->setEnabled(true);
+      chooser->StaticText3->setEnabled(true);
+      chooser->StaticText2->setText(Caption(7));
+      chooser->StaticText3->setText(Caption(8));
+      chooser->StaticText4->setText(Caption(6));
+      break;
+  }
+  platform::ShowModal(chooser.get());
+  chooser.reset();
+  if (SummaryDone && Form1) Form1->ShowSummaryResult(sender);
+}

@@ -1,0 +1,47 @@
+// The main window's Summary menu and its summary toolbar, which acts on the active
+// summary window.
+#include <QAction>
+#include <QFileDialog>
+#include <QToolButton>
+
+#include "shell/MainForm.h"
+#include "summaries/SummaryChooser.h"
+#include "summaries/SummaryWindow.h"
+
+namespace {
+
+// The active child when it is a summary window.
+TfSum* ActiveSummaryWindow(const TForm1& form) { return qobject_cast<TfSum*>(form.ActiveMDIChild()); }
+
+}  // namespace
+
+void TForm1::Mesansumarizcia1Click(QObject* Sender) { RunSummaryCommand(skMonthly, Sender); }
+void TForm1::Ronsumarizcia1Click(QObject* Sender) { RunSummaryCommand(skYearly, Sender); }
+void TForm1::Celkovsumarizcia1Click(QObject* Sender) { RunSummaryCommand(skTotal, Sender); }
+void TForm1::SumarizciaFlexi1Click(QObject* Sender) { RunSummaryCommand(skDateRange, Sender); }
+
+void TForm1::ConnectSummaryCommands() {
+  connect(Mesansumarizcia1, &QAction::triggered, this, [this] { Mesansumarizcia1Click(Mesansumarizcia1); });
+  connect(Ronsumarizcia1, &QAction::triggered, this, [this] { Ronsumarizcia1Click(Ronsumarizcia1); });
+  connect(Celkovsumarizcia1, &QAction::triggered, this, [this] { Celkovsumarizcia1Click(Celkovsumarizcia1); });
+  connect(SumarizciaFlexi1, &QAction::triggered, this, [this] { SumarizciaFlexi1Click(SumarizciaFlexi1); });
+
+  // Open with the summary filter chosen, then the accounting filter again.
+  connect(ToolButton9, &QToolButton::clicked, this, [this] {
+    if (!ActiveSummaryWindow(*this)) return;
+    const QStringList filters = OpenDialog1->nameFilters();
+    if (filters.size() > 1) OpenDialog1->selectNameFilter(filters.at(1));
+    Otvorisbor1->trigger();
+    if (!filters.isEmpty()) OpenDialog1->selectNameFilter(filters.at(0));
+  });
+  using Command = void (TfSum::*)(QObject*);
+  auto route = [this](QToolButton* button, Command command) {
+    connect(button, &QToolButton::clicked, this, [this, button, command] {
+      if (TfSum* window = ActiveSummaryWindow(*this)) (window->*command)(button);
+    });
+  };
+  route(ToolButton20, &TfSum::Uloisbor1Click);
+  route(ToolButton14, &TfSum::Tlai1Click);
+  route(ToolButton19, &TfSum::Graf1Click);
+  route(ToolButton22, &TfSum::Informcieosumarizcii1Click);
+}

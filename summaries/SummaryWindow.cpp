@@ -1,0 +1,649 @@
+#include "summaries/SummaryWindow.h"
+
+#include <QAction>
+#include <QDate>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "account/PrintTab.h"
+#include "documents/Helpers.h"
+#include "documents/LanguageTexts.h"
+#include "documents/MessageBox.h"
+#include "platform/Application.h"
+#include "platform/Codepage.h"
+#include "platform/Modal.h"
+#include "platform/Printer.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ShortDate.h"
+#include "platform/StringGrid.h"
+#include "plugins/PluginClient.h"
+#include "shell/MainForm.h"
+#include "shell/UserSettings.h"
+#include "shell/Users.h"
+#include "summaries/Charts.h"
+#include "summaries/SummaryPlugins.h"
+#include "summaries/SummaryRun.h"
+#include "summaries/SummaryTexts.h"
+
+bool SummarySaveCancelled = false;
+
+namespace {
+
+constexpr char WindowNamePrefix[] = "fSum";
+constexpr int Columns = 5;
+constexpr int RowHeight = 18;
+constexpr int PanelHeight = 17;
+constexpr int PluginButtonWidth = 30;
+constexpr int PluginButtonHeight = 28;
+constexpr std::array<int, Columns> ColumnPercents = {40, 15, 15, 15, 14};
+constexpr std::array<int, Columns> HeaderCaptions = {15, 16, 17, 106, 107};
+// The totals caption of a fresh result, until a language switch replaces it.
+constexpr char FreshTotalsCaption[] = "Celkom";
+
+QString Ansi(const std::string& text) { return platform::AnsiToQString(text); }
+
+std::string FileNamePart(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "fSum" for the first summary window, "fSum_1", "fSum_2", ... while that is taken.
+QString UniqueWindowName(const QMdiArea* area) {
+  QSet<QString> taken;
+  if (area)
+    for (const QMdiSubWindow* child : area->subWindowList()) taken.insert(child->objectName());
+  const QString base = QString::fromLatin1(WindowNamePrefix);
+  if (!taken.contains(base)) return base;
+  for (int n = 1;; ++n) {
+    const QString name = base + QStringLiteral("_%1").arg(n);
+    if (!taken.contains(name)) return name;
+  }
+}
+
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
+// The integer a count cell holds; anything else is a conversion error.
+std::int32_t CountOfCell(const std::string& text) {
+  const std::string t = Trimmed(text);
+  std::size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(t, &used);
+  } catch (...) {
+    used = 0;
+  }
+  if (t.empty() || used != t.size() || value < INT32_MIN || value > INT32_MAX)
+    throw EConvertError("'" + text + "' is not a valid integer value");
+  return static_cast<std::int32_t>(value);
+}
+
+// The unsaved-changes text of the status bar.
+std::string UnsavedText() { return GetLangText(OptionTexts, 13); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+
+TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(owner) {
+  setObjectName(UniqueWindowName(owner ? owner->MdiArea : nullptr));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  ClientArea = new QWidget(this);
+  ClientArea->setObjectName(QStringLiteral("ClientArea"));
+  auto* column = new QVBoxLayout(ClientArea);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  dTab = new platform::TStringGrid(ClientArea);
+  dTab->setObjectName(QStringLiteral("dTab"));
+  dTab->SetColCount(Columns);
+  dTab->SetFixedRows(1);
+  dTab->SetFixedCols(0);
+  dTab->SetRowCount(2);
+  dTab->SetDefaultRowHeight(RowHeight);
+  dTab->setShowGrid(true);
+  dTab->viewport()->installEventFilter(this);
+  column->addWidget(dTab, 1);
+
+  Panel1 = new QWidget(ClientArea);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedHeight(PanelHeight);
+  auto label = [this](const char* name) {
+    auto* l = new QLabel(Panel1);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    QFont bold = l->font();
+    bold.setBold(true);
+    l->setFont(bold);
+    return l;
+  };
+  lcelkom = label("lcelkom");
+  lprijem = label("lprijem");
+  lvydavok = label("lvydavok");
+  lzostatok = label("lzostatok");
+  lpol = label("lpol");
+  column->addWidget(Panel1);
+  setWidget(ClientArea);
+
+  CreateMenus();
+
+  SaveDialog1 = new QFileDialog(this);
+  SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+  SaveDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setFileMode(QFileDialog::AnyFile);
+  SaveDialog1->setNameFilter(QStringLiteral("Summarize file (*.sm3)"));
+
+  fSumPluginSpravca = new TPluginClient(this);
+  fSumPluginSpravca->setObjectName(QStringLiteral("fSumPluginSpravca"));
+  fSumPluginSpravca->PluginCenter = owner ? owner->PluginCenter1 : nullptr;
+  fSumPluginSpravca->FormName = "fSum";
+  fSumPluginSpravca->MainMenu = MainMenu1;
+  fSumPluginSpravca->ToolBar = owner ? owner->Plugins : nullptr;
+  fSumPluginSpravca->ButtonWidth = PluginButtonWidth;
+  fSumPluginSpravca->ButtonHeight = PluginButtonHeight;
+  fSumPluginSpravca->MenuIcons = true;
+  fSumPluginSpravca->ButtonIcons = true;
+  fSumPluginSpravca->FlatButtons = true;
+  fSumPluginSpravca->CanInstallToMenu = true;
+  fSumPluginSpravca->CanInstallToToolBar = true;
+  fSumPluginSpravca->CanSendControls = true;
+  fSumPluginSpravca->CanCreateControls = true;
+
+  sumPrintTab = new TPrintTab(this);
+  sumPrintTab->setObjectName(QStringLiteral("sumPrintTab"));
+  sumPrintTab->SetStringGrid(dTab);
+  sumPrintTab->SetAutoCellsWidth(true);
+  sumPrintTab->SetPrintPageInfo(true);
+  sumPrintTab->SetBorderIfCellEmpty(true);
+  sumPrintTab->SetFixedCellHeight(true);
+  sumPrintTab->SetCellHeight_mm(6.0f);
+  sumPrintTab->SetInfoHeight_mm(5.0f);
+  sumPrintTab->SetLeftMargin(5.0);
+  sumPrintTab->SetTopMargin(5.0);
+  sumPrintTab->SetBottomMargin(5.0);
+  sumPrintTab->SetOrientation(platform::poPortrait);
+  sumPrintTab->SetPenColor(clBlack);
+
+  if (owner) setWindowIcon(QIcon(QString::fromStdString(platform::ProgramFolder() + "/icons/summary-32.png")));
+  if (owner) owner->MdiArea->addSubWindow(this);
+  resize(620, 380);
+}
+
+TfSum::~TfSum() {
+  if (SummaryFile.IsOpen()) SummaryFile.Discard();
+}
+
+void TfSum::CreateMenus() {
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  MainMenu1->setNativeMenuBar(false);
+  MainMenu1->hide();  // its File menu shows in the main window's bar while the window is active
+
+  Sborsum1 = new QMenu(MainMenu1);
+  Sborsum1->setObjectName(QStringLiteral("Sborsum1"));
+  Sborsum1->menuAction()->setObjectName(QStringLiteral("Sborsum1"));
+  MainMenu1->addMenu(Sborsum1);
+  using Handler = void (TfSum::*)(QObject*);
+  auto item = [this](QMenu* menu, const char* name, Handler handler) {
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, action, handler] { (this->*handler)(action); });
+    return action;
+  };
+  Novsbor1 = item(Sborsum1, "Novsbor1", &TfSum::Novsbor1Click);
+  Otvorisbor1 = item(Sborsum1, "Otvorisbor1", &TfSum::Otvorisbor1Click);
+  Uloisbor1 = item(Sborsum1, "Uloisbor1", &TfSum::Uloisbor1Click);
+  Sborsum1->addSeparator();
+  Tlai1 = item(Sborsum1, "Tlai1", &TfSum::Tlai1Click);
+  Importovasbor1 = new QMenu(Sborsum1);
+  Importovasbor1->setObjectName(QStringLiteral("Importovasbor1"));
+  Importovasbor1->menuAction()->setObjectName(QStringLiteral("Importovasbor1"));
+  Sborsum1->addMenu(Importovasbor1);
+  StaraVerziaQEV1 = item(Importovasbor1, "StaraVerziaQEV1", &TfSum::StaraVerziaQEV1Click);
+  Sborsum1->addSeparator();
+  Informcieosumarizcii1 = item(Sborsum1, "Informcieosumarizcii1", &TfSum::Informcieosumarizcii1Click);
+  Graf1 = item(Sborsum1, "Graf1", &TfSum::Graf1Click);
+  Sborsum1->addSeparator();
+  Koniec1 = item(Sborsum1, "Koniec1", &TfSum::Koniec1Click);
+}
+
+void TfSum::ApplyLanguage() {
+  {
+    platform::TStringGrid::Update batch(*dTab);
+    for (int c = 0; c < Columns; ++c) dTab->SetCell(c, 0, summaries::CaptionText(HeaderCaptions[std::size_t(c)]));
+  }
+  struct Caption {
+    QAction* item;
+    int position;
+  };
+  const Caption captions[] = {
+      {Sborsum1->menuAction(), 0}, {Novsbor1, 8}, {Otvorisbor1, 9}, {Uloisbor1, 40},
+      {Tlai1, 42}, {Importovasbor1->menuAction(), 10}, {StaraVerziaQEV1, 11},
+      {Informcieosumarizcii1, 43}, {Graf1, 41}, {Koniec1, 12},
+  };
+  for (const Caption& caption : captions) caption.item->setText(summaries::Menu(caption.position));
+  lcelkom->setText(summaries::Caption(108));
+}
+
+void TfSum::FormCreate() {
+  ApplyLanguage();
+  FormResize();
+  DocToolbarFlags[3] = true;
+  Modified = true;
+  setWindowTitle(Ansi(FileNamePart(DocumentPath)));
+  if (Owner) Owner->ArrangeToolbars();
+  PluginClientIndex = RegisterPluginClient(fSumPluginSpravca);
+  fSumPluginSpravca->Form = this;
+  if (fSumPluginSpravca->PluginCenter) {
+    try {
+      fSumPluginSpravca->Initialize(true, true);
+    } catch (...) {
+      platform::ReportCurrentException();
+    }
+  }
+  if (UserSettings.OpenDocumentsMaximized)
+    showMaximized();
+  else
+    show();
+}
+
+void TfSum::FormResize() {
+  const int width = dTab->viewport()->width();
+  for (int c = 0; c < Columns; ++c) dTab->SetColWidths(c, PercentOf(ColumnPercents[std::size_t(c)], width));
+  int left = 0;
+  QLabel* labels[] = {lcelkom, lprijem, lvydavok, lzostatok, lpol};
+  for (int c = 0; c < Columns; ++c) {
+    const int w = dTab->ColWidths(c) + (c == Columns - 1 ? 3 : 0);
+    labels[c]->setGeometry(left, 0, std::max(0, w), PanelHeight);
+    left += w + 1;
+  }
+}
+
+bool TfSum::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == dTab->viewport() && event->type() == QEvent::Resize) FormResize();
+  return platform::TForm<QMdiSubWindow>::eventFilter(watched, event);
+}
+
+void TfSum::SetTotals(double income, double expense, double entries) {
+  lprijem->setText(Ansi(AmountToText(income)));
+  lvydavok->setText(Ansi(AmountToText(expense)));
+  lzostatok->setText(Ansi(AmountToText(income - expense)));
+  lpol->setText(Ansi(AmountToText(entries)));
+}
+
+TSummaryTotalsTexts TfSum::TotalsTexts() const {
+  return {platform::QStringToAnsi(lprijem->text()), platform::QStringToAnsi(lvydavok->text()),
+          platform::QStringToAnsi(lzostatok->text()), platform::QStringToAnsi(lpol->text())};
+}
+
+// --- Loading and saving ----------------------------------------------------------
+
+void TfSum::LoadDocument() {
+  auto refuse = [this](int message) {
+    SummaryFile.Close();
+    ShowMessageBox(summaries::FormatMessage(message, {DocumentPath}), mkWarning, {mbOK});
+    Modified = false;
+    LoadFailed = true;
+    close();
+  };
+  if (!OpenSummaryFile(SummaryFile, DocumentPath, SummaryHeader)) {
+    refuse(14);
+    return;
+  }
+  if (SummaryHeader.OwnerKey != 0 && SummaryHeader.OwnerKey != StringKey(CurrentUser.UserName.str())) {
+    refuse(15);
+    return;
+  }
+  double entries = 0, income = 0, expense = 0;
+  int n = 0;
+  try {
+    SkipSummaryHeader(SummaryFile);
+    platform::TStringGrid::Update batch(*dTab);
+    while (!SummaryFile.Eof()) {
+      ++n;
+      TSummaryFileRecord record;
+      ReadSummaryRecord(SummaryFile, record);
+      entries += record.EntryCount;
+      income += record.Income;
+      expense += record.Expense;
+      if (dTab->RowCount() <= n) dTab->SetRowCount(std::max(n + 1, dTab->RowCount() * 2));
+      dTab->SetCell(0, n, record.RowText.str());
+      dTab->SetCell(1, n, AmountToText(record.Income));
+      dTab->SetCell(2, n, AmountToText(record.Expense));
+      dTab->SetCell(3, n, AmountToText(record.Income - record.Expense));
+      dTab->SetCell(4, n, std::to_string(record.EntryCount));
+    }
+  } catch (...) {
+    // A damaged file is not shown half-read, where a save could write it back short.
+    SummaryFile.Close();
+    Modified = false;
+    LoadFailed = true;
+    close();
+    throw;
+  }
+  CloseSummaryFile(SummaryFile);
+  dTab->SetRowCount(std::max(n + 1, 2));
+  SetTotals(income, expense, entries);
+  Modified = false;
+}
+
+void TfSum::SaveDocument() {
+  if (Owner) Owner->SetStatusText(0, summaries::FormatMessage(27, {DocumentPath}));
+  try {
+    SummaryFile.Assign(DocumentPath);
+    WriteSummaryHeader(SummaryFile, SummaryHeader);
+    for (int r = 1; r < dTab->RowCount(); ++r) {
+      if (Trimmed(dTab->Cells(1, r)).empty()) continue;
+      TSummaryFileRecord record;
+      record.RowText = dTab->Cells(0, r);
+      record.Income = TextToAmount(dTab->Cells(1, r));
+      record.Expense = TextToAmount(dTab->Cells(2, r));
+      record.EntryCount = CountOfCell(dTab->Cells(4, r));
+      if (record.RowText.Length > 0) WriteSummaryRecord(SummaryFile, record);
+    }
+  } catch (...) {
+    SummaryFile.Discard();
+    if (Owner) Owner->SetStatusText(0, summaries::MessageText(2));
+    throw;
+  }
+  if (!CloseSummaryFile(SummaryFile)) {
+    if (Owner) Owner->SetStatusText(0, summaries::MessageText(2));
+    throw platform::EInOutError(SummaryFile.LastError(),
+                                "The file \"" + DocumentPath + "\" could not be written; it is unchanged.");
+  }
+  Modified = false;
+  if (Owner) {
+    Owner->SetStatusText(0, summaries::MessageText(2));
+    Owner->SetStatusText(1, std::string());
+  }
+}
+
+void TfSum::Uloisbor1Click(QObject* Sender) {
+  (void)Sender;
+  if (platform::ShowModal(SaveDialog1) != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) {
+    SummarySaveCancelled = true;
+    return;
+  }
+  const std::string chosen = platform::QStringToFileName(SaveDialog1->selectedFiles().first());
+  const std::string previous = DocumentPath;
+  DocumentPath = FileNamePart(chosen).find('.') == std::string::npos ? chosen + ".sm3" : chosen;
+  try {
+    SaveDocument();
+  } catch (...) {
+    DocumentPath = previous;  // the window's file is still the one it had
+    throw;
+  }
+  SummarySaveCancelled = false;
+  setWindowTitle(platform::FileNameToQString(DocumentPath));
+}
+
+// --- Lifecycle -------------------------------------------------------------------
+
+void TfSum::FormClose(platform::TCloseAction& action) {
+  if (LoadFailed) {
+    action = platform::TCloseAction::Free;
+    UnregisterPluginClient(PluginClientIndex);
+    PluginClientIndex = -1;
+    summaries::FinalizeClientQuietly(fSumPluginSpravca, true);
+    return;
+  }
+  if (Modified) {
+    const TMsgButton answer =
+        ShowMessageBox(summaries::FormatMessage(28, {DocumentPath}), mkQuestion, {mbYes, mbNo, mbCancel});
+    if (answer == mbYes) {
+      try {
+        Uloisbor1Click(this);
+      } catch (...) {
+        // Not saved: the window stays open with its summary, and a close of all
+        // windows or a shutdown stops here.
+        platform::ReportCurrentException();
+        action = platform::TCloseAction::None;
+        CloseRefused = true;
+        return;
+      }
+      if (SummarySaveCancelled) {
+        action = platform::TCloseAction::None;
+        CloseRefused = true;
+        return;
+      }
+    } else if (answer != mbNo) {
+      action = platform::TCloseAction::None;
+      CloseRefused = true;
+      return;
+    }
+  }
+  action = platform::TCloseAction::Free;
+  FormDeactivate();
+  if (Owner && Owner->MDIChildren().size() == 1) {
+    Owner->ToolBar3->hide();
+    DocToolbarFlags[3] = false;
+    for (QToolButton* button : {Owner->ToolButton7, Owner->ToolButton12, Owner->ToolButton8})
+      button->setEnabled(false);
+    Owner->ArrangeToolbars();
+  }
+  if (Owner) Owner->ArrangeToolbars();
+  UnregisterPluginClient(PluginClientIndex);
+  PluginClientIndex = -1;
+  summaries::FinalizeClientQuietly(fSumPluginSpravca, true);
+}
+
+void TfSum::FormActivate() {
+  if (LoadFailed) return;
+  fSumPluginSpravca->Form = this;
+  if (fSumPluginSpravca->PluginCenter) {
+    try {
+      fSumPluginSpravca->Initialize(false, true);
+    } catch (...) {
+      platform::ReportCurrentException();
+    }
+  }
+  if (!Owner) return;
+  Owner->ControlBar1->SetAutoSize(false);
+  Owner->ToolBar1->hide();
+  Owner->ToolBar2->hide();
+  Owner->ToolBar3->hide();
+  DocToolbarFlags[0] = DocToolbarFlags[1] = DocToolbarFlags[2] = false;
+  Owner->ToolBar4->move(0, Owner->ToolBar4->y());
+  if (UserSettings.ShowSummaryToolbar) Owner->ToolBar4->show();
+  DocToolbarFlags[3] = true;
+  Owner->ControlBar1->SetAutoSize(true);
+  Owner->ArrangeToolbars();
+}
+
+void TfSum::FormDeactivate() {
+  if (LoadFailed) return;
+  if (fSumPluginSpravca->PluginCenter) {
+    try {
+      fSumPluginSpravca->Finalize(false);
+    } catch (...) {
+      platform::ReportCurrentException();
+    }
+  }
+  if (!Owner) return;
+  Owner->ControlBar1->SetAutoSize(false);
+  Owner->ToolBar4->hide();
+  DocToolbarFlags[3] = false;
+  if (UserSettings.ShowStandardToolbar) Owner->ToolBar1->show();
+  DocToolbarFlags[0] = true;
+  if (UserSettings.ShowUserToolbar) Owner->ToolBar2->show();
+  DocToolbarFlags[1] = true;
+  Owner->ControlBar1->SetAutoSize(true);
+  Owner->ArrangeToolbars();
+}
+
+void TfSum::FormPaint() {
+  if (LoadFailed || !Owner) return;
+  Owner->ControlBar1->SetAutoSize(false);
+  Owner->ToolBar1->hide();
+  Owner->ToolBar2->hide();
+  Owner->ToolBar3->hide();
+  Owner->ToolBar4->move(0, Owner->ToolBar4->y());
+  if (UserSettings.ShowSummaryToolbar) Owner->ToolBar4->show();
+  Owner->ControlBar1->SetAutoSize(true);
+}
+
+// --- Commands --------------------------------------------------------------------
+
+void TfSum::Novsbor1Click(QObject* Sender) {
+  (void)Sender;
+  if (Owner) Owner->Novsbor1->trigger();
+}
+
+void TfSum::Otvorisbor1Click(QObject* Sender) {
+  (void)Sender;
+  if (Owner) Owner->Otvorisbor1->trigger();
+}
+
+void TfSum::StaraVerziaQEV1Click(QObject* Sender) {
+  (void)Sender;
+  if (Owner) Owner->StaraVerzia1->trigger();
+}
+
+void TfSum::Koniec1Click(QObject* Sender) {
+  (void)Sender;
+  if (Owner) Owner->Koniec1->trigger();
+}
+
+void TfSum::Informcieosumarizcii1Click(QObject* Sender) {
+  (void)Sender;
+  if (ShowSummaryInformation(SummaryHeader, TotalsTexts())) Modified = true;
+}
+
+void TfSum::Graf1Click(QObject* Sender) {
+  (void)Sender;
+  std::unique_ptr<TGraf> graf(platform::CreateForm<TGraf>());
+  struct Pair {
+    int column;
+    TBarChart* chart;
+  };
+  const Pair pairs[] = {{3, graf->Chart1}, {1, graf->Chart2}, {2, graf->Chart3}};
+  for (int r = 1; r < dTab->RowCount(); ++r) {
+    const TColorValue color = TColorValue(r) * 41235u + 84911u;
+    for (const Pair& p : pairs) {
+      std::string cell = dTab->Cells(p.column, r);
+      if (CheckNumber(cell, false)) p.chart->AddPoint(TextToAmount(cell), dTab->Cells(0, r), color);
+    }
+  }
+  platform::ShowModal(graf.get());
+}
+
+void TfSum::Tlai1Click(QObject* Sender) {
+  (void)Sender;
+  if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
+  const int pages = sumPrintTab->PageCount();
+  for (int p = 1; p <= pages; ++p) {
+    sumPrintTab->SetPageInfo(summaries::FormatMessage(35, {DocumentPath, std::to_string(p), std::to_string(pages)}));
+    sumPrintTab->PrintPage(static_cast<std::uint16_t>(p));
+  }
+}
+
+// ---------------------------------------------------------------------------------
+
+std::vector<TfSum*> OpenSummaryWindows() {
+  std::vector<TfSum*> windows;
+  if (!Form1) return windows;
+  for (QMdiSubWindow* child : Form1->MDIChildren())
+    if (auto* window = qobject_cast<TfSum*>(child)) windows.push_back(window);
+  return windows;
+}
+
+TfSum* OpenSummaryWindow(const std::string& path) {
+  if (!Form1) return nullptr;
+  auto* window = new TfSum(Form1);
+  window->FormCreate();
+  window->DocumentPath = path;
+  window->setWindowTitle(platform::FileNameToQString(FileNamePart(path)));
+  try {
+    window->LoadDocument();
+  } catch (...) {
+    platform::ReportCurrentException();
+    return nullptr;
+  }
+  if (window->LoadFailed) return nullptr;
+  window->FormResize();
+  return window;
+}
+
+void TForm1::ShowSummaryResult(QObject* Sender) {
+  (void)Sender;
+  SetStatusText(1, UnsavedText());
+  auto* window = new TfSum(this);
+  window->FormCreate();
+  int r = 1;
+  double entries = 0, income = 0, expense = 0;
+  {
+    platform::TStringGrid::Update batch(*window->dTab);
+    window->dTab->SetRowCount(std::max<int>(2, static_cast<int>(SummaryTable.size()) + 1));
+    for (const TSummaryRow& row : SummaryTable) {
+      if (row.Link.Length != 0 || !(row.Income > 0 || row.Expense > 0 || row.EntryCount > 0)) continue;
+      const std::string text = row.FromShortcutFile
+                                   ? (row.Meaning.str() + "(" + row.Code.str() + ")").substr(0, 37)
+                                   : summaries::FormatMessage(10, {row.Code.str()});
+      window->dTab->SetCell(0, r, text);
+      window->dTab->SetCell(1, r, AmountToText(row.Income));
+      window->dTab->SetCell(2, r, AmountToText(row.Expense));
+      window->dTab->SetCell(3, r, AmountToText(row.Balance));
+      window->dTab->SetCell(4, r, std::to_string(row.EntryCount));
+      entries += row.EntryCount;
+      income += row.Income;
+      expense += row.Expense;
+      ++r;
+    }
+  }
+  window->lcelkom->setText(QString::fromLatin1(FreshTotalsCaption));
+  window->SetTotals(income, expense, entries);
+
+  TSummaryHeader& h = window->SummaryHeader;
+  h = TSummaryHeader{};
+  std::memcpy(h.Magic, SummaryMagic, 4);
+  h.CreationDate = platform::DateToShortText(QDate::currentDate());
+  h.SummaryKind = SummaryKind;
+  std::string period;
+  switch (SummaryKind) {
+    case skMonthly: {
+      // A month outside 1 to 12 has no name; nothing is read past the names.
+      const std::string month =
+          SummaryMonth >= 1 && SummaryMonth <= 12 ? MonthNames[static_cast<std::size_t>(SummaryMonth)] : std::string();
+      period = month + "/" + std::to_string(SummaryYear);
+      break;
+    }
+    case skYearly:
+      period = std::to_string(SummaryYear);
+      break;
+    case skDateRange:
+      period = platform::DateToShortText(platform::ValueToDateTime(SummaryFrom).date()) + "-" +
+               platform::DateToShortText(platform::ValueToDateTime(SummaryTo).date());
+      break;
+    default:
+      break;
+  }
+  h.PeriodText = period;
+  h.Reserved = 0;
+  h.DocumentCount = SummaryFileCount;
+  h.OwnerKey = 0;
+
+  window->setWindowTitle(summaries::Caption(1));
+  window->DocumentPath = summaries::CaptionText(1);
+  window->dTab->SetRowCount(r > 1 ? r : 2);
+  window->FormResize();
+  window->Modified = true;
+}

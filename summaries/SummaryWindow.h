@@ -1,0 +1,126 @@
+#pragma once
+// The summary window: one summary (a run's result or a *.sm3 document) as a table of
+// categories with their income, expense, balance and number of entries, with the
+// totals under it, in an MDI child of the main window. It saves, prints, charts the
+// summary and shows its information; its File menu takes the main window's File
+// menu's place while it is the active child.
+//
+// Entry points for the rest of the program:
+//   OpenSummaryWindow(path)          a summary document in a new window (File > Open,
+//                                    the command-line document)
+//   Form1->ShowSummaryResult(sender) a window from SummaryTable after a run
+//   OpenSummaryWindows()             the open summary windows, e.g. to refuse opening
+//                                    a document twice (compare their DocumentPath)
+#include <QMdiSubWindow>
+#include <string>
+#include <vector>
+
+#include "documents/SummaryFile.h"
+#include "platform/Form.h"
+#include "platform/RecordFile.h"
+#include "summaries/SummaryInfo.h"
+
+class QAction;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class TForm1;
+class TPluginClient;
+class TPrintTab;
+
+namespace platform {
+class TStringGrid;
+}
+
+// The save command's file dialog was cancelled (cleared when it saves).
+extern bool SummarySaveCancelled;
+
+class TfSum : public platform::TForm<QMdiSubWindow> {
+  Q_OBJECT
+
+ public:
+  // Builds the components; the window joins the owner's MDI area.
+  explicit TfSum(TForm1* owner);
+  ~TfSum() override;
+
+  void FormCreate() override;
+  void FormClose(platform::TCloseAction& action) override;
+  void FormActivate() override;
+  void FormDeactivate() override;
+  void FormPaint() override;
+  void FormResize() override;
+
+  // Header row, menu captions and the totals caption from the language lists.
+  Q_INVOKABLE void ApplyLanguage();
+  // Fills the window from the file DocumentPath; a file that does not open as a
+  // summary, or one locked to another user, is reported and the window closes.
+  void LoadDocument();
+  // Writes the window to the file DocumentPath. The new file is written beside the
+  // old one and renamed over it; a failure raises and leaves the old file and the
+  // window's unsaved state as they were.
+  void SaveDocument();
+
+  // --- Commands ---
+  void Novsbor1Click(QObject* Sender);               // New: the main window's
+  void Otvorisbor1Click(QObject* Sender);            // Open: the main window's
+  void Uloisbor1Click(QObject* Sender);              // Save (always asks for a name)
+  void Tlai1Click(QObject* Sender);                  // Print
+  void StaraVerziaQEV1Click(QObject* Sender);        // Import an old version: the main window's
+  void Informcieosumarizcii1Click(QObject* Sender);  // Information
+  void Graf1Click(QObject* Sender);                  // Chart
+  void Koniec1Click(QObject* Sender);                // Exit: the main window's
+
+  // The totals labels' texts: income, expense, balance, entries.
+  TSummaryTotalsTexts TotalsTexts() const;
+  // Sets the totals labels from the sums.
+  void SetTotals(double income, double expense, double entries);
+
+  int PluginClientIndex = -1;
+  platform::RecordFile SummaryFile;
+  TSummaryHeader SummaryHeader;
+  std::string DocumentPath;
+  bool Modified = false;
+  // The window gave up loading its document and is closing.
+  bool LoadFailed = false;
+
+  // Components, named as their objectName.
+  TForm1* Owner;
+  QWidget* ClientArea;
+  platform::TStringGrid* dTab;
+  QWidget* Panel1;
+  QLabel* lcelkom;
+  QLabel* lprijem;
+  QLabel* lvydavok;
+  QLabel* lzostatok;
+  QLabel* lpol;
+  QFileDialog* SaveDialog1;
+  TPluginClient* fSumPluginSpravca;
+  TPrintTab* sumPrintTab;
+
+  QMenuBar* MainMenu1;
+  QMenu* Sborsum1;  // File
+  QAction* Novsbor1;
+  QAction* Otvorisbor1;
+  QAction* Uloisbor1;
+  QAction* Tlai1;
+  QMenu* Importovasbor1;
+  QAction* StaraVerziaQEV1;
+  QAction* Informcieosumarizcii1;
+  QAction* Graf1;
+  QAction* Koniec1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateMenus();
+};
+
+// The summary windows of the main window still open, in child order.
+std::vector<TfSum*> OpenSummaryWindows();
+
+// Opens a summary document in a new summary window: its path, its caption (the file
+// name), its rows. Answers the window, or nullptr when the file was refused (the
+// window is then closed).
+TfSum* OpenSummaryWindow(const std::string& path);
