@@ -247,6 +247,14 @@ void RecordFile::Truncate() {
   }
 }
 
+void RecordFile::Flush() {
+  RequireOpen();
+  if (::fsync(fd_) != 0) {
+    writeFailed_ = true;
+    Fail(CodeOfErrno(errno), name_);
+  }
+}
+
 bool RecordFile::Close() noexcept {
   if (!IsOpen()) {
     lastError_ = ioerror::FileNotOpen;
