@@ -344,6 +344,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   CreateMenus();
   ConnectUserCommands();
   ConnectSummaryCommands();
+  ConnectDocumentCommands();
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));

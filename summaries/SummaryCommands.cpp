@@ -1,7 +1,6 @@
 // The main window's Summary menu and its summary toolbar, which acts on the active
 // summary window.
 #include <QAction>
-#include <QFileDialog>
 #include <QToolButton>
 
 #include "shell/MainForm.h"
@@ -26,14 +25,7 @@ void TForm1::ConnectSummaryCommands() {
   connect(Celkovsumarizcia1, &QAction::triggered, this, [this] { Celkovsumarizcia1Click(Celkovsumarizcia1); });
   connect(SumarizciaFlexi1, &QAction::triggered, this, [this] { SumarizciaFlexi1Click(SumarizciaFlexi1); });
 
-  // Open with the summary filter chosen, then the accounting filter again.
-  connect(ToolButton9, &QToolButton::clicked, this, [this] {
-    if (!ActiveSummaryWindow(*this)) return;
-    const QStringList filters = OpenDialog1->nameFilters();
-    if (filters.size() > 1) OpenDialog1->selectNameFilter(filters.at(1));
-    Otvorisbor1->trigger();
-    if (!filters.isEmpty()) OpenDialog1->selectNameFilter(filters.at(0));
-  });
+  // ToolButton9 (Open with the summary filter) is the document commands' own.
   using Command = void (TfSum::*)(QObject*);
   auto route = [this](QToolButton* button, Command command) {
     connect(button, &QToolButton::clicked, this, [this, button, command] {

@@ -394,6 +394,7 @@ void TfSum::Uloisbor1Click(QObject* Sender) {
   }
   SummarySaveCancelled = false;
   setWindowTitle(platform::FileNameToQString(DocumentPath));
+  setWindowFilePath(platform::FileNameToQString(DocumentPath));
 }
 
 // --- Lifecycle -------------------------------------------------------------------
@@ -579,6 +580,8 @@ TfSum* OpenSummaryWindow(const std::string& path) {
     return nullptr;
   }
   if (window->LoadFailed) return nullptr;
+  // The main window's Open tells the documents already shown by this path.
+  window->setWindowFilePath(platform::FileNameToQString(path));
   window->FormResize();
   return window;
 }
