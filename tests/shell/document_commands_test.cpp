@@ -121,10 +121,14 @@ TEST_F(DocumentCommandsTest, OpenRefusesADocumentAlreadyShownInAnyLetterCase) {
     EXPECT_EQ(form->StatusText(0), GetLangText(MessageTexts, 3) + c.chosen) << "the status stays";
     EXPECT_EQ(form->OpenDialog1->selectedNameFilter(), form->OpenDialog1->nameFilters().value(0));
   }
-  // A summary of the same name as an open account document is another document.
+  // A summary of the same name as an open account document is another document: it
+  // is not refused as shown, it is opened as a summary (and that file holds none).
   ModalResponder responder;
   choose(responder, account, 1);
+  responder.expect("msgForm").click("Button4");
   form->Otvorisbor1Click(form->Otvorisbor1);
+  EXPECT_EQ(responder.last().label("Label1").toStdString(),
+            FormatText(GetLangText(MessageTexts, 14), {account}) + "     ");
   EXPECT_EQ(form->StatusText(0), GetLangText(MessageTexts, 2));
 }
 

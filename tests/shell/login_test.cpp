@@ -227,6 +227,9 @@ TEST_F(LoginTest, TheCommandLineDocumentBelongsToTheFirstLoginOnly) {
     TempProgramFolder program;
     ASSERT_TRUE(WriteFileBytes(program.file("program.usr"), UserBytes("ANNA", "")));
     Start(argument);
+    // The summary document does not exist: its window says so and closes.
+    ModalResponder responder;
+    if (std::string(argument).find(".sm3") != std::string::npos) responder.expect("msgForm").click("Button4");
     Show();
     EXPECT_TRUE(LoggedIn);
     EXPECT_EQ(StartupDocument, "");
