@@ -572,6 +572,7 @@ void TForm1::CreateMenus() {
   Nstroje2 = item(Nstrojovlity1, "Nstroje2");
   for (QAction* toggle : {tardardn1, MIuser, tovnsbor1, Sumarizansbor1, Nstroje2}) toggle->setCheckable(true);
   Skratky1 = item(Nastavenia1, "Skratky1");
+  connect(Skratky1, &QAction::triggered, this, [this] { Skratky1Click(Skratky1); });
 
   Nstroje1 = menu(MainMenu1, "Nstroje1");
   Editovanstroje1 = item(Nstroje1, "Editovanstroje1");

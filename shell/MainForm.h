@@ -76,6 +76,7 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void Zatvoriaktvne1Click(QObject* Sender);  // Window > Close active window
   void Zatvorivetky1Click(QObject* Sender);   // Window > Close all
   void Okn1Click(QObject* Sender);            // the Window menu opening
+  void Skratky1Click(QObject* Sender);        // Settings > Shortcuts (ShortcutDialogs.cpp)
   void Timer1Timer(QObject* Sender);          // the toolbar reset timer
 
   // The open child windows in the main window's child order (creation order),
