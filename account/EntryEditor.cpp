@@ -22,6 +22,7 @@
 #include "platform/Help.h"
 #include "platform/ShortDate.h"
 #include "plugins/PluginClient.h"
+#include "shell/DialogParts.h"
 #include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/ShortcutDialogs.h"
@@ -41,17 +42,8 @@ const QColor IncomeColour(0xC0, 0xDF, 0xAA);
 const QColor ExpenseColour(0xEC, 0x93, 0x93);
 const QColor CaptionColour(0xDF, 0xDF, 0xDF);
 
-QString Caption(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }
-
-template <class W>
-W* Make(QWidget* parent, const char* name) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
 QLabel* CaptionBox(QWidget* parent, const char* name, const QColor& colour) {
-  auto* box = Make<QLabel>(parent, name);
+  auto* box = MakeNamed<QLabel>(parent, name);
   box->setFrameShape(QFrame::Box);
   box->setAutoFillBackground(true);
   box->setMargin(2);
@@ -63,12 +55,8 @@ QLabel* CaptionBox(QWidget* parent, const char* name, const QColor& colour) {
   return box;
 }
 
-QIcon Icon(const char* themeName, QStyle::StandardPixmap fallback) {
-  return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
-}
-
 QToolButton* FlatButton(QWidget* parent, const char* name, const QIcon& icon) {
-  auto* b = Make<QToolButton>(parent, name);
+  auto* b = MakeNamed<QToolButton>(parent, name);
   b->setIcon(icon);
   b->setIconSize(QSize(16, 16));
   b->setAutoRaise(true);
@@ -90,40 +78,40 @@ TfAdd::TfAdd(QWidget* parent) : TForm(parent) {
   StaticText5 = CaptionBox(this, "StaticText5", ExpenseColour);
   StaticText6 = CaptionBox(this, "StaticText6", CaptionColour);
 
-  DateTimePicker1 = Make<QDateEdit>(this, "DateTimePicker1");
+  DateTimePicker1 = MakeNamed<QDateEdit>(this, "DateTimePicker1");
   DateTimePicker1->setCalendarPopup(true);
   DateTimePicker1->setDisplayFormat(platform::ShortDateFormat());
   DateTimePicker1->setDate(QDate::currentDate());
-  Edit1 = Make<QLineEdit>(this, "Edit1");
-  Edit2 = Make<QLineEdit>(this, "Edit2");
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
+  Edit2 = MakeNamed<QLineEdit>(this, "Edit2");
   Edit2->setMaxLength(AmountLength);
   Edit2->setText(QStringLiteral("0"));
   Edit2->setAlignment(Qt::AlignRight);
-  Edit3 = Make<QLineEdit>(this, "Edit3");
+  Edit3 = MakeNamed<QLineEdit>(this, "Edit3");
   Edit3->setMaxLength(AmountLength);
   Edit3->setText(QStringLiteral("0"));
   Edit3->setAlignment(Qt::AlignRight);
-  ComboBox1 = Make<QComboBox>(this, "ComboBox1");
+  ComboBox1 = MakeNamed<QComboBox>(this, "ComboBox1");
   ComboBox1->setEditable(false);
   ComboBox1->setMinimumContentsLength(CodeLength);
   ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  SpeedButton1 = FlatButton(this, "SpeedButton1", Icon("view-refresh", QStyle::SP_BrowserReload));
+  SpeedButton1 = FlatButton(this, "SpeedButton1", ThemeIcon("view-refresh", QStyle::SP_BrowserReload));
   SpeedButton1->setToolTip(platform::AnsiToQString("Znovuna\xE8\xEDta\x9d skratky."));
-  SpeedButton2 = FlatButton(this, "SpeedButton2", Icon("document-edit", QStyle::SP_FileDialogDetailedView));
-  Label1 = Make<QLabel>(this, "Label1");
+  SpeedButton2 = FlatButton(this, "SpeedButton2", ThemeIcon("document-edit", QStyle::SP_FileDialogDetailedView));
+  Label1 = MakeNamed<QLabel>(this, "Label1");
   Label1->setMinimumWidth(120);
   QFont italic = Label1->font();
   italic.setItalic(true);
   Label1->setFont(italic);
-  Edit4 = Make<QLineEdit>(this, "Edit4");
+  Edit4 = MakeNamed<QLineEdit>(this, "Edit4");
 
-  BitBtn1 = Make<QPushButton>(this, "BitBtn1");
+  BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1");
   BitBtn1->setDefault(true);
-  BitBtn1->setIcon(Icon("dialog-ok", QStyle::SP_DialogOkButton));
-  BitBtn2 = Make<QPushButton>(this, "BitBtn2");
-  BitBtn2->setIcon(Icon("dialog-cancel", QStyle::SP_DialogCancelButton));
-  BitBtn3 = Make<QPushButton>(this, "BitBtn3");
-  BitBtn3->setIcon(Icon("help-contents", QStyle::SP_DialogHelpButton));
+  BitBtn1->setIcon(ThemeIcon("dialog-ok", QStyle::SP_DialogOkButton));
+  BitBtn2 = MakeNamed<QPushButton>(this, "BitBtn2");
+  BitBtn2->setIcon(ThemeIcon("dialog-cancel", QStyle::SP_DialogCancelButton));
+  BitBtn3 = MakeNamed<QPushButton>(this, "BitBtn3");
+  BitBtn3->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
   for (QPushButton* b : {BitBtn2, BitBtn3}) b->setAutoDefault(false);
 
   // Date and item name across; income beside the code, expense beside its meaning;
@@ -184,16 +172,16 @@ TfAdd::TfAdd(QWidget* parent) : TForm(parent) {
 }
 
 void TfAdd::ApplyLanguage() {
-  setWindowTitle(Caption(20));
-  StaticText1->setText(Caption(14));
-  StaticText2->setText(Caption(15));
-  StaticText3->setText(Caption(16));
-  StaticText4->setText(Caption(18));
-  StaticText5->setText(Caption(17));
-  StaticText6->setText(Caption(19));
-  BitBtn1->setText(Caption(12));
-  BitBtn2->setText(Caption(10));
-  BitBtn3->setText(Caption(11));
+  setWindowTitle(CaptionText(20));
+  StaticText1->setText(CaptionText(14));
+  StaticText2->setText(CaptionText(15));
+  StaticText3->setText(CaptionText(16));
+  StaticText4->setText(CaptionText(18));
+  StaticText5->setText(CaptionText(17));
+  StaticText6->setText(CaptionText(19));
+  BitBtn1->setText(CaptionText(12));
+  BitBtn2->setText(CaptionText(10));
+  BitBtn3->setText(CaptionText(11));
 }
 
 void TfAdd::FormCreate() {
@@ -207,7 +195,7 @@ void TfAdd::FormCreate() {
   EntryClosedByButton = false;
   // A fixed frame that fits its texts in every language.
   adjustSize();
-  setFixedSize(std::max(width(), 301), std::max(height(), 228));
+  setFixedSize(std::max(width(), 301), height());
 }
 
 void TfAdd::EnableShortcutCommands() {
@@ -280,7 +268,7 @@ void TfAdd::SetTextLimits(std::uint8_t recordSizeKind) {
 }
 
 void TfAdd::PresetForAdd(std::uint8_t recordSizeKind) {
-  setWindowTitle(Caption(129));
+  setWindowTitle(CaptionText(129));
   DateTimePicker1->setDate(QDate::currentDate());
   SetTextLimits(recordSizeKind);
 }
@@ -289,7 +277,7 @@ void TfAdd::PresetForEdit(const std::string& date, const std::string& itemName, 
                           const std::string& income, const std::string& expense, const std::string& note,
                           std::uint8_t recordSizeKind) {
   SetDateText(date);
-  setWindowTitle(Caption(130));
+  setWindowTitle(CaptionText(130));
   BitBtn1->setText(platform::AnsiToQString("Zmeni\x9d"));
   SetTextLimits(recordSizeKind);
   Edit1->setText(platform::AnsiToQString(itemName));

@@ -18,6 +18,7 @@
 #include "platform/Codepage.h"
 #include "platform/Help.h"
 #include "plugins/PluginClient.h"
+#include "shell/DialogParts.h"
 #include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
@@ -28,32 +29,23 @@ namespace {
 
 constexpr int HelpContext = 103;
 
-QString Caption(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }
-
-template <class W>
-W* Make(QWidget* parent, const char* name) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
 }  // namespace
 
 TFindForm::TFindForm(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("FindForm"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-  StaticText1 = Make<QLabel>(this, "StaticText1");
-  Edit1 = Make<QLineEdit>(this, "Edit1");
+  StaticText1 = MakeNamed<QLabel>(this, "StaticText1");
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   Edit1->setMinimumWidth(260);
   StaticText1->setBuddy(Edit1);
 
   auto* where = new QGroupBox(this);
   where->setObjectName(QStringLiteral("GroupBox1"));
-  CheckBox3 = Make<QCheckBox>(where, "CheckBox3");
-  CheckBox4 = Make<QCheckBox>(where, "CheckBox4");
-  CheckBox1 = Make<QCheckBox>(where, "CheckBox1");
-  CheckBox2 = Make<QCheckBox>(where, "CheckBox2");
+  CheckBox3 = MakeNamed<QCheckBox>(where, "CheckBox3");
+  CheckBox4 = MakeNamed<QCheckBox>(where, "CheckBox4");
+  CheckBox1 = MakeNamed<QCheckBox>(where, "CheckBox1");
+  CheckBox2 = MakeNamed<QCheckBox>(where, "CheckBox2");
   auto* options = new QGridLayout(where);
   options->addWidget(CheckBox3, 0, 0);
   options->addWidget(CheckBox4, 1, 0);
@@ -62,19 +54,18 @@ TFindForm::TFindForm(QWidget* parent) : TForm(parent) {
 
   auto* direction = new QGroupBox(this);
   direction->setObjectName(QStringLiteral("GroupBox2"));
-  RadioButton1 = Make<QRadioButton>(direction, "RadioButton1");
-  RadioButton2 = Make<QRadioButton>(direction, "RadioButton2");
+  RadioButton1 = MakeNamed<QRadioButton>(direction, "RadioButton1");
+  RadioButton2 = MakeNamed<QRadioButton>(direction, "RadioButton2");
   RadioButton1->setChecked(true);
   auto* directions = new QVBoxLayout(direction);
   directions->addWidget(RadioButton1);
   directions->addWidget(RadioButton2);
 
-  BitBtn1 = Make<QPushButton>(this, "BitBtn1");
+  BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1");
   BitBtn1->setDefault(true);
-  BitBtn1->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                    QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView)));
-  Button1 = Make<QPushButton>(this, "Button1");
-  Button2 = Make<QPushButton>(this, "Button2");
+  BitBtn1->setIcon(ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView));
+  Button1 = MakeNamed<QPushButton>(this, "Button1");
+  Button2 = MakeNamed<QPushButton>(this, "Button2");
   for (QPushButton* b : {Button1, Button2}) b->setAutoDefault(false);
 
   auto* buttons = new QVBoxLayout;
@@ -107,17 +98,17 @@ void TFindForm::FormCreate() {
   CheckBox4->setChecked(UserSettings.FindInNote != 0);
   CheckBox1->setChecked(UserSettings.FindSimilar != 0);
   CheckBox2->setChecked(UserSettings.FindCaseSensitive != 0);
-  setWindowTitle(Caption(26));
-  StaticText1->setText(Caption(27));
-  CheckBox1->setText(Caption(28));
-  CheckBox2->setText(Caption(29));
-  CheckBox3->setText(Caption(30));
-  CheckBox4->setText(Caption(31));
-  RadioButton1->setText(Caption(32));
-  RadioButton2->setText(Caption(33));
-  BitBtn1->setText(Caption(34));
-  Button1->setText(Caption(10));
-  Button2->setText(Caption(11));
+  setWindowTitle(CaptionText(26));
+  StaticText1->setText(CaptionText(27));
+  CheckBox1->setText(CaptionText(28));
+  CheckBox2->setText(CaptionText(29));
+  CheckBox3->setText(CaptionText(30));
+  CheckBox4->setText(CaptionText(31));
+  RadioButton1->setText(CaptionText(32));
+  RadioButton2->setText(CaptionText(33));
+  BitBtn1->setText(CaptionText(34));
+  Button1->setText(CaptionText(10));
+  Button2->setText(CaptionText(11));
   FindFormSpravca->Initialize(true, true);
   // Single border: the size the texts need, fixed.
   adjustSize();

@@ -27,6 +27,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/StringGrid.h"
 #include "plugins/PluginClient.h"
+#include "shell/DialogParts.h"
 #include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/Shortcuts.h"
@@ -35,21 +36,8 @@ namespace {
 
 constexpr int HelpContext = 302;
 
-QString Caption(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }
-
-QIcon Icon(const char* themeName, QStyle::StandardPixmap fallback) {
-  return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
-}
-
-template <class W>
-W* Make(QWidget* parent, const char* name) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
 QToolButton* SpeedButton(QWidget* parent, const char* name, const QIcon& icon) {
-  auto* b = Make<QToolButton>(parent, name);
+  auto* b = MakeNamed<QToolButton>(parent, name);
   b->setIcon(icon);
   b->setIconSize(QSize(16, 16));
   b->setAutoRaise(true);
@@ -65,7 +53,7 @@ Tskratky::Tskratky(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("skratky"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  skrTab = Make<platform::TStringGrid>(this, "skrTab");
+  skrTab = MakeNamed<platform::TStringGrid>(this, "skrTab");
   skrTab->SetFixedCols(0);
   skrTab->SetFixedRows(1);
   skrTab->SetColCount(2);
@@ -75,9 +63,9 @@ Tskratky::Tskratky(QWidget* parent) : TForm(parent) {
   skrTab->SetRowSelect(true);
   skrTab->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   skrTab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  skrTab->setMinimumSize(150 + 64 + skrTab->verticalScrollBar()->sizeHint().width() + 2 * skrTab->frameWidth(), 240);
+  skrTab->setMinimumSize(150 + 64 + skrTab->verticalScrollBar()->sizeHint().width() + 2 * skrTab->frameWidth(), 320);
 
-  Panel1 = Make<QFrame>(this, "Panel1");
+  Panel1 = MakeNamed<QFrame>(this, "Panel1");
   Panel1->setFrameShape(QFrame::StyledPanel);
   Panel1->setFrameShadow(QFrame::Sunken);
   auto* info = new QGridLayout(Panel1);
@@ -85,8 +73,8 @@ Tskratky::Tskratky(QWidget* parent) : TForm(parent) {
   QLabel** pairs[][2] = {{&Label2, &Label4}, {&Label3, &Label5}, {&Label6, &Label9}, {&Label8, &Label7}};
   const char* names[][2] = {{"Label2", "Label4"}, {"Label3", "Label5"}, {"Label6", "Label9"}, {"Label8", "Label7"}};
   for (int i = 0; i < 4; ++i) {
-    *pairs[i][0] = Make<QLabel>(Panel1, names[i][0]);
-    *pairs[i][1] = Make<QLabel>(Panel1, names[i][1]);
+    *pairs[i][0] = MakeNamed<QLabel>(Panel1, names[i][0]);
+    *pairs[i][1] = MakeNamed<QLabel>(Panel1, names[i][1]);
     QFont bold = (*pairs[i][1])->font();
     bold.setBold(true);
     (*pairs[i][1])->setFont(bold);
@@ -96,11 +84,11 @@ Tskratky::Tskratky(QWidget* parent) : TForm(parent) {
   }
   info->setRowStretch(4, 1);
 
-  SpeedButton1 = SpeedButton(this, "SpeedButton1", Icon("list-add", QStyle::SP_FileDialogNewFolder));
-  SpeedButton5 = SpeedButton(this, "SpeedButton5", Icon("document-edit", QStyle::SP_FileDialogContentsView));
-  SpeedButton2 = SpeedButton(this, "SpeedButton2", Icon("go-up", QStyle::SP_ArrowUp));
-  SpeedButton3 = SpeedButton(this, "SpeedButton3", Icon("go-down", QStyle::SP_ArrowDown));
-  SpeedButton4 = SpeedButton(this, "SpeedButton4", Icon("edit-delete", QStyle::SP_TrashIcon));
+  SpeedButton1 = SpeedButton(this, "SpeedButton1", ThemeIcon("list-add", QStyle::SP_FileDialogNewFolder));
+  SpeedButton5 = SpeedButton(this, "SpeedButton5", ThemeIcon("document-edit", QStyle::SP_FileDialogContentsView));
+  SpeedButton2 = SpeedButton(this, "SpeedButton2", ThemeIcon("go-up", QStyle::SP_ArrowUp));
+  SpeedButton3 = SpeedButton(this, "SpeedButton3", ThemeIcon("go-down", QStyle::SP_ArrowDown));
+  SpeedButton4 = SpeedButton(this, "SpeedButton4", ThemeIcon("edit-delete", QStyle::SP_TrashIcon));
   auto* tools = new QHBoxLayout;
   tools->setSpacing(2);
   for (QToolButton* b : {SpeedButton1, SpeedButton5, SpeedButton2, SpeedButton3, SpeedButton4}) tools->addWidget(b);
@@ -108,10 +96,10 @@ Tskratky::Tskratky(QWidget* parent) : TForm(parent) {
   tools->insertSpacing(5, 8);
   tools->addStretch();
 
-  Button1 = Make<QPushButton>(this, "Button1");
+  Button1 = MakeNamed<QPushButton>(this, "Button1");
   Button1->setDefault(true);
-  BitBtn1 = Make<QPushButton>(this, "BitBtn1");
-  BitBtn1->setIcon(Icon("help-contents", QStyle::SP_DialogHelpButton));
+  BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1");
+  BitBtn1->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
@@ -139,15 +127,15 @@ Tskratky::Tskratky(QWidget* parent) : TForm(parent) {
 }
 
 void Tskratky::FormCreate() {
-  setWindowTitle(Caption(163));
+  setWindowTitle(CaptionText(163));
   skrTab->SetCell(0, 0, GetLangText(CaptionTexts, 154));
   skrTab->SetCell(1, 0, GetLangText(CaptionTexts, 153));
-  Label2->setText(Caption(153));
-  Label3->setText(Caption(154));
-  Label6->setText(Caption(155));
-  Label8->setText(Caption(156));
-  Button1->setText(Caption(124));
-  BitBtn1->setText(Caption(11));
+  Label2->setText(CaptionText(153));
+  Label3->setText(CaptionText(154));
+  Label6->setText(CaptionText(155));
+  Label8->setText(CaptionText(156));
+  Button1->setText(CaptionText(124));
+  BitBtn1->setText(CaptionText(11));
   for (QToolButton* b : {SpeedButton1, SpeedButton5, SpeedButton2, SpeedButton3, SpeedButton4}) b->setEnabled(false);
   // Without its file the window has nothing to show or change: the error is
   // reported once and the window is not shown.
@@ -193,17 +181,17 @@ void Tskratky::ShowInfo() {
     case 0:
       Label7->clear();
       Label8->setEnabled(false);
-      Label9->setText(Caption(157));
+      Label9->setText(CaptionText(157));
       break;
     case 2:
       Label8->setEnabled(false);
       Label7->clear();
-      Label9->setText(Caption(159));
+      Label9->setText(CaptionText(159));
       break;
     default:
       Label8->setEnabled(true);
       Label7->setText(platform::AnsiToQString(ShortcutBuffer.Link.str()));
-      Label9->setText(Caption(158));
+      Label9->setText(CaptionText(158));
       break;
   }
 }
@@ -291,25 +279,25 @@ TNSkratka::TNSkratka(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("NSkratka"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  Image1 = Make<QLabel>(this, "Image1");
+  Image1 = MakeNamed<QLabel>(this, "Image1");
   Image1->setPixmap(QIcon(QFile::decodeName(QByteArray::fromStdString(platform::ProgramFolder())) +
                           QStringLiteral("/icons/program-48.png"))
                         .pixmap(48, 48));
   Image1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
   Image1->setFixedWidth(56);
 
-  StaticText1 = Make<QLabel>(this, "StaticText1");
-  StaticText2 = Make<QLabel>(this, "StaticText2");
-  StaticText4 = Make<QLabel>(this, "StaticText4");
-  StaticText3 = Make<QLabel>(this, "StaticText3");
-  Edit1 = Make<QLineEdit>(this, "Edit1");
+  StaticText1 = MakeNamed<QLabel>(this, "StaticText1");
+  StaticText2 = MakeNamed<QLabel>(this, "StaticText2");
+  StaticText4 = MakeNamed<QLabel>(this, "StaticText4");
+  StaticText3 = MakeNamed<QLabel>(this, "StaticText3");
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   Edit1->setMaxLength(5);
   Edit1->setMaximumWidth(80);
-  Edit2 = Make<QLineEdit>(this, "Edit2");
+  Edit2 = MakeNamed<QLineEdit>(this, "Edit2");
   Edit2->setMaxLength(30);
   Edit2->setMinimumWidth(220);
-  ComboBox1 = Make<QComboBox>(this, "ComboBox1");
-  ComboBox2 = Make<QComboBox>(this, "ComboBox2");
+  ComboBox1 = MakeNamed<QComboBox>(this, "ComboBox1");
+  ComboBox2 = MakeNamed<QComboBox>(this, "ComboBox2");
   ComboBox2->setMinimumWidth(80);
   StaticText1->setBuddy(Edit1);
   StaticText2->setBuddy(Edit2);
@@ -331,9 +319,9 @@ TNSkratka::TNSkratka(QWidget* parent) : TForm(parent) {
   fields->addLayout(kindRow, 2, 1);
   fields->setColumnStretch(1, 1);
 
-  Button1 = Make<QPushButton>(this, "Button1");
+  Button1 = MakeNamed<QPushButton>(this, "Button1");
   Button1->setDefault(true);
-  Button2 = Make<QPushButton>(this, "Button2");
+  Button2 = MakeNamed<QPushButton>(this, "Button2");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(Button1);
@@ -344,6 +332,7 @@ TNSkratka::TNSkratka(QWidget* parent) : TForm(parent) {
   body->addLayout(fields, 1);
   auto* column = new QVBoxLayout(this);
   column->addLayout(body);
+  column->addSpacing(8);
   column->addStretch();
   column->addLayout(buttons);
 
@@ -355,15 +344,15 @@ TNSkratka::TNSkratka(QWidget* parent) : TForm(parent) {
 }
 
 void TNSkratka::FormCreate() {
-  setWindowTitle(Caption(153));
-  StaticText1->setText(Caption(153));
-  StaticText2->setText(Caption(154));
-  StaticText4->setText(Caption(155));
-  StaticText3->setText(Caption(156));
-  Button1->setText(Caption(9));
-  Button2->setText(Caption(10));
+  setWindowTitle(CaptionText(153));
+  StaticText1->setText(CaptionText(153));
+  StaticText2->setText(CaptionText(154));
+  StaticText4->setText(CaptionText(155));
+  StaticText3->setText(CaptionText(156));
+  Button1->setText(CaptionText(9));
+  Button2->setText(CaptionText(10));
   ComboBox1->clear();
-  ComboBox1->addItems({Caption(157), Caption(158), Caption(159)});
+  ComboBox1->addItems({CaptionText(157), CaptionText(158), CaptionText(159)});
 
   const bool editing = ShortcutDialogMode == 1;
   std::string own;
