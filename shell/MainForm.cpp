@@ -343,6 +343,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   CreateToolbars();
   CreateMenus();
   ConnectUserCommands();
+  ConnectDocumentCommands();
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
