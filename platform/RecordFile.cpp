@@ -363,6 +363,14 @@ void RecordFile::Truncate() {
   size_ = pos_;
 }
 
+void RecordFile::Flush() {
+  RequireOpen();
+  if (::fsync(fd_) != 0) {
+    writeFailed_ = true;
+    Fail(CodeOfErrno(errno), name_);
+  }
+}
+
 bool RecordFile::Close() noexcept {
   if (!IsOpen()) {
     lastError_ = ioerror::FileNotOpen;

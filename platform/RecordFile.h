@@ -112,6 +112,9 @@ class RecordFile {
   void Seek(std::int64_t position);
   // Cuts the file at the position.
   void Truncate();
+  // Makes what was written to the open file durable on disk (fsync); for a rewrite,
+  // the new content (it still takes the name only at Close).
+  void Flush();
 
   // Closes the file; for a rewrite, flushes and renames the new content into place.
   // False when anything failed (a rewrite then leaves the old file as it was), and

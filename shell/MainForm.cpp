@@ -343,6 +343,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   CreateToolbars();
   CreateMenus();
   ConnectUserCommands();
+  ConnectDocumentCommands();
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -573,6 +574,7 @@ void TForm1::CreateMenus() {
   Nstroje2 = item(Nstrojovlity1, "Nstroje2");
   for (QAction* toggle : {tardardn1, MIuser, tovnsbor1, Sumarizansbor1, Nstroje2}) toggle->setCheckable(true);
   Skratky1 = item(Nastavenia1, "Skratky1");
+  connect(Skratky1, &QAction::triggered, this, [this] { Skratky1Click(Skratky1); });
 
   Nstroje1 = menu(MainMenu1, "Nstroje1");
   Editovanstroje1 = item(Nstroje1, "Editovanstroje1");

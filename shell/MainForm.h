@@ -84,9 +84,19 @@ class TForm1 : public platform::TForm<QMainWindow> {
   // Finalises the plug-in centre: list and log written, plug-ins unloaded.
   void FinalizePlugins();
 
+  // Document commands (also the account and summary windows' File items).
+  void Otvorisbor1Click(QObject* Sender);   // File > Open, ToolButton2
+  void Novsbor1Click(QObject* Sender);      // File > New, ToolButton1
+  void StaraVerzia1Click(QObject* Sender);  // File > Import > old-version document
+  void Koniec1Click(QObject* Sender);       // File > Exit
+  void tardardn1Click(QObject* Sender);     // the five items of Settings > Toolbars
+  // The shutdown: windows closed, settings saved, plug-ins finalised, Lng.opt written.
+  void FormClose(platform::TCloseAction& Action) override;
+
   void Zatvoriaktvne1Click(QObject* Sender);  // Window > Close active window
   void Zatvorivetky1Click(QObject* Sender);   // Window > Close all
   void Okn1Click(QObject* Sender);            // the Window menu opening
+  void Skratky1Click(QObject* Sender);        // Settings > Shortcuts (ShortcutDialogs.cpp)
   void Timer1Timer(QObject* Sender);          // the toolbar reset timer
 
   // The open child windows in the main window's child order (creation order),
@@ -186,6 +196,9 @@ class TForm1 : public platform::TForm<QMainWindow> {
  private:
   void CreateMenus();
   void ConnectUserCommands();
+  void ConnectDocumentCommands();
+  // Open with the dialog's filter preset: 0 accounting documents, 1 summary documents.
+  void OpenDocument(int filter);
   // Takes the main window's plug-ins down (destroy entries called) after the child
   // windows were closed; a window that refused to close loses its plug-ins too.
   void FinalizeClientsForUserChange();

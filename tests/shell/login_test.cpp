@@ -140,7 +140,7 @@ TEST_F(LoginTest, ShowingTheWindowLogsInOrAsks) {
       EXPECT_EQ(Caption(), "Fiskora 3.1");
     }
     EXPECT_EQ(form->isVisible(), !c.windowClosed);
-    if (c.windowClosed) EXPECT_EQ(responder.last().label("Label1").toStdString(), GetLangText(MessageTexts, 6) + "     ");
+    if (c.windowClosed) EXPECT_EQ(responder.last().label("Label1"), "Nobody is logged in. Quit the program?     ");
     form.reset();
     DoneLanguageLists();
   }
@@ -279,7 +279,7 @@ TEST_F(LoginTest, LogOutAsksThenLogsInAgain) {
   EXPECT_EQ(CurrentUser.UserName.str(), "");
   EXPECT_EQ(Caption(), "Fiskora 3.1");
   EXPECT_FALSE(form->PluginCenter1->Initialized);
-  EXPECT_EQ(responder.shown()[2].buttons.at("Button2").toStdString(), GetLangText(CaptionTexts, 0));
+  EXPECT_EQ(responder.shown()[2].buttons.at("Button2"), "Quit") << "nobody logged in: cancel quits";
 }
 
 TEST_F(LoginTest, RemoveUser) {
@@ -319,7 +319,7 @@ TEST_F(LoginTest, RemoveUser) {
     form->Zruiuvarea1Click(form->Zruiuvarea1);
 
     EXPECT_EQ(platform::QStringToAnsi(responder.shown()[0].label("Label1")),
-              FormatText(GetLangText(MessageTexts, 9), {c.current}) + "     ");
+              "Remove the user " + c.current + "? The documents stay on the disk.     ");
     if (c.usersAfter == "-")
       EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(program.file("program.usr"))));
     else

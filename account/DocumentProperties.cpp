@@ -1,0 +1,232 @@
+#include "account/DocumentProperties.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "account/DocumentPassword.h"
+#include "documents/DocumentFile.h"
+#include "documents/LanguageTexts.h"
+#include "documents/MessageBox.h"
+#include "documents/RecordSizeConversion.h"
+#include "platform/Codepage.h"
+#include "platform/Help.h"
+#include "platform/Modal.h"
+#include "platform/RadioGroup.h"
+#include "platform/RecordFile.h"
+#include "platform/ShortDate.h"
+#include "shell/MainForm.h"
+#include "shell/Users.h"
+
+TDocumentHeader PropertiesHeader;
+std::string PropertiesPath;
+
+namespace {
+
+QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
+
+template <class W>
+W* Named(QWidget* parent, const char* name) {
+  auto* widget = new W(parent);
+  widget->setObjectName(name);
+  if constexpr (std::is_same_v<W, QLabel>) widget->setTextFormat(Qt::PlainText);
+  return widget;
+}
+
+std::string FolderPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NamePart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void WriteHeaderInPlace(platform::RecordFile& file, const TDocumentHeader& header) {
+  file.Reset(platform::OpenMode::ReadWrite);
+  TDocumentHeader stored = header;
+  stored.Password = header.Password.str();  // cut to 10 characters, zeros behind
+  ScrambleWith(header, stored.Password.Chars, stored.Password.Length);
+  file.Seek(0);
+  file.Write(&stored, sizeof stored);
+  file.Flush();
+}
+
+TSuborVL::TSuborVL(QWidget* parent) : TForm(parent) {
+  setObjectName("SuborVL");
+  QFont bold = font();
+  bold.setBold(true);
+
+  Label1 = Named<QLabel>(this, "Label1");
+  Label7 = Named<QLabel>(this, "Label7");
+  Label2 = Named<QLabel>(this, "Label2");
+  Label2->setFont(bold);
+  StaticText1 = Named<QLabel>(this, "StaticText1");
+  Label4 = Named<QLabel>(this, "Label4");
+  StaticText3 = Named<QLabel>(this, "StaticText3");
+  Label6 = Named<QLabel>(this, "Label6");
+  Label6->setFont(bold);
+
+  Panel1 = Named<QFrame>(this, "Panel1");
+  Panel1->setFrameShape(QFrame::StyledPanel);
+  RadioGroup1 = Named<platform::TRadioGroup>(Panel1, "RadioGroup1");
+  RadioGroup1->SetItems({"SmartBase", "NormalBase", "BigBase"});
+  CheckBox1 = Named<QCheckBox>(Panel1, "CheckBox1");
+  Label3 = Named<QLabel>(Panel1, "Label3");
+  Label3->setFont(bold);
+  Label3->setAlignment(Qt::AlignCenter);
+  Label3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Label3->setMinimumWidth(120);
+  Button3 = Named<QPushButton>(Panel1, "Button3");
+  Button2 = Named<QPushButton>(Panel1, "Button2");
+
+  Button4 = Named<QPushButton>(this, "Button4");
+  Button1 = Named<QPushButton>(this, "Button1");
+  Button1->setDefault(true);
+  Button5 = Named<QPushButton>(this, "Button5");
+
+  auto* facts = new QGridLayout;
+  facts->addWidget(Label1, 0, 0, 1, 2);
+  facts->addWidget(Label7, 1, 0);
+  facts->addWidget(Label2, 1, 1);
+  facts->addWidget(StaticText1, 2, 0);
+  facts->addWidget(Label4, 2, 1);
+  facts->addWidget(StaticText3, 3, 0);
+  facts->addWidget(Label6, 3, 1);
+  facts->setColumnStretch(1, 1);
+
+  auto* owner = new QHBoxLayout;
+  owner->addWidget(CheckBox1);
+  owner->addWidget(Label3, 1);
+  auto* password = new QHBoxLayout;
+  password->addWidget(Button3);
+  password->addWidget(Button2);
+  auto* panel = new QVBoxLayout(Panel1);
+  panel->addWidget(RadioGroup1);
+  panel->addLayout(owner);
+  panel->addLayout(password);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Button4);
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button5);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(facts);
+  layout->addWidget(Panel1);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+  connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+}
+
+void TSuborVL::FormCreate() {
+  const QFileInfo info(platform::FileNameToQString(PropertiesPath));
+  const QDateTime changed = info.lastModified().toLocalTime();
+  if (changed.isValid())
+    Label6->setText(platform::AnsiToQString(platform::DateToShortText(changed.date())) + ' ' +
+                    QLocale::system().toString(changed.time(), QLocale::LongFormat));
+  setWindowTitle(Caption(164));
+  Label7->setText(Caption(84));
+  StaticText1->setText(Caption(165));
+  StaticText3->setText(Caption(166));
+  RadioGroup1->setTitle(Caption(61));
+  CheckBox1->setText(Caption(58));
+  Button3->setText(Caption(79));
+  Button2->setText(Caption(80));
+  Button4->setText(Caption(9));
+  Button1->setText(Caption(10));
+  Button5->setText(Caption(11));
+}
+
+void TSuborVL::Button1Click() { Close(); }
+void TSuborVL::Button4Click() { Close(); }
+
+void TSuborVL::Button3Click() {
+  std::string password;
+  if (!AskNewPassword(password, this)) return;
+  PropertiesHeader.PasswordFlag = 1;
+  PropertiesHeader.Password = password;  // cut to 10 characters
+  Button2->setEnabled(true);
+  Button3->setEnabled(false);
+}
+
+void TSuborVL::Button2Click() {
+  AskPassword(PropertiesHeader.Password.str(), NamePart(PropertiesPath));
+  if (PasswordCancelled) return;
+  Button2->setEnabled(false);
+  Button3->setEnabled(true);
+  PropertiesHeader.PasswordFlag = 0;
+  PropertiesHeader.Password = "";
+}
+
+void TSuborVL::CheckBox1Click() {
+  PropertiesHeader.OwnerKey = CheckBox1->isChecked() ? StringKey(CurrentUser.UserName.str()) : 0;
+}
+
+void TSuborVL::Button5Click() { platform::OpenHelp(HelpFileName, 303); }
+
+void RunDocumentProperties(platform::RecordFile& documentFile, const std::string& documentPath,
+                           TDocumentHeader& header, int entryCount, QWidget* owner, QProgressBar* progressBar) {
+  PropertiesPath = documentPath;
+  std::unique_ptr<TSuborVL> dialog(platform::CreateForm<TSuborVL>(owner));
+  PropertiesHeader = header;
+  dialog->Label2->setText(platform::FileNameToQString(NamePart(documentPath)));
+  dialog->Label1->setText(Caption(131) + platform::FileNameToQString(FolderPart(documentPath)));
+  dialog->Button3->setEnabled(PropertiesHeader.PasswordFlag == 0);
+  dialog->Button2->setEnabled(PropertiesHeader.PasswordFlag != 0);
+  if (PropertiesHeader.RecordSizeKind <= 2) dialog->RadioGroup1->SetItemIndex(PropertiesHeader.RecordSizeKind);
+  // Ticking the box stores the user's own key: for a document he could open, the key it has.
+  dialog->CheckBox1->setChecked(PropertiesHeader.OwnerKey != 0);
+  dialog->Label4->setText(QString::number(entryCount));
+  const QString user = platform::AnsiToQString(CurrentUser.UserName.str());
+  dialog->Label3->setText(user);
+  dialog->Label3->setToolTip(user);
+
+  platform::ShowModal(dialog.get());
+
+  const std::uint8_t oldKind = header.RecordSizeKind;
+  header = PropertiesHeader;
+  documentFile.Assign(documentPath);
+  try {
+    WriteHeaderInPlace(documentFile, PropertiesHeader);
+  } catch (...) {
+    CloseDocumentFile(documentFile);
+    throw;
+  }
+  const int kind = dialog->RadioGroup1->ItemIndex();
+  if (kind >= 0 && kind <= 2) PropertiesHeader.RecordSizeKind = static_cast<std::uint8_t>(kind);
+  if (PropertiesHeader.RecordSizeKind != oldKind) {
+    CloseDocumentFile(documentFile);
+    if (progressBar) progressBar->setVisible(true);
+    struct HideBar {
+      QProgressBar* bar;
+      ~HideBar() {
+        if (bar) bar->setVisible(false);
+      }
+    } hide{progressBar};
+    TDocumentHeader stored;
+    RewriteDocument(documentPath, stored, PropertiesHeader, progressBar);
+    TDocumentHeader reread;
+    if (OpenDocumentFile(documentFile, documentPath, reread)) header = reread;
+  }
+  CloseDocumentFile(documentFile);
+}
