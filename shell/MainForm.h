@@ -78,6 +78,16 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void Okn1Click(QObject* Sender);            // the Window menu opening
   void Timer1Timer(QObject* Sender);          // the toolbar reset timer
 
+  // Tool commands (ToolCommands.cpp).
+  void Nastaveniaprogramu1Click(QObject* Sender);  // Settings > Program settings
+  void Editovanstroje1Click(QObject* Sender);      // Plug-ins > Install new plug-in
+  void Index1Click(QObject* Sender);               // Help > Index
+  void Tip1Click(QObject* Sender);                 // Help > Tip
+  void Oprograme1Click(QObject* Sender);           // Help > About
+  void Strnkyprogramu1Click(QObject* Sender);      // Help > on the internet > home page
+  void Technickpodpora1Click(QObject* Sender);     // Help > on the internet > technical support
+  void Osobnstrnkaautora1Click(QObject* Sender);   // Help > on the internet > the author's page
+
   // The open child windows in the main window's child order (creation order),
   // without those that have already closed.
   std::vector<QMdiSubWindow*> MDIChildren() const;
@@ -174,6 +184,7 @@ class TForm1 : public platform::TForm<QMainWindow> {
 
  private:
   void CreateMenus();
+  void ConnectToolCommands();  // ToolCommands.cpp
   void CreatePluginComponents();
   void CreateToolbars();
   void BuildLanguageMenu();
