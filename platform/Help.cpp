@@ -1,12 +1,12 @@
 #include "platform/Help.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -20,9 +20,9 @@
 namespace platform {
 namespace {
 
-std::string& HelpFileStore() {
-  static std::string file;
-  return file;
+HelpHook& Hook() {
+  static HelpHook hook;
+  return hook;
 }
 
 QPointer<THelpViewer>& ViewerStore() {
@@ -30,28 +30,31 @@ QPointer<THelpViewer>& ViewerStore() {
   return viewer;
 }
 
-constexpr char ContentsAnchor[] = "contents";
-
-void OpenHelp(const QString& anchor) {
-  const QString file = QFile::decodeName(QByteArray::fromStdString(HelpFile()));
-  const QFileInfo info(file);
-  if (file.isEmpty() || !info.isFile() || !info.isReadable()) {
-    ShowErrorBox(TApplication::Title(),
-                 QStringLiteral("The help file \"%1\" cannot be opened.").arg(file));
-    return;
-  }
-  QPointer<THelpViewer>& viewer = ViewerStore();
-  if (!viewer) viewer = new THelpViewer;
-  viewer->ShowAt(info.absoluteFilePath(), anchor);
-}
-
 }  // namespace
 
-void SetHelpFile(const std::string& path) { HelpFileStore() = path; }
-const std::string& HelpFile() { return HelpFileStore(); }
+void OpenHelp(const std::string& helpFile, int context) {
+  if (Hook()) {
+    Hook()(helpFile, context);
+    return;
+  }
+  const QString path = QFile::decodeName(QByteArray::fromStdString(helpFile));
+  const QFileInfo info(path);
+  if (!info.isFile() || !info.isReadable()) {
+    ShowErrorBox(TApplication::Title(), QStringLiteral("Cannot find the help file %1.").arg(path));
+    return;
+  }
+  // The desktop's handler of local files drops the anchor of a file URL, so the
+  // help would open at its top: the program shows it itself.
+  QPointer<THelpViewer>& viewer = ViewerStore();
+  if (!viewer) viewer = new THelpViewer;
+  viewer->ShowAt(info.absoluteFilePath(), context != 0 ? QString::number(context) : QString());
+}
 
-void HelpContext(int context) { OpenHelp(QString::number(context)); }
-void HelpContents() { OpenHelp(QString::fromLatin1(ContentsAnchor)); }
+HelpHook SetHelpHookForTests(HelpHook hook) {
+  HelpHook previous = std::move(Hook());
+  Hook() = std::move(hook);
+  return previous;
+}
 
 THelpViewer* HelpViewer() { return ViewerStore().data(); }
 
@@ -64,21 +67,18 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("HelpToolBar"));
-  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  auto button = [bar](const char* name, const char* theme, QStyle::StandardPixmap fallback) {
+  auto button = [bar](const char* name, const char* theme, QStyle::StandardPixmap fallback, const char* tip) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
     b->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), QApplication::style()->standardIcon(fallback)));
+    b->setToolTip(QString::fromLatin1(tip));
     b->setAutoRaise(true);
     bar->addWidget(b);
     return b;
   };
-  BackButton = button("BackButton", "go-previous", QStyle::SP_ArrowBack);
-  ForwardButton = button("ForwardButton", "go-next", QStyle::SP_ArrowForward);
-  ContentsButton = button("ContentsButton", "go-home", QStyle::SP_DirHomeIcon);
-  BackButton->setToolTip(QStringLiteral("Back"));
-  ForwardButton->setToolTip(QStringLiteral("Forward"));
-  ContentsButton->setToolTip(QStringLiteral("Contents"));
+  BackButton = button("BackButton", "go-previous", QStyle::SP_ArrowBack, "Back");
+  ForwardButton = button("ForwardButton", "go-next", QStyle::SP_ArrowForward, "Forward");
+  ContentsButton = button("ContentsButton", "go-home", QStyle::SP_DirHomeIcon, "Contents");
   BackButton->setEnabled(false);
   ForwardButton->setEnabled(false);
   column->addWidget(bar);
@@ -92,9 +92,8 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(BackButton, &QToolButton::clicked, Browser, &QTextBrowser::backward);
   connect(ForwardButton, &QToolButton::clicked, Browser, &QTextBrowser::forward);
   connect(ContentsButton, &QToolButton::clicked, this, [this] {
-    QUrl url = Browser->source();
-    url.setFragment(QString::fromLatin1(ContentsAnchor));
-    Browser->setSource(url);
+    Browser->setSource(Browser->source().adjusted(QUrl::RemoveFragment));
+    Browser->verticalScrollBar()->setValue(0);
   });
   connect(Browser, &QTextBrowser::backwardAvailable, BackButton, &QToolButton::setEnabled);
   connect(Browser, &QTextBrowser::forwardAvailable, ForwardButton, &QToolButton::setEnabled);
@@ -112,19 +111,19 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void THelpViewer::ShowAt(const QString& file, const QString& anchor) {
   QUrl url = QUrl::fromLocalFile(file);
-  url.setFragment(anchor);
-  if (Browser->source().adjusted(QUrl::RemoveFragment) == url.adjusted(QUrl::RemoveFragment)) {
-    Browser->setSource(url);  // same file: moves to the section, kept in the history
-  } else {
+  if (!anchor.isEmpty()) url.setFragment(anchor);
+  // Another file (the language changed) starts a new history; the same file moves
+  // to the section and keeps the way back.
+  if (Browser->source().adjusted(QUrl::RemoveFragment) != url.adjusted(QUrl::RemoveFragment))
     Browser->clearHistory();
-    Browser->setSource(url);
-  }
+  Browser->setSource(url);
+  if (anchor.isEmpty()) Browser->verticalScrollBar()->setValue(0);
+
   // Asked for from a modal dialog, the window must take the input in front of it;
   // otherwise it stands beside the other windows. The modality of a window changes
   // only while it is hidden.
-  const Qt::WindowModality modality = QApplication::activeModalWidget() && QApplication::activeModalWidget() != this
-                                          ? Qt::ApplicationModal
-                                          : Qt::NonModal;
+  const QWidget* modal = QApplication::activeModalWidget();
+  const Qt::WindowModality modality = modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
   if (windowModality() != modality) {
     hide();
     setWindowModality(modality);

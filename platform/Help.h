@@ -1,8 +1,8 @@
 #pragma once
-// The application's help: an HTML file beside the program (named by the language
-// file), shown in the program's own help window. A context number is the anchor of
-// its section: context 501 opens the file at "#501"; the contents stand at
-// "#contents".
+// The program's help: an HTML file in the program folder, shown in the program's
+// own help window at the anchor of a help context ("help-en.html#301"); context 0
+// opens the file at its top, where its contents stand. A missing file is reported
+// in the platform error box.
 //
 // The help window is one for the whole program and stays open beside the windows.
 // Asked for from a modal dialog, it opens in front of that dialog and takes the
@@ -10,6 +10,7 @@
 // Links to other sections stay in the window; links to web pages open in the
 // user's browser.
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QTextBrowser;
@@ -17,14 +18,12 @@ class QToolButton;
 
 namespace platform {
 
-// The application's help file (a path, file-system bytes); empty until set.
-void SetHelpFile(const std::string& path);
-const std::string& HelpFile();
+void OpenHelp(const std::string& helpFile, int context);
 
-// Opens the help file at the section of the context number.
-void HelpContext(int context);
-// Opens the help file at its contents.
-void HelpContents();
+// Test-only: the hook receives every help request instead of the help window (an
+// empty hook restores the window); answers the hook it replaces.
+using HelpHook = std::function<void(const std::string& helpFile, int context)>;
+HelpHook SetHelpHookForTests(HelpHook hook);
 
 // The help window: its browser shows the file, Back, Forward and Contents move in it.
 class THelpViewer : public QWidget {
@@ -33,7 +32,7 @@ class THelpViewer : public QWidget {
  public:
   explicit THelpViewer(QWidget* parent = nullptr);
 
-  // Shows the file at the anchor (none: its top) and brings the window to the front.
+  // Shows the file at the anchor (empty: at its top) and brings the window to the front.
   void ShowAt(const QString& file, const QString& anchor);
   // The shown file and anchor, as "file:///...#anchor".
   QUrl Source() const;
@@ -44,7 +43,7 @@ class THelpViewer : public QWidget {
   QToolButton* ContentsButton;
 };
 
-// The help window, once help was asked for; null before.
+// The help window, once help was shown; null before.
 THelpViewer* HelpViewer();
 
 }  // namespace platform

@@ -33,7 +33,6 @@
 
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
-#include "platform/Help.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginCenter.h"
@@ -619,7 +618,6 @@ void TForm1::FormCreate() {
   LoadLanguageFile(LanguageFolder() + "/" + LanguageFileName);
   ApplyLanguage();
   HelpFileName = platform::ProgramFolder() + "/" + GetLangText(OptionTexts, 0);
-  platform::SetHelpFile(HelpFileName);
   const QStringList arguments = QCoreApplication::arguments();
   StartupDocument = arguments.size() > 1 ? FileSystemBytes(arguments.at(1)) : std::string();
   setWindowTitle(QStringLiteral("Fiskora 3.1"));

@@ -105,7 +105,7 @@ void TForm1::Editovanstroje1Click(QObject* Sender) {
 
 void TForm1::Index1Click(QObject* Sender) {
   (void)Sender;
-  platform::HelpContents();
+  platform::OpenHelp(HelpFileName, 0);  // its contents stand at its top
 }
 
 void TForm1::Tip1Click(QObject* Sender) {

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include "platform/Modal.h"
 #include "tests/support/ModalResponder.h"
@@ -27,13 +29,12 @@ std::string LongHelpFile() {
 
 }  // namespace
 
-TEST(Help, OpensTheFileAtTheContextSectionAndAtItsContents) {
+TEST(Help, OpensTheFileAtTheContextSectionAndContextZeroAtItsTop) {
   testsupport::TempProgramFolder folder(false);
   const std::string file = folder.file("help.html");
   ASSERT_TRUE(testsupport::WriteFileBytes(file, LongHelpFile()));
-  platform::SetHelpFile(file);
 
-  platform::HelpContext(301);
+  platform::OpenHelp(file, 301);
   platform::THelpViewer* viewer = platform::HelpViewer();
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->isVisible());
@@ -44,14 +45,14 @@ TEST(Help, OpensTheFileAtTheContextSectionAndAtItsContents) {
   const int at301 = viewer->Browser->verticalScrollBar()->value();
   EXPECT_GT(at301, 0) << "the section is scrolled into view";
 
-  platform::HelpContext(501);
+  platform::OpenHelp(file, 501);
   EXPECT_EQ(platform::HelpViewer(), viewer) << "one help window";
   QApplication::processEvents();
   EXPECT_GT(viewer->Browser->verticalScrollBar()->value(), at301);
   EXPECT_TRUE(viewer->BackButton->isEnabled());
 
-  platform::HelpContents();
-  EXPECT_EQ(viewer->Source().fragment(), "contents");
+  platform::OpenHelp(file, 0);
+  EXPECT_FALSE(viewer->Source().hasFragment());
   QApplication::processEvents();
   EXPECT_LT(viewer->Browser->verticalScrollBar()->value(), at301 / 10) << "back at the top";
   delete viewer;
@@ -61,31 +62,38 @@ TEST(Help, FromAModalDialogTheWindowTakesTheInputInFrontOfIt) {
   testsupport::TempProgramFolder folder(false);
   const std::string file = folder.file("help.html");
   ASSERT_TRUE(testsupport::WriteFileBytes(file, LongHelpFile()));
-  platform::SetHelpFile(file);
 
   QDialog dialog;
   dialog.setObjectName("Asking");
   Qt::WindowModality inDialog = Qt::NonModal;
   testsupport::ModalResponder responder;
   responder.expect("Asking").run([&](QDialog& d) {
-    platform::HelpContext(202);
+    platform::OpenHelp(file, 202);
     inDialog = platform::HelpViewer()->windowModality();
     d.reject();
   });
   platform::ShowModal(&dialog);
   EXPECT_EQ(inDialog, Qt::ApplicationModal);
 
-  platform::HelpContents();  // from the main window again: beside the windows
+  platform::OpenHelp(file, 0);  // from the main window again: beside the windows
   EXPECT_EQ(platform::HelpViewer()->windowModality(), Qt::NonModal);
   delete platform::HelpViewer();
 }
 
 TEST(Help, AMissingHelpFileIsReported) {
   testsupport::TempProgramFolder folder(false);
-  platform::SetHelpFile(folder.file("nothing.html"));
   testsupport::ModalResponder responder;
   responder.expect("ErrorBox").click("OK");
-  platform::HelpContext(501);
+  platform::OpenHelp(folder.file("nothing.html"), 501);
   EXPECT_TRUE(responder.last().describe().contains("nothing.html"));
+  EXPECT_EQ(platform::HelpViewer(), nullptr);
+}
+
+TEST(Help, TheTestHookTakesEveryRequestInsteadOfTheWindow) {
+  std::vector<std::pair<std::string, int>> requests;
+  platform::SetHelpHookForTests([&](const std::string& file, int context) { requests.emplace_back(file, context); });
+  platform::OpenHelp("/nowhere/help.html", 303);
+  platform::SetHelpHookForTests({});
+  EXPECT_EQ(requests, (std::vector<std::pair<std::string, int>>{{"/nowhere/help.html", 303}}));
   EXPECT_EQ(platform::HelpViewer(), nullptr);
 }

@@ -90,7 +90,7 @@ TEST_F(ToolCommandsTest, HelpIndexOpensTheLanguagesHelpFileAtItsContents) {
   Trigger("Index1");
   ASSERT_NE(platform::HelpViewer(), nullptr);
   EXPECT_EQ(platform::HelpViewer()->Source().toLocalFile().toStdString(), folder.file("help-en.html"));
-  EXPECT_EQ(platform::HelpViewer()->Source().fragment(), "contents");
+  EXPECT_FALSE(platform::HelpViewer()->Source().hasFragment()) << "the contents stand at its top";
   EXPECT_TRUE(platform::HelpViewer()->isVisible());
 }
 
