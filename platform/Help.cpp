@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -87,6 +88,7 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   Browser->setObjectName(QStringLiteral("Browser"));
   Browser->setOpenExternalLinks(true);  // web pages go to the browser; sections stay here
   Browser->setFrameShape(QFrame::NoFrame);
+  Browser->document()->setDocumentMargin(12);
   column->addWidget(Browser, 1);
 
   connect(BackButton, &QToolButton::clicked, Browser, &QTextBrowser::backward);

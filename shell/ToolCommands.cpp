@@ -17,6 +17,7 @@
 #include "plugins/PluginClient.h"
 #include "shell/AboutBox.h"
 #include "shell/MainForm.h"
+#include "shell/SettingsWindow.h"
 #include "shell/TipOfTheDay.h"
 #include "shell/UserSettings.h"
 
@@ -49,6 +50,7 @@ class CurrentFolderKeeper {
 
 void TForm1::ConnectToolCommands() {
   const std::pair<QAction*, void (TForm1::*)(QObject*)> commands[] = {
+      {Nastaveniaprogramu1, &TForm1::Nastaveniaprogramu1Click},
       {Editovanstroje1, &TForm1::Editovanstroje1Click},
       {Index1, &TForm1::Index1Click},
       {Tip1, &TForm1::Tip1Click},
@@ -59,6 +61,17 @@ void TForm1::ConnectToolCommands() {
   };
   for (const auto& [action, handler] : commands)
     connect(action, &QAction::triggered, this, [this, action = action, handler = handler] { (this->*handler)(action); });
+}
+
+void TForm1::Nastaveniaprogramu1Click(QObject* Sender) {
+  (void)Sender;
+  std::unique_ptr<TfNastavenia> settings(new TfNastavenia(this));
+  // A user whose shortcut file cannot be opened gets its error, and no window.
+  settings->FormCreate();
+  platform::ShowModal(settings.get());
+  settings.reset();
+  // Also after Cancel: the toolbars then stay as the settings were.
+  ApplyToolbarSettings();
 }
 
 void TForm1::Editovanstroje1Click(QObject* Sender) {

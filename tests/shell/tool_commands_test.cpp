@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -203,6 +204,24 @@ TEST_F(ToolCommandsTest, ACancelledPluginDialogKeepsTheCurrentFolder) {
   EXPECT_EQ(QDir::currentPath().toStdString(), folder.path());
   EXPECT_EQ(form->PluginCenter1->PluginList->HighIndex(), -1);
   QDir::setCurrent(before);
+}
+
+// Every link inside a shipped help file leads to a section of that file.
+TEST(ShippedHelp, EveryInnerLinkHasItsSection) {
+  TempProgramFolder folder;
+  for (const char* file : {"help-en.html", "help-sk.html"}) {
+    SCOPED_TRACE(file);
+    const QString page = QString::fromStdString(testsupport::ReadFileBytes(folder.file(file)));
+    ASSERT_FALSE(page.isEmpty());
+    QRegularExpressionMatchIterator links = QRegularExpression(R"re(href="#([^"]+)")re").globalMatch(page);
+    int count = 0;
+    while (links.hasNext()) {
+      const QString anchor = links.next().captured(1);
+      EXPECT_TRUE(page.contains("id=\"" + anchor + "\"")) << anchor.toStdString();
+      ++count;
+    }
+    EXPECT_GT(count, 0);
+  }
 }
 
 #include "tool_commands_test.moc"
