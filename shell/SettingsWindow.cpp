@@ -1,6 +1,5 @@
 #include "shell/SettingsWindow.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -12,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
@@ -29,6 +27,7 @@
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
+#include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
 #include "plugins/Plugin.h"
 #include "plugins/PluginCenter.h"
@@ -93,8 +92,6 @@ std::string AsciiUpper(std::string text) {
   return text;
 }
 
-std::string UserListFile() { return platform::ProgramFolder() + "/program.usr"; }
-
 // The file name of a path, and its folder with the final separator.
 std::string FileNamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 std::string FolderPart(const std::string& path) {
@@ -121,32 +118,6 @@ class KeySelection : public QObject {
 
 // ---------------------------------------------------------------------------------
 
-TRadioGroup::TRadioGroup(const QString& name, const QStringList& items, QWidget* parent) : QGroupBox(parent) {
-  setObjectName(name);
-  auto* column = new QVBoxLayout(this);
-  column->setSpacing(2);
-  for (int i = 0; i < items.size(); ++i) {
-    auto* item = new QRadioButton(items.at(i), this);
-    item->setObjectName(name + QStringLiteral("Item%1").arg(i));
-    column->addWidget(item);
-    items_.push_back(item);
-  }
-}
-
-int TRadioGroup::ItemIndex() const {
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    if (items_[i]->isChecked()) return static_cast<int>(i);
-  return -1;
-}
-
-void TRadioGroup::SetItemIndex(int index) {
-  // Radio buttons of one parent exclude each other only while one is chosen;
-  // choosing none needs the exclusion off for a moment.
-  for (QRadioButton* item : items_) item->setAutoExclusive(false);
-  for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->setChecked(static_cast<int>(i) == index);
-  for (QRadioButton* item : items_) item->setAutoExclusive(true);
-}
-
 // ---------------------------------------------------------------------------------
 
 TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
@@ -158,6 +129,11 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
   PageControl1 = Named(new QTabWidget(this), "PageControl1");
   column->addWidget(PageControl1, 1);
   const QStringList recordSizes = {QStringLiteral("SmartBase"), QStringLiteral("NormalBase"), QStringLiteral("BigBase")};
+  auto radioGroup = [&recordSizes](QWidget* page, const char* name) {
+    auto* group = Named(new platform::TRadioGroup(page), name);
+    group->SetItems(recordSizes);
+    return group;
+  };
 
   // General.
   TabSheet1 = Named(new QWidget, "TabSheet1");
@@ -215,7 +191,7 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
     QFont bold = Label3->font();
     bold.setBold(true);
     Label3->setFont(bold);
-    RadioGroup1 = new TRadioGroup(QStringLiteral("RadioGroup1"), recordSizes, TabSheet3);
+    RadioGroup1 = radioGroup(TabSheet3, "RadioGroup1");
 
     page->addWidget(CheckBox1);
     auto* dependent = new QVBoxLayout;
@@ -342,7 +318,7 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
     Button7 = Named(new QPushButton(TabSheet5), "Button7");
     StaticText9 = Heading(TabSheet5, "StaticText9");
     CheckBox27 = Check(TabSheet5, "CheckBox27");
-    RadioGroup2 = new TRadioGroup(QStringLiteral("RadioGroup2"), recordSizes, TabSheet5);
+    RadioGroup2 = radioGroup(TabSheet5, "RadioGroup2");
 
     auto* user = new QHBoxLayout;
     user->addWidget(Label4);
@@ -546,10 +522,10 @@ constexpr FlagControl FlagControls[] = {
 
 // A record size kind as the item of its radio group: 0, 1 or 2; any other value
 // keeps the group as it is.
-void ShowKind(TRadioGroup* group, std::uint8_t kind) {
+void ShowKind(platform::TRadioGroup* group, std::uint8_t kind) {
   if (kind <= 2) group->SetItemIndex(kind);
 }
-void TakeKind(const TRadioGroup* group, std::uint8_t& kind) {
+void TakeKind(const platform::TRadioGroup* group, std::uint8_t& kind) {
   const int index = group->ItemIndex();
   if (index >= 0 && index <= 2) kind = static_cast<std::uint8_t>(index);
 }
@@ -762,7 +738,7 @@ void TfNastavenia::Button5Click() {
 
 void UpdateUserRecord(const std::string& name, const std::string& password, bool hasPassword) {
   platform::RecordFile file;
-  file.Assign(UserListFile());
+  file.Assign(UsersFileName());
   if (!file.TryReset(platform::OpenMode::ReadWrite)) {
     // Only a missing file is created empty; any other failure is raised as it is.
     if (file.LastError() != platform::ioerror::FileNotFound) file.Reset(platform::OpenMode::ReadWrite);

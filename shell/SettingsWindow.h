@@ -7,7 +7,6 @@
 // writes the user's settings file, Cancel and the frame drop them. Password changes
 // and plug-in operations take effect at once, whatever button closes the window.
 #include <QDialog>
-#include <QGroupBox>
 #include <string>
 #include <vector>
 
@@ -24,23 +23,9 @@ class QTabWidget;
 class QToolButton;
 class TPluginClient;
 struct TPlugType;
-
-// A framed group of radio buttons of which at most one is chosen; ItemIndex -1
-// when none is (a stored value that names no item).
-class TRadioGroup : public QGroupBox {
-  Q_OBJECT
-
- public:
-  TRadioGroup(const QString& name, const QStringList& items, QWidget* parent);
-
-  int ItemIndex() const;
-  // Chooses item i; any other value chooses none.
-  void SetItemIndex(int index);
-  QRadioButton* Item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
-
- private:
-  std::vector<QRadioButton*> items_;
-};
+namespace platform {
+class TRadioGroup;
+}
 
 class TfNastavenia : public platform::TForm<QDialog> {
   Q_OBJECT
@@ -114,7 +99,7 @@ class TfNastavenia : public platform::TForm<QDialog> {
   QComboBox* ComboBox1;
   QCheckBox* CheckBox13;
   QLabel* Label3;
-  TRadioGroup* RadioGroup1;
+  platform::TRadioGroup* RadioGroup1;
 
   QWidget* TabSheet2;  // search
   QLabel* StaticText5;
@@ -157,7 +142,7 @@ class TfNastavenia : public platform::TForm<QDialog> {
   QPushButton* Button7;
   QLabel* StaticText9;
   QCheckBox* CheckBox27;
-  TRadioGroup* RadioGroup2;
+  platform::TRadioGroup* RadioGroup2;
 
   QPushButton* Ok;
   QPushButton* Button2;

@@ -16,6 +16,19 @@
 
 namespace {
 
+// The help window itself instead of the hook that keeps tests from opening help.
+class RealHelpWindow {
+ public:
+  RealHelpWindow() : saved_(platform::SetHelpHookForTests({})) {}
+  ~RealHelpWindow() {
+    delete platform::HelpViewer();
+    platform::SetHelpHookForTests(saved_);
+  }
+
+ private:
+  platform::HelpHook saved_;
+};
+
 // A help file long enough that every section lies below the first screen.
 std::string LongHelpFile() {
   std::string html = "<html><head><title>Test help</title></head><body><h1 id=\"contents\">Contents</h1>";
@@ -30,6 +43,7 @@ std::string LongHelpFile() {
 }  // namespace
 
 TEST(Help, OpensTheFileAtTheContextSectionAndContextZeroAtItsTop) {
+  const RealHelpWindow real;
   testsupport::TempProgramFolder folder(false);
   const std::string file = folder.file("help.html");
   ASSERT_TRUE(testsupport::WriteFileBytes(file, LongHelpFile()));
@@ -55,10 +69,10 @@ TEST(Help, OpensTheFileAtTheContextSectionAndContextZeroAtItsTop) {
   EXPECT_FALSE(viewer->Source().hasFragment());
   QApplication::processEvents();
   EXPECT_LT(viewer->Browser->verticalScrollBar()->value(), at301 / 10) << "back at the top";
-  delete viewer;
 }
 
 TEST(Help, FromAModalDialogTheWindowTakesTheInputInFrontOfIt) {
+  const RealHelpWindow real;
   testsupport::TempProgramFolder folder(false);
   const std::string file = folder.file("help.html");
   ASSERT_TRUE(testsupport::WriteFileBytes(file, LongHelpFile()));
@@ -77,10 +91,10 @@ TEST(Help, FromAModalDialogTheWindowTakesTheInputInFrontOfIt) {
 
   platform::OpenHelp(file, 0);  // from the main window again: beside the windows
   EXPECT_EQ(platform::HelpViewer()->windowModality(), Qt::NonModal);
-  delete platform::HelpViewer();
 }
 
 TEST(Help, AMissingHelpFileIsReported) {
+  const RealHelpWindow real;
   testsupport::TempProgramFolder folder(false);
   testsupport::ModalResponder responder;
   responder.expect("ErrorBox").click("OK");
@@ -91,9 +105,10 @@ TEST(Help, AMissingHelpFileIsReported) {
 
 TEST(Help, TheTestHookTakesEveryRequestInsteadOfTheWindow) {
   std::vector<std::pair<std::string, int>> requests;
-  platform::SetHelpHookForTests([&](const std::string& file, int context) { requests.emplace_back(file, context); });
+  const platform::HelpHook saved = platform::SetHelpHookForTests(
+      [&](const std::string& file, int context) { requests.emplace_back(file, context); });
   platform::OpenHelp("/nowhere/help.html", 303);
-  platform::SetHelpHookForTests({});
+  platform::SetHelpHookForTests(saved);
   EXPECT_EQ(requests, (std::vector<std::pair<std::string, int>>{{"/nowhere/help.html", 303}}));
   EXPECT_EQ(platform::HelpViewer(), nullptr);
 }

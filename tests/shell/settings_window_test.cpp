@@ -23,6 +23,7 @@
 #include "platform/Codepage.h"
 #include "platform/Form.h"
 #include "platform/Help.h"
+#include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
@@ -129,13 +130,13 @@ TEST_F(SettingsWindowTest, TextsAreCutToTheirFieldsAndTheRecordSizesFollowTheRad
   UserSettings.AutomatonRecordSizeKind = 7;  // names no item
   TfNastavenia& w = Open();
   EXPECT_EQ(w.RadioGroup1->ItemIndex(), -1);
-  EXPECT_TRUE(w.RadioGroup2->Item(1)->isChecked());
+  EXPECT_TRUE(w.RadioGroup2->Button(1)->isChecked());
   EXPECT_NE(w.ComboBox1->findText("ZOST"), -1) << "the codes of the user's shortcuts";
   w.ComboBox1->setEditText("ABCDEFG");  // typed, not in the list
   w.edit1->setText(QString(60, 'x'));
   w.Edit2->setText("/" + QString(199, 'b'));
   w.Edit3->setText("/plugins/here");
-  w.RadioGroup2->Item(2)->click();
+  w.RadioGroup2->Button(2)->click();
   w.Ok->click();
   EXPECT_EQ(UserSettings.AutomatonRecordSizeKind, 7);
   EXPECT_EQ(UserSettings.NewDocumentRecordSizeKind, 2);
@@ -207,9 +208,10 @@ TEST_F(SettingsWindowTest, EnablingRulesFollowTheBoxes) {
 
 TEST_F(SettingsWindowTest, HelpOpensAtTheSettingsSection) {
   std::vector<std::pair<std::string, int>> requests;
-  platform::SetHelpHookForTests([&](const std::string& file, int context) { requests.emplace_back(file, context); });
+  const platform::HelpHook saved = platform::SetHelpHookForTests(
+      [&](const std::string& file, int context) { requests.emplace_back(file, context); });
   Open().BitBtn1->click();
-  platform::SetHelpHookForTests({});
+  platform::SetHelpHookForTests(saved);
   EXPECT_EQ(requests, (std::vector<std::pair<std::string, int>>{{folder.file("help-en.html"), 501}}));
 }
 

@@ -2,6 +2,7 @@
 // the shipped files of both languages.
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -11,9 +12,11 @@
 
 #include "documents/LanguageTexts.h"
 #include "platform/Form.h"
+#include "shell/Login.h"
 #include "shell/MainForm.h"
 #include "shell/TipOfTheDay.h"
 #include "shell/UserSettings.h"
+#include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -132,6 +135,35 @@ TEST_F(TipTest, TheBoxTurnsTheTipAtLoginOnAndOffAndTheCloseButtonCloses) {
   responder.expect("fTip").tick("CheckBox1", true).closeByFrame();
   ShowTipWindow();
   EXPECT_EQ(UserSettings.TipsAtStart, 1);
+}
+
+// The tip after a login, and the box that switches it off for the next one.
+TEST(TipAtLogin, ClearingTheBoxStopsTheTipAtTheNextLogin) {
+  TempProgramFolder folder;
+  ASSERT_TRUE(testsupport::WriteFileBytes(folder.file("program.usr"), [] {
+    const TUserRecord record = EncodeUserRecord(MakeUserRecord("ANNA", "", false));
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+  }()));
+  std::unique_ptr<TForm1> form(platform::CreateForm<TForm1>());
+  {
+    ModalResponder responder;
+    responder.expect("fTip").tick("CheckBox1", false).click("Button3");
+    CurrentUser = MakeUserRecord("ANNA", "", false);
+    LogInUser("ANNA");
+    EXPECT_EQ(UserSettings.TipsAtStart, 0);
+  }
+  {
+    // Log in again (which saves his settings first): no tip follows.
+    ModalResponder responder;
+    responder.expect("prihl")
+        .run([](QDialog& d) { d.findChild<QListWidget*>("ListBox1")->setCurrentRow(0); })
+        .click("Button1");
+    form->Prihlsiuvatea1Click(form->Prihlsiuvatea1);
+    EXPECT_TRUE(LoggedIn);
+    EXPECT_EQ(responder.shown().size(), 1u) << "only the login dialog";
+  }
+  form.reset();
+  DoneLanguageLists();
 }
 
 // Every shipped tip has a heading and whole lines: no missing key, no text without

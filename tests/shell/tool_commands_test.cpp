@@ -88,11 +88,13 @@ class ToolCommandsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ToolCommandsTest, HelpIndexOpensTheLanguagesHelpFileAtItsContents) {
+  const platform::HelpHook saved = platform::SetHelpHookForTests({});  // the help window itself
   Trigger("Index1");
   ASSERT_NE(platform::HelpViewer(), nullptr);
   EXPECT_EQ(platform::HelpViewer()->Source().toLocalFile().toStdString(), folder.file("help-en.html"));
   EXPECT_FALSE(platform::HelpViewer()->Source().hasFragment()) << "the contents stand at its top";
   EXPECT_TRUE(platform::HelpViewer()->isVisible());
+  platform::SetHelpHookForTests(saved);
 }
 
 TEST_F(ToolCommandsTest, HelpTipAndAboutShowTheirWindows) {
