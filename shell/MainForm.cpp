@@ -351,6 +351,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
 
   CreatePluginComponents();
+  ConnectToolCommands();
 
   OpenDialog1 = MakeOpenDialog(this, "OpenDialog1",
                                QStringLiteral("Accounting file (*.qv3)|*.qv3|Summarize file (*.sm3)|*.sm3"),

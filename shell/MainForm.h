@@ -99,6 +99,16 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void Skratky1Click(QObject* Sender);        // Settings > Shortcuts (ShortcutDialogs.cpp)
   void Timer1Timer(QObject* Sender);          // the toolbar reset timer
 
+  // Tool commands (ToolCommands.cpp).
+  void Nastaveniaprogramu1Click(QObject* Sender);  // Settings > Program settings
+  void Editovanstroje1Click(QObject* Sender);      // Plug-ins > Install new plug-in
+  void Index1Click(QObject* Sender);               // Help > Index
+  void Tip1Click(QObject* Sender);                 // Help > Tip
+  void Oprograme1Click(QObject* Sender);           // Help > About
+  void Strnkyprogramu1Click(QObject* Sender);      // Help > on the internet > home page
+  void Technickpodpora1Click(QObject* Sender);     // Help > on the internet > technical support
+  void Osobnstrnkaautora1Click(QObject* Sender);   // Help > on the internet > the author's page
+
   // The open child windows in the main window's child order (creation order),
   // without those that have already closed.
   std::vector<QMdiSubWindow*> MDIChildren() const;
@@ -195,6 +205,7 @@ class TForm1 : public platform::TForm<QMainWindow> {
 
  private:
   void CreateMenus();
+  void ConnectToolCommands();  // ToolCommands.cpp
   void ConnectUserCommands();
   void ConnectDocumentCommands();
   // Open with the dialog's filter preset: 0 accounting documents, 1 summary documents.
