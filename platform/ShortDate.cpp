@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,25 +16,13 @@ QString& FormatOverride() {
   return format;
 }
 
-// "yy" standing alone becomes "yyyy"; a "yyyy" stays as it is; quoted text is copied
-// as it stands.
-QString Widened(const QString& format) {
-  QString out;
-  bool quoted = false;
-  for (qsizetype i = 0; i < format.size(); ++i) {
-    const QChar c = format.at(i);
-    if (c == QLatin1Char('\'')) quoted = !quoted;
-    if (!quoted && c == QLatin1Char('y')) {
-      qsizetype run = 1;
-      while (i + run < format.size() && format.at(i + run) == QLatin1Char('y')) ++run;
-      out += run >= 4 ? format.mid(i, run) : QStringLiteral("yyyy");
-      i += run - 1;
-      continue;
-    }
-    out += c;
-  }
-  return out;
-}
+bool IsFieldLetter(QChar c) { return c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y'); }
+
+struct Token {
+  bool field;
+  QString text;
+};
+
 
 // The format taken apart for the fast reader: numeric day, month and year fields
 // and the literal texts between them. Formats with names of days or months are
@@ -117,23 +106,70 @@ const QDate& Epoch() {
 
 }  // namespace
 
+QString CompactDateFormat(const QString& localeFormat) {
+  // Fields (runs of one letter) and the separators between them; quoted words go.
+  std::vector<Token> tokens;
+  for (qsizetype i = 0; i < localeFormat.size();) {
+    const QChar c = localeFormat[i];
+    if (c == QLatin1Char('\'')) {
+      const qsizetype end = localeFormat.indexOf(QLatin1Char('\''), i + 1);
+      i = end < 0 ? localeFormat.size() : end + 1;
+      continue;
+    }
+    if (IsFieldLetter(c)) {
+      qsizetype run = 0;
+      while (i + run < localeFormat.size() && localeFormat[i + run] == c) ++run;
+      QString field;
+      if (c == QLatin1Char('y'))
+        field = QStringLiteral("yyyy");
+      else if (c == QLatin1Char('M'))
+        field = run >= 3 ? QStringLiteral("MM") : QString(run, c);
+      else if (run <= 2)
+        field = QString(run, c);  // ddd and dddd are weekday names: left out
+      if (!field.isEmpty()) tokens.push_back({true, field});
+      i += run;
+      continue;
+    }
+    if (c.isLetter()) {  // a letter that is no field stands for nothing of the date
+      ++i;
+      continue;
+    }
+    if (tokens.empty() || tokens.back().field) tokens.push_back({false, QString()});
+    tokens.back().text += c;
+    ++i;
+  }
+  QString out;
+  for (std::size_t t = 0; t < tokens.size(); ++t) {
+    if (tokens[t].field) {
+      out += tokens[t].text;
+      continue;
+    }
+    // Only between two fields, and one character: the first that is no blank, or "."
+    if (t == 0 || t + 1 >= tokens.size() || !tokens[t - 1].field || !tokens[t + 1].field) continue;
+    const QString kept = tokens[t].text.simplified().remove(QLatin1Char(' '));
+    out += kept.isEmpty() ? QStringLiteral(".") : kept.left(1);
+  }
+  if (!out.contains(QLatin1Char('d')) || !out.contains(QLatin1Char('M')) || !out.contains(QLatin1Char('y')))
+    return QStringLiteral("d.M.yyyy");
+  return out;
+}
+
 QString ShortDateFormat() {
   if (!FormatOverride().isEmpty()) return FormatOverride();
-  static const QString system = Widened(QLocale::system().dateFormat(QLocale::ShortFormat));
+  // The locale does not change while the program runs.
+  static const QString system = CompactDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
   return system;
 }
 
-void SetShortDateFormatForTests(const QString& format) { FormatOverride() = format; }
-
 std::string DateToShortText(const QDate& date) {
-  return QStringToAnsi(QLocale::system().toString(date, ShortDateFormat()));
+  return QStringToAnsi(QLocale::c().toString(date, ShortDateFormat()));
 }
 
 bool ShortTextToDate(std::string_view text, QDate& date) {
   text = Trim(text);
   const Pattern& p = CurrentPattern();
   if (!p.numeric) {
-    const QDate parsed = QLocale::system().toDate(AnsiToQString(std::string(text)), p.format);
+    const QDate parsed = QLocale::c().toDate(AnsiToQString(std::string(text)), p.format);
     if (!parsed.isValid()) return false;
     date = parsed;
     return true;
@@ -162,6 +198,8 @@ bool ShortTextToDate(std::string_view text, QDate& date) {
   date = QDate(year, month, day);
   return true;
 }
+
+void SetShortDateFormatForTests(const QString& format) { FormatOverride() = format; }
 
 double DateToValue(const QDate& date) { return static_cast<double>(Epoch().daysTo(date)); }
 

@@ -1,8 +1,10 @@
 #pragma once
-// The user's short date format: the system locale's short date format with a
-// two-digit year widened to four digits, so that every date text the program
-// writes parses back to the same day. Date texts are ANSI bytes like every text
-// the program stores.
+// The user's short date format: the system locale's short date format in its
+// numeric, compact form — a two-digit year widened to four digits, a month name
+// written as its number, no weekday, no quoted words and single-character
+// separators — so that every date text the program writes holds at most ten
+// characters (the date field of a document) and parses back to the same day.
+// Date texts are ANSI bytes like every text the program stores.
 //
 // Date-time values (the date pickers' values, the bounds of a date-range summary)
 // are days since 30 December 1899 as a double, the fraction being the time of day.
@@ -16,11 +18,14 @@ namespace platform {
 
 // The format in QDate's notation ("d.M.yyyy", "M/d/yyyy", ...).
 QString ShortDateFormat();
-// The date as a text in that format.
+// The compact form of a locale's short date format ("d. M. yy" gives "d.M.yyyy").
+QString CompactDateFormat(const QString& localeFormat);
+// The date as a text in the user's format.
 std::string DateToShortText(const QDate& date);
-// The date a text in that format names; false when the text names no date (the
-// date is then left as it was). Blanks around the text are ignored. Numeric formats
-// are read without a locale round trip, since a summary reads one date per entry.
+// The date a text in the user's format names; false when the text names no date
+// (the date is then left as it was). Blanks around the text are ignored. Numeric
+// formats are read field by field without a locale round trip, since a summary
+// reads one date per entry.
 bool ShortTextToDate(std::string_view text, QDate& date);
 
 // Days since 30 December 1899, and back.

@@ -1,13 +1,20 @@
 #include "plugins/Plugin.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/Codepage.h"
 #include "plugins/PluginMessage.h"
@@ -56,7 +63,81 @@ void ReleaseRecordArrays(TPluginInfo& info) {
 // A picture bigger than this is not taken from a library.
 constexpr std::uint32_t kMaxIconBytes = 16u << 20;
 
+// The ELF machine and class of this program: a library for another machine or word
+// size cannot be loaded into it.
+#if defined(__x86_64__)
+constexpr std::uint16_t kHostMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint16_t kHostMachine = EM_AARCH64;
+#elif defined(__i386__)
+constexpr std::uint16_t kHostMachine = EM_386;
+#elif defined(__arm__)
+constexpr std::uint16_t kHostMachine = EM_ARM;
+#elif defined(__riscv)
+constexpr std::uint16_t kHostMachine = EM_RISCV;
+#elif defined(__powerpc64__)
+constexpr std::uint16_t kHostMachine = EM_PPC64;
+#else
+#error "the ELF machine of this platform is not known"
+#endif
+constexpr unsigned char kHostClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+constexpr unsigned char kHostData =
+    std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
+
+bool ReadAllAt(int fd, void* buffer, std::size_t n, std::uint64_t offset) {
+  auto* p = static_cast<char*>(buffer);
+  while (n > 0) {
+    const ssize_t r = ::pread(fd, p, n, off_t(offset));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= std::size_t(r);
+    offset += std::uint64_t(r);
+  }
+  return true;
+}
+
 }  // namespace
+
+bool IsLoadableLibrary(const std::string& path) {
+  if (path.empty()) return false;
+  // Opened without blocking, so that a FIFO never holds the program up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::uint64_t size = std::uint64_t(st.st_size);
+
+  ElfW(Ehdr) header;
+  if (size < sizeof header || !ReadAllAt(fd, &header, sizeof header, 0)) return false;
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != kHostClass ||
+      header.e_ident[EI_DATA] != kHostData || header.e_ident[EI_VERSION] != EV_CURRENT ||
+      header.e_type != ET_DYN || header.e_machine != kHostMachine || header.e_version != EV_CURRENT ||
+      header.e_ehsize != sizeof header || header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0)
+    return false;
+  // The program headers, and every part of the file the loader maps, lie inside the
+  // file: a library cut short would otherwise be mapped past its end, and the first
+  // touch of the missing pages kills the program.
+  const std::uint64_t tableSize = std::uint64_t(header.e_phnum) * sizeof(ElfW(Phdr));
+  if (header.e_phoff > size || tableSize > size - header.e_phoff) return false;
+  std::vector<ElfW(Phdr)> segments(header.e_phnum);
+  if (!ReadAllAt(fd, segments.data(), tableSize, header.e_phoff)) return false;
+  bool loadable = false;
+  for (const ElfW(Phdr)& segment : segments) {
+    const bool mapped = segment.p_type == PT_LOAD;
+    const bool read = segment.p_type == PT_DYNAMIC || segment.p_type == PT_INTERP || segment.p_type == PT_NOTE ||
+                      segment.p_type == PT_TLS || segment.p_type == PT_GNU_EH_FRAME;
+    if (!mapped && !read) continue;
+    if (segment.p_offset > size || segment.p_filesz > size - segment.p_offset) return false;
+    if (mapped && segment.p_filesz > segment.p_memsz) return false;
+    loadable = loadable || (mapped && segment.p_filesz > 0);
+  }
+  return loadable;
+}
 
 TPlugin::TPlugin(const std::string& fileName, const std::string& hostAppName, TPlugType* ownerEntry,
                  TProgramDataArray programData, bool reInstall, bool showMessages,
@@ -71,8 +152,9 @@ TPlugin::~TPlugin() {
 }
 
 void TPlugin::Load(TProgramDataArray programData, bool reInstall, std::vector<std::string>* log) {
-  // An empty name would make the loader answer the program itself.
-  ModuleHandle = FileName.empty() ? nullptr : dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // An empty name would make the loader answer the program itself, and a damaged
+  // library could crash it inside dlopen: only a whole library file is handed over.
+  ModuleHandle = IsLoadableLibrary(FileName) ? dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
   if (!ModuleHandle) {
     Unload(1);
     return;

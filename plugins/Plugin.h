@@ -37,13 +37,12 @@ class TCustomStack {
       first_ = node;
     last_ = node;
     ++high_;
+    byPosition_.push_back(node);
   }
   // The block at 0-based position index, null past either end.
   T* Get(int index) const {
     if (index < 0 || index > high_) return nullptr;
-    Node* node = first_;
-    for (int i = 0; i < index; ++i) node = node->Next;
-    return node->Block;
+    return byPosition_[std::size_t(index)]->Block;
   }
   void Clear() {
     Node* node = first_;
@@ -55,9 +54,14 @@ class TCustomStack {
     }
     first_ = last_ = nullptr;
     high_ = -1;
+    byPosition_.clear();
+    ++generation_;
   }
   // Number of elements - 1; -1 when empty.
   int HighIndex() const { return high_; }
+  // Changes whenever the list is cleared, so that an index kept beside the list
+  // knows when to start afresh.
+  unsigned Generation() const { return generation_; }
 
  private:
   struct Node {
@@ -69,6 +73,8 @@ class TCustomStack {
   Node* last_ = nullptr;
   int high_ = -1;
   bool owns_;
+  std::vector<Node*> byPosition_;  // reading by position without walking the links
+  unsigned generation_ = 0;
 };
 
 // The text without leading and trailing characters of code 0..32.
@@ -103,6 +109,12 @@ extern TCustomStack<TPlgForm>* FormRegistry;
 // The earliest registration whose FormName matches name under NormalizeName, with
 // its position; null and -1 when there is no registry or no match.
 TPlgForm* FindRegisteredForm(const std::string& name, int& index);
+
+// True when the path names a regular file that is a complete ELF shared object for
+// this machine: its program headers and every segment the loader reads or maps lie
+// inside the file. Anything else (a FIFO, a library cut short, another machine's)
+// is not handed to the loader.
+bool IsLoadableLibrary(const std::string& path);
 
 // The window handed to RUN, OPTIONS, CREATE and DESTROY: the top-level widget
 // named "Form1" (the main window), or null when there is none.

@@ -223,15 +223,17 @@ void TPluginCenter::FreeAllPlugins() {
 
 TPlugType* TPluginCenter::FindPlugin(const std::string& path, int& index) {
   index = -1;
-  const std::string key = NormalizeName(path);
-  for (int i = 0; i <= PluginList->HighIndex(); ++i) {
-    TPlugType* entry = PluginList->Get(i);
-    if (NormalizeName(entry->Path) == key) {
-      index = i;
-      return entry;
-    }
+  if (indexedGeneration_ != PluginList->Generation() || indexedCount_ > PluginList->HighIndex() + 1) {
+    pathIndex_.clear();
+    indexedCount_ = 0;
+    indexedGeneration_ = PluginList->Generation();
   }
-  return nullptr;
+  for (; indexedCount_ <= PluginList->HighIndex(); ++indexedCount_)
+    pathIndex_.emplace(NormalizeName(PluginList->Get(indexedCount_)->Path), indexedCount_);
+  const auto found = pathIndex_.find(NormalizeName(path));
+  if (found == pathIndex_.end()) return nullptr;
+  index = found->second;
+  return PluginList->Get(index);
 }
 
 void TPluginCenter::GetPluginLists(std::vector<std::string>* loaded, std::vector<std::string>* notLoaded) {

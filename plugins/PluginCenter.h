@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plugins/Plugin.h"
@@ -92,4 +93,11 @@ class TPluginCenter : public QObject {
 
  private:
   void FreePlugins();
+
+  // NormalizeName of every listed path to the position of its first entry, kept up
+  // to date with the list as entries are appended (the list is only appended to and
+  // cleared), so that each lookup is one search instead of a walk over the list.
+  std::unordered_map<std::string, int> pathIndex_;
+  int indexedCount_ = 0;
+  unsigned indexedGeneration_ = 0;
 };

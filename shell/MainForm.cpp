@@ -352,6 +352,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
 
   CreatePluginComponents();
+  ConnectToolCommands();
 
   OpenDialog1 = MakeOpenDialog(this, "OpenDialog1",
                                QStringLiteral("Accounting file (*.qv3)|*.qv3|Summarize file (*.sm3)|*.sm3"),
@@ -575,6 +576,7 @@ void TForm1::CreateMenus() {
   Nstroje2 = item(Nstrojovlity1, "Nstroje2");
   for (QAction* toggle : {tardardn1, MIuser, tovnsbor1, Sumarizansbor1, Nstroje2}) toggle->setCheckable(true);
   Skratky1 = item(Nastavenia1, "Skratky1");
+  connect(Skratky1, &QAction::triggered, this, [this] { Skratky1Click(Skratky1); });
 
   Nstroje1 = menu(MainMenu1, "Nstroje1");
   Editovanstroje1 = item(Nstroje1, "Editovanstroje1");

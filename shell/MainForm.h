@@ -104,7 +104,18 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void Zatvoriaktvne1Click(QObject* Sender);  // Window > Close active window
   void Zatvorivetky1Click(QObject* Sender);   // Window > Close all
   void Okn1Click(QObject* Sender);            // the Window menu opening
+  void Skratky1Click(QObject* Sender);        // Settings > Shortcuts (ShortcutDialogs.cpp)
   void Timer1Timer(QObject* Sender);          // the toolbar reset timer
+
+  // Tool commands (ToolCommands.cpp).
+  void Nastaveniaprogramu1Click(QObject* Sender);  // Settings > Program settings
+  void Editovanstroje1Click(QObject* Sender);      // Plug-ins > Install new plug-in
+  void Index1Click(QObject* Sender);               // Help > Index
+  void Tip1Click(QObject* Sender);                 // Help > Tip
+  void Oprograme1Click(QObject* Sender);           // Help > About
+  void Strnkyprogramu1Click(QObject* Sender);      // Help > on the internet > home page
+  void Technickpodpora1Click(QObject* Sender);     // Help > on the internet > technical support
+  void Osobnstrnkaautora1Click(QObject* Sender);   // Help > on the internet > the author's page
 
   // The open child windows in the main window's child order (creation order),
   // without those that have already closed.
@@ -202,6 +213,7 @@ class TForm1 : public platform::TForm<QMainWindow> {
 
  private:
   void CreateMenus();
+  void ConnectToolCommands();  // ToolCommands.cpp
   void ConnectUserCommands();
   // The Summary menu and the summary toolbar's buttons (summaries/SummaryCommands.cpp).
   void ConnectSummaryCommands();

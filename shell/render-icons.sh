@@ -10,6 +10,8 @@ for name in program summary account print; do
       -depth 8 "PNG32:$name-$size.png"
   done
 done
+# The tip of the day's bulb, at the size its window shows.
+convert -background none -density 72 tip.svg -resize 48x48 -depth 8 PNG32:tip-48.png
 # The logo's vertical lettering is drawn directly: ImageMagick's own SVG renderer turns
 # rotated text the wrong way.
 convert -size 37x220 xc:'#1f7a4d' -fill '#186440' -draw 'rectangle 0,110 36,219' \

@@ -219,3 +219,21 @@ TEST(ModalResponder, AnExceptionFromTheProgramsReactionGetsTheDefaultErrorReport
     EXPECT_TRUE(responder.shown()[1].texts.contains("Disk write error")) << responder.shown()[1].describe().toStdString();
   }
 }
+
+TEST(ModalResponder, StandingAnswerTakesWhatNoQueuedAnswerTakes) {
+  testsupport::StandingAnswer standing("Passing");
+  standing.answer().fill("Edit1", "standing").click("OkButton");
+  {
+    SampleDialog dialog("Passing");
+    EXPECT_EQ(platform::ShowModal(&dialog), QDialog::Accepted) << "also while no responder lives";
+    EXPECT_EQ(dialog.edit->text(), "standing");
+  }
+  testsupport::ModalResponder responder;
+  responder.expect("Passing").fill("Edit1", "queued").click("OkButton");
+  for (const char* expected : {"queued", "standing"}) {
+    SampleDialog dialog("Passing");
+    platform::ShowModal(&dialog);
+    EXPECT_EQ(dialog.edit->text(), expected);
+  }
+  EXPECT_EQ(responder.shown().size(), 2u);
+}

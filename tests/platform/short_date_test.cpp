@@ -1,6 +1,8 @@
-// The user's short date format: four-digit years, every written date reads back, and
-// date-time values count days from 30 December 1899.
+// The user's short date format: numeric, four-digit years, at most ten characters,
+// every written date reads back, and date-time values count days from 30 December
+// 1899.
 #include <QDate>
+#include <QLocale>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -13,17 +15,29 @@ struct FormatOverride {
 };
 }  // namespace
 
-TEST(ShortDate, TheLocaleFormatHasAFourDigitYear) {
-  const QString format = platform::ShortDateFormat();
-  EXPECT_TRUE(format.contains(QLatin1String("yyyy"))) << format.toStdString();
-  EXPECT_FALSE(format.contains(QLatin1String("yyyyy"))) << format.toStdString();
+TEST(ShortDate, LocaleFormatsBecomeCompactNumericFormats) {
+  struct Case {
+    const char* locale;
+    const char* format;
+  } cases[] = {
+      {"C", "d.MM.yyyy"},      {"en_US", "M/d/yyyy"},   {"en_GB", "dd/MM/yyyy"}, {"sk_SK", "d.M.yyyy"},
+      {"cs_CZ", "dd.MM.yyyy"}, {"hu_HU", "yyyy.MM.dd"}, {"ko_KR", "yyyy.M.d"},   {"bg_BG", "d.MM.yyyy"},
+      {"ja_JP", "yyyy/MM/dd"}, {"nl_NL", "dd-MM-yyyy"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::CompactDateFormat(QLocale(QString::fromLatin1(c.locale)).dateFormat(QLocale::ShortFormat)),
+              c.format)
+        << c.locale;
+  EXPECT_EQ(platform::CompactDateFormat("dddd, d MMMM yy"), "d.MM.yyyy");
+  EXPECT_EQ(platform::CompactDateFormat("nonsense"), "d.M.yyyy");
 }
 
-TEST(ShortDate, DatesReadBackAndForeignTextsAreRefused) {
-  for (const char* format : {"d.M.yyyy", "M/d/yyyy", "dd/MM/yyyy", "yyyy-MM-dd"}) {
-    FormatOverride override(QString::fromLatin1(format));
+TEST(ShortDate, DatesReadBackInTenCharactersAndForeignTextsAreRefused) {
+  for (const char* format : {"d.M.yyyy", "M/d/yyyy", "dd/MM/yyyy", "yyyy-MM-dd", ""}) {
+    FormatOverride override(QString::fromLatin1(format));  // "" is the locale's
     for (const QDate& day : {QDate(2024, 2, 29), QDate(1999, 12, 31), QDate(2031, 1, 5)}) {
       const std::string text = platform::DateToShortText(day);
+      EXPECT_LE(text.size(), 10u) << text;
       QDate back;
       ASSERT_TRUE(platform::ShortTextToDate(text, back)) << format << " " << text;
       EXPECT_EQ(back, day) << format << " " << text;

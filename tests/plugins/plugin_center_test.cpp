@@ -1,6 +1,10 @@
 // The plug-in centre: Status.log, the list file, the folder search, installs, the
 // program data and the form registry across log-ins.
 #include <QDir>
+#include <cstring>
+#include <elf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/RecordFile.h"
 #include "tests/plugins/PluginTestWindow.h"
@@ -218,3 +222,80 @@ TEST_F(PluginCenterTest, StatusLogThatCannotBeWrittenRaises) {
 }
 
 }  // namespace
+
+// A library cut short makes the loader die inside dlopen (SIGBUS on the missing
+// pages), and a FIFO named like a library would hold it up forever: both are refused
+// as libraries that cannot be loaded, listed ones and ones the folder search finds.
+TEST_F(PluginCenterTest, ALibraryCutShortOrAFifoIsRefusedAsNotLoadable) {
+  const std::string whole = testsupport::ReadFileBytes(std::string(FISKORA_EXAMPLE_PLUGINS_DIR) + "/full.so");
+  // The part of the library the loader maps (a debug build carries its debug
+  // information after it): the cuts are taken of that size.
+  Elf64_Ehdr header;
+  ASSERT_GT(whole.size(), sizeof header);
+  std::memcpy(&header, whole.data(), sizeof header);
+  std::size_t mapped = 0;
+  for (int i = 0; i < header.e_phnum; ++i) {
+    Elf64_Phdr segment;
+    std::memcpy(&segment, whole.data() + header.e_phoff + std::size_t(i) * sizeof segment, sizeof segment);
+    if (segment.p_type == PT_LOAD) mapped = std::max<std::size_t>(mapped, segment.p_offset + segment.p_filesz);
+  }
+  ASSERT_GT(mapped, 1000u);
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("listed"))));
+  std::vector<std::string> found, listed;
+  std::string list;
+  for (const int percent : {5, 25, 50}) {
+    const std::string cut = whole.substr(0, mapped * std::size_t(percent) / 100);
+    found.push_back(Path("cut" + std::to_string(percent) + ".so"));
+    listed.push_back(Path("listed/cut" + std::to_string(percent) + ".so"));
+    ASSERT_TRUE(testsupport::WriteFileBytes(found.back(), cut));
+    ASSERT_TRUE(testsupport::WriteFileBytes(listed.back(), cut));
+    list += Record(listed.back(), 1, 1);
+  }
+  found.push_back(Path("fifo.so"));
+  ASSERT_EQ(mkfifo(found.back().c_str(), 0600), 0);
+  ASSERT_TRUE(testsupport::WriteFileBytes(Path("ann.plg"), list));
+  const std::string good = AddPlugin("getinfo_only");
+  alarm(60);  // a FIFO handed to the loader would wait here for ever
+  LogIn("ann");
+  alarm(0);
+  // The search goes by name: cut25, cut5, cut50, fifo.
+  const std::string reason = "Can`t load library! Probably not valid file format.";
+  std::vector<std::string> failures;
+  for (const std::string& line : center->StatusLog)
+    if (line.rfind("Installing of", 0) == 0) failures.push_back(line);
+  EXPECT_EQ(failures, (std::vector<std::string>{Failure(listed[0], 1, reason), Failure(listed[1], 1, reason),
+                                                Failure(listed[2], 1, reason), Failure(found[1], 1, reason),
+                                                Failure(found[0], 1, reason), Failure(found[2], 1, reason),
+                                                Failure(found[3], 1, reason)}));
+  std::vector<std::string> loaded;
+  center->GetPluginLists(&loaded, nullptr);
+  EXPECT_EQ(loaded, std::vector<std::string>{good});
+  EXPECT_EQ(center->LastError, 1);
+  LogOut();
+  const std::string saved = testsupport::ReadFileBytes(Path("ann.plg"));
+  EXPECT_EQ(saved.substr(0, 3 * 258), Record(listed[0], 0, 0) + Record(listed[1], 0, 0) + Record(listed[2], 0, 0));
+}
+
+// The paths are found through an index kept beside the list: it must follow the
+// list through every log-in, whose finalisation empties the list and whose loading
+// fills it anew, also with as many entries as before.
+TEST_F(PluginCenterTest, FindPluginFollowsTheListAcrossLogIns) {
+  center->AutoSearch = false;
+  ASSERT_TRUE(testsupport::WriteFileBytes(Path("ann.plg"), Record("/a/one.so", 1, 0) + Record("/a/two.so", 1, 0)));
+  ASSERT_TRUE(testsupport::WriteFileBytes(Path("bob.plg"), Record("/b/three.so", 1, 0) + Record("/a/Two.so ", 1, 0)));
+  int index = -2;
+  LogIn("ann");
+  EXPECT_EQ(center->FindPlugin(" /A/TWO.SO", index), center->PluginList->Get(1));
+  EXPECT_EQ(index, 1);
+  LogIn("bob");
+  EXPECT_EQ(center->FindPlugin("/a/one.so", index), nullptr);
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(center->FindPlugin("/a/two.so", index), center->PluginList->Get(1));
+  EXPECT_EQ(index, 1);
+  EXPECT_EQ(center->FindPlugin("/b/three.so", index), center->PluginList->Get(0));
+  EXPECT_EQ(index, 0);
+  // An entry appended by an install is found as well, the earliest of equal paths first.
+  center->InstallPlugin(Path("missing.so"));
+  EXPECT_EQ(center->FindPlugin(Path("missing.so"), index), center->PluginList->Get(2));
+  EXPECT_EQ(index, 2);
+}

@@ -43,6 +43,7 @@ std::string UserBytes(const std::string& name, const std::string& password) {
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    tip.answer().click("Button3");  // every completed login shows it; these tests pass it by
     CurrentUser = TUserRecord{};
     QDir::setCurrent(QDir::tempPath());
   }
@@ -72,6 +73,7 @@ class LoginTest : public ::testing::Test {
   }
   std::string Caption() const { return platform::QStringToAnsi(form->windowTitle()); }
 
+  testsupport::StandingAnswer tip{"fTip"};
   TempProgramFolder folder;
   std::unique_ptr<TForm1> form;
 };

@@ -12,9 +12,11 @@
 #include "shell/Shortcuts.h"
 #include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
+#include "tests/support/ShortcutBytes.h"
 #include "tests/support/TempProgramFolder.h"
 
 using testsupport::ReadFileBytes;
+constexpr auto Record = testsupport::ShortcutRecordBytes;
 using testsupport::TempProgramFolder;
 using testsupport::WriteFileBytes;
 
@@ -41,19 +43,6 @@ class ShortcutFileTest : public ::testing::Test {
   TempProgramFolder folder;
 };
 
-// One record as the file stores it: plain length bytes, scrambled characters.
-std::string RecordBytes(const std::string& meaning, const std::string& code, const std::string& link) {
-  std::string bytes(ShortcutRecordSize, '\0');
-  auto put = [&](std::size_t offset, const std::string& text) {
-    bytes[offset] = static_cast<char>(text.size());
-    bytes.replace(offset + 1, text.size(), ScrambleSumText(text));
-  };
-  put(0, meaning);
-  put(31, code);
-  put(37, link);
-  return bytes;
-}
-
 }  // namespace
 
 TEST_F(ShortcutFileTest, FirstOpeningCopiesTheDefaultFileAndLaterOpeningsUseTheCopy) {
@@ -67,9 +56,9 @@ TEST_F(ShortcutFileTest, FirstOpeningCopiesTheDefaultFileAndLaterOpeningsUseTheC
   EXPECT_EQ(UserFolder(), QStringList{"anna.skr"}) << "nothing left beside the copy";
 
   // The user's own file is used from now on, whatever becomes of the default.
-  const std::string own = RecordBytes("Books", "BOOK", "");
+  const std::string own = Record("Books", "BOOK", "");
   ASSERT_TRUE(WriteFileBytes(UserFile(), own));
-  ASSERT_TRUE(WriteFileBytes(DefaultFile(), RecordBytes("Other", "OTH", "")));
+  ASSERT_TRUE(WriteFileBytes(DefaultFile(), Record("Other", "OTH", "")));
   OpenShortcutFile();
   ASSERT_EQ(ShortcutRecordCount(), 1);
   ReadShortcutRecord(0);
@@ -91,7 +80,7 @@ TEST_F(ShortcutFileTest, ADefaultThatCannotBeCopiedLeavesAnEmptyFile) {
 }
 
 TEST_F(ShortcutFileTest, AnExistingFileThatCannotBeOpenedIsNeverReplacedOrEmptied) {
-  const std::string own = RecordBytes("Books", "BOOK", "") + RecordBytes("Rent", "RENT", "");
+  const std::string own = Record("Books", "BOOK", "") + Record("Rent", "RENT", "");
   ASSERT_TRUE(WriteFileBytes(UserFile(), own));
   ASSERT_EQ(::chmod(UserFile().c_str(), 0444), 0);
   EXPECT_THROW(OpenShortcutFile(), platform::EInOutError);
@@ -128,11 +117,11 @@ TEST_F(ShortcutFileTest, RecordsAreWrittenWithPlainLengthsAndScrambledCharacters
   ShortcutBuffer.Link = ExcludeMarker;
   WriteShortcutRecord(1);
   ASSERT_TRUE(CloseShortcutFile());
-  EXPECT_EQ(ReadFileBytes(UserFile()), RecordBytes("Fuel", "FUEL", "TRAN") + RecordBytes("Savings", "SAVE", "!$@#!"));
+  EXPECT_EQ(ReadFileBytes(UserFile()), Record("Fuel", "FUEL", "TRAN") + Record("Savings", "SAVE", "!$@#!"));
 }
 
 TEST_F(ShortcutFileTest, CodeTestIgnoresCaseAndBlanksAnywhere) {
-  ASSERT_TRUE(WriteFileBytes(UserFile(), RecordBytes("Food", "FOOD", "") + RecordBytes("Fuel", "F UEL", "")));
+  ASSERT_TRUE(WriteFileBytes(UserFile(), Record("Food", "FOOD", "") + Record("Fuel", "F UEL", "")));
   OpenShortcutFile();
   struct Case {
     const char* code;
@@ -143,7 +132,7 @@ TEST_F(ShortcutFileTest, CodeTestIgnoresCaseAndBlanksAnywhere) {
   };
   for (const Case& c : cases) EXPECT_EQ(ShortcutCodeExists(c.code), c.exists) << '"' << c.code << '"';
   // "Čaj" and "ČAJ" are one code: the upper case follows the locale, not ASCII only.
-  ASSERT_TRUE(WriteFileBytes(UserFile(), RecordBytes("Tea", platform::QStringToAnsi(QString::fromUtf8("Čaj")), "")));
+  ASSERT_TRUE(WriteFileBytes(UserFile(), Record("Tea", platform::QStringToAnsi(QString::fromUtf8("Čaj")), "")));
   EXPECT_TRUE(ShortcutCodeExists(platform::QStringToAnsi(QString::fromUtf8("ČAJ"))));
   EXPECT_TRUE(ShortcutFile.IsOpen()) << "the file stays open for the dialog";
 }

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 
 namespace testsupport {
@@ -32,6 +33,7 @@ constexpr int kWatchdogMs = 3000;
 constexpr const char* kShowingProperty = "testsupportShowing";
 
 ModalResponder* g_current = nullptr;
+std::map<QString, const ModalAnswer*> g_standing;
 
 // A step that cannot be applied as queued. Any other exception leaving a step was
 // thrown by the program's own reaction to it.
@@ -83,6 +85,10 @@ void ClickLikeAPerson(QAbstractButton* button) {
 }
 
 }  // namespace
+
+// Applies the answer's steps inside the dialog's modal loop, then watches that the
+// dialog closes.
+void RunAnswer(QDialog& dialog, const ShownDialog& seen, const ModalAnswer& answer);
 
 QString ShownDialog::label(const QString& objectName) const {
   const auto it = labels.find(objectName);
@@ -232,6 +238,10 @@ void ModalResponder::Answer(QDialog& dialog) {
   const ShownDialog seen = shown_.back();
   auto it = answers_.find(dialog.objectName());
   if (it == answers_.end() || it->second.empty()) {
+    if (const auto standing = g_standing.find(dialog.objectName()); standing != g_standing.end()) {
+      RunAnswer(dialog, seen, *standing->second);
+      return;
+    }
     Fail(seen, "unexpected modal dialog (no answer queued for its name)");
     ForceClose(dialog);
     return;
@@ -240,8 +250,12 @@ void ModalResponder::Answer(QDialog& dialog) {
   it->second.pop_front();
   if (it->second.empty()) answers_.erase(it);
 
+  RunAnswer(dialog, seen, *answer);
+}
+
+void RunAnswer(QDialog& dialog, const ShownDialog& seen, const ModalAnswer& answer) {
   QPointer<QDialog> guard(&dialog);
-  for (const auto& [what, step] : answer->steps_) {
+  for (const auto& [what, step] : answer.steps_) {
     if (!guard) {
       Fail(seen, "cannot " + what + ": the dialog was deleted by an earlier step");
       return;
@@ -272,8 +286,20 @@ void ModalResponder::Answer(QDialog& dialog) {
 
 void InstallUnexpectedDialogGuard() {
   platform::SetModalHookForTests([](QDialog& d) {
-    QTimer::singleShot(0, &d, [&d] { FailAndClose(d, "modal dialog shown while no ModalResponder lives"); });
+    QTimer::singleShot(0, &d, [&d] {
+      if (const auto standing = g_standing.find(d.objectName()); standing != g_standing.end())
+        RunAnswer(d, Snapshot(d), *standing->second);
+      else
+        FailAndClose(d, "modal dialog shown while no ModalResponder lives");
+    });
   });
 }
+
+StandingAnswer::StandingAnswer(const QString& dialogName) : name_(dialogName) {
+  if (g_standing.count(name_)) ADD_FAILURE() << "a second standing answer for \"" << name_.toStdString() << "\"";
+  g_standing[name_] = &answer_;
+}
+
+StandingAnswer::~StandingAnswer() { g_standing.erase(name_); }
 
 }  // namespace testsupport

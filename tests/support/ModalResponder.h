@@ -96,6 +96,7 @@ class ModalAnswer {
 
  private:
   friend class ModalResponder;
+  friend void RunAnswer(QDialog& dialog, const ShownDialog& seen, const ModalAnswer& answer);
   std::vector<std::pair<QString, Step>> steps_;  // description, step
 };
 
@@ -126,5 +127,26 @@ class ModalResponder {
 // Installs the guard that fails the test for any modal dialog shown while no
 // responder lives. TestMain calls it once.
 void InstallUnexpectedDialogGuard();
+
+// While it lives, every showing of the named dialog that no queued answer takes is
+// answered with its steps, whether a responder lives or not: for a window that the
+// sequence under test shows on its way and the test does not look at (the tip of
+// the day after each login). It is never reported as unused.
+//
+//   testsupport::StandingAnswer tip("fTip");
+//   tip.answer().click("Button3");
+class StandingAnswer {
+ public:
+  explicit StandingAnswer(const QString& dialogName);
+  ~StandingAnswer();
+  StandingAnswer(const StandingAnswer&) = delete;
+  StandingAnswer& operator=(const StandingAnswer&) = delete;
+
+  ModalAnswer& answer() { return answer_; }
+
+ private:
+  QString name_;
+  ModalAnswer answer_;
+};
 
 }  // namespace testsupport

@@ -1,0 +1,239 @@
+// The entry editor driven as the add and edit commands drive it: the amount checks,
+// the frame's close, the text limits, the code list from the user's shortcut file.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+#include "account/EntryEditor.h"
+#include "documents/Helpers.h"
+#include "documents/LanguageTexts.h"
+#include "platform/Codepage.h"
+#include "platform/Form.h"
+#include "platform/Help.h"
+#include "platform/Modal.h"
+#include "platform/ShortDate.h"
+#include "shell/MainForm.h"
+#include "shell/Shortcuts.h"
+#include "shell/Users.h"
+#include "tests/support/ModalResponder.h"
+#include "tests/support/ShortcutBytes.h"
+#include "tests/support/TempProgramFolder.h"
+
+using testsupport::ModalAnswer;
+using testsupport::ModalResponder;
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
+namespace {
+
+std::string Record(const std::string& meaning, const std::string& code, const std::string& link = "") {
+  return testsupport::ShortcutRecordBytes(meaning, code, link);
+}
+const std::string Codes = Record("Food", "FOOD") + Record("Transport", "TRAN") + Record("Savings", "SAVE", "!$@#!");
+
+class EntryEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.reset(platform::CreateForm<TForm1>());
+    CurrentUser.UserName = "anna";
+    QDir().mkpath(QString::fromStdString(folder.file("anna")));
+    ASSERT_TRUE(WriteFileBytes(UserFile(), Codes));
+    platform::SetShortDateFormatForTests(QStringLiteral("d.M.yyyy"));
+  }
+  void TearDown() override {
+    editor.reset();
+    platform::SetShortDateFormatForTests(QString());
+    form.reset();
+    DoneLanguageLists();
+  }
+  std::string UserFile() const { return folder.file("anna/anna.skr"); }
+
+  // Creates the editor as the add command does.
+  void Create(std::uint8_t kind = 1) {
+    editor.reset(platform::CreateForm<TfAdd>());
+    editor->PresetForAdd(kind);
+  }
+  // Shows it with these steps as the user's answer, as both commands do.
+  void Show(const std::function<void(ModalAnswer&)>& steps) {
+    steps(responder.expect("fAdd"));
+    EntryCancelled = false;
+    platform::ShowModal(editor.get());
+  }
+  static QString Field(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(name)->text(); }
+
+  testsupport::TempProgramFolder folder;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TfAdd> editor;
+  ModalResponder responder;
+};
+
+}  // namespace
+
+TEST_F(EntryEditorTest, EnterConfirmsTheInitialZeros) {
+  Create();
+  Show([](ModalAnswer& a) { a.fill("Edit1", "Bread").pressKey(Qt::Key_Return); });
+  EXPECT_FALSE(EntryCancelled);
+  EXPECT_EQ(editor->IncomeText(), "0");
+  EXPECT_EQ(editor->ExpenseText(), "0");
+  EXPECT_EQ(editor->ItemName(), "Bread");
+  EXPECT_EQ(editor->ShortcutCode(), "FOOD") << "the first code is preselected";
+  EXPECT_EQ(editor->DateText(), platform::DateToShortText(QDate::currentDate()));
+  EXPECT_EQ(editor->windowTitle(), platform::AnsiToQString(GetLangText(CaptionTexts, 129)));
+  EXPECT_FALSE(ShortcutFile.IsOpen()) << "closing the editor closes the shortcut file";
+  EXPECT_EQ(ReadFileBytes(UserFile()), Codes);
+}
+
+TEST_F(EntryEditorTest, OkNormalisesTheCommaAndRefusesWhatIsNoNumber) {
+  Create();
+  Show([](ModalAnswer& a) { a.fill("Edit2", "12,5").fill("Edit3", "0,75").click("BitBtn1"); });
+  EXPECT_FALSE(EntryCancelled);
+  EXPECT_EQ(editor->IncomeText(), "12.5");
+  EXPECT_EQ(editor->ExpenseText(), "0.75");
+  EXPECT_DOUBLE_EQ(TextToAmount(editor->IncomeText()), 12.5);
+
+  // A refused income keeps the dialog open and the outcome unconfirmed.
+  Create();
+  responder.expect("msgForm").click("Button4");
+  Show([](ModalAnswer& a) {
+    a.fill("Edit2", "12a").click("BitBtn1").run([](QDialog& d) {
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_FALSE(EntryCancelled);
+      EXPECT_EQ(Field(d, "Edit2"), "12a");
+    });
+    a.click("BitBtn2");
+  });
+  EXPECT_TRUE(EntryCancelled);
+  EXPECT_EQ(responder.last().name, "msgForm");
+  EXPECT_TRUE(responder.last().label("Label1").startsWith(
+      platform::AnsiToQString(GetLangText(MessageTexts, 0))));
+
+  // The income is normalised before the expense is refused.
+  Create();
+  responder.expect("msgForm").click("Button4");
+  Show([](ModalAnswer& a) {
+    a.fill("Edit2", "1,5").fill("Edit3", "x").click("BitBtn1").run([](QDialog& d) {
+      EXPECT_EQ(Field(d, "Edit2"), "1.5");
+      EXPECT_EQ(Field(d, "Edit3"), "x");
+    });
+    a.closeByFrame();
+  });
+  EXPECT_TRUE(EntryCancelled);
+}
+
+TEST_F(EntryEditorTest, ClosingByTheFrameCancels) {
+  Create();
+  Show([](ModalAnswer& a) { a.fill("Edit2", "5").closeByFrame(); });
+  EXPECT_TRUE(EntryCancelled);
+  EXPECT_FALSE(ShortcutFile.IsOpen());
+  Create();
+  Show([](ModalAnswer& a) { a.pressKey(Qt::Key_Escape); });
+  EXPECT_TRUE(EntryCancelled);
+  EXPECT_FALSE(ShortcutFile.IsOpen());
+}
+
+TEST_F(EntryEditorTest, ItemNameAndNoteAreLimitedByRecordSize) {
+  struct Case {
+    std::uint8_t kind;
+    int limit;
+  } cases[] = {{0, 20}, {1, 40}, {2, 90}};
+  const QString longText(120, QLatin1Char('x'));
+  for (const Case& c : cases) {
+    Create(c.kind);
+    Show([&](ModalAnswer& a) { a.fill("Edit1", longText).fill("Edit4", longText).click("BitBtn1"); });
+    EXPECT_EQ(editor->ItemName().size(), std::size_t(c.limit)) << int(c.kind);
+    EXPECT_EQ(editor->Note().size(), std::size_t(c.limit)) << int(c.kind);
+  }
+  // A kind without a layout leaves the editor's own limits.
+  Create(0);
+  editor->SetTextLimits(7);
+  EXPECT_EQ(editor->Edit1->maxLength(), 20);
+}
+
+TEST_F(EntryEditorTest, EditingPresetsTheRowAndPicksItsCode) {
+  struct Case {
+    const char* code;
+    const char* chosen;
+    const char* meaning;
+  } cases[] = {{"TRAN", "TRAN", "Transport"}, {"GONE", "FOOD", "Food"}, {"", "", ""}};
+  for (const Case& c : cases) {
+    editor.reset(platform::CreateForm<TfAdd>());
+    editor->PresetForEdit("29.2.2024", "Ticket", c.code, "0", "12.50", "monthly", 0);
+    Show([&](ModalAnswer& a) {
+      a.run([&](QDialog& d) {
+        EXPECT_EQ(d.findChild<QDateEdit*>("DateTimePicker1")->date(), QDate(2024, 2, 29));
+        EXPECT_EQ(Field(d, "Edit1"), "Ticket");
+        EXPECT_EQ(Field(d, "Edit3"), "12.50");
+        EXPECT_EQ(Field(d, "Edit4"), "monthly");
+        EXPECT_EQ(d.findChild<QLabel*>("Label1")->text(), c.meaning) << c.code;
+        EXPECT_EQ(d.findChild<QPushButton*>("BitBtn1")->text(), platform::AnsiToQString("Zmeni\x9d"));
+      });
+      a.click("BitBtn1");
+    });
+    EXPECT_EQ(editor->ShortcutCode(), c.chosen) << c.code;
+    EXPECT_EQ(editor->DateText(), "29.2.2024");
+  }
+}
+
+TEST_F(EntryEditorTest, ADateTextOfAnotherFormatIsRefusedBeforeAnythingChanges) {
+  editor.reset(platform::CreateForm<TfAdd>());
+  const QString title = editor->windowTitle();
+  EXPECT_THROW(editor->PresetForEdit("2/29/2024", "Ticket", "TRAN", "0", "1", "", 0), EConvertError);
+  EXPECT_EQ(editor->windowTitle(), title);
+  EXPECT_EQ(editor->Edit1->text(), "");
+}
+
+TEST_F(EntryEditorTest, EditShortcutsShowsTheListAndReloadsItFromTheFile) {
+  Create();
+  responder.expect("skratky").run([](QDialog&) { EXPECT_FALSE(ShortcutFile.Name().empty()); })
+      .click("SpeedButton1")
+      .click("Button1");
+  responder.expect("NSkratka").fill("Edit1", "BOOK").fill("Edit2", "Books").click("Button1");
+  Show([](ModalAnswer& a) {
+    a.run([](QDialog& d) { d.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(1); });
+    a.click("SpeedButton2");
+    a.run([](QDialog& d) {
+      auto* codes = d.findChild<QComboBox*>("ComboBox1");
+      ASSERT_EQ(codes->count(), 4);
+      EXPECT_EQ(codes->itemText(3), "BOOK");
+      EXPECT_EQ(codes->currentIndex(), 0);
+      EXPECT_EQ(d.findChild<QLabel*>("Label1")->text(), "Food");
+    });
+    a.click("BitBtn1");
+  });
+  EXPECT_EQ(ReadFileBytes(UserFile()), Codes + Record("Books", "BOOK"));
+}
+
+TEST_F(EntryEditorTest, WithoutShortcutsTheEntryCanStillBeTyped) {
+  ASSERT_EQ(::unlink(UserFile().c_str()), 0);
+  ASSERT_EQ(::unlink(folder.file("shortcuts-en.skr").c_str()), 0);
+  responder.expect("ErrorBox").click("OK");
+  Create();
+  Show([](ModalAnswer& a) {
+    a.run([](QDialog& d) {
+      EXPECT_EQ(d.findChild<QComboBox*>("ComboBox1")->count(), 0);
+      EXPECT_FALSE(d.findChild<QToolButton*>("SpeedButton1")->isEnabled());
+      EXPECT_FALSE(d.findChild<QToolButton*>("SpeedButton2")->isEnabled());
+    });
+    a.fill("Edit2", "3").click("BitBtn1");
+  });
+  EXPECT_FALSE(EntryCancelled);
+  EXPECT_EQ(editor->ShortcutCode(), "");
+  EXPECT_EQ(responder.shown().size(), 2u) << "one error report";
+  EXPECT_TRUE(QDir(QString::fromStdString(folder.file("anna"))).isEmpty());
+}
+
+TEST_F(EntryEditorTest, HelpOpensAtItsContext) {
+  int context = -1;
+  platform::SetHelpHookForTests([&](const std::string&, int c) { context = c; });
+  Create();
+  Show([](ModalAnswer& a) { a.click("BitBtn3").click("BitBtn2"); });
+  platform::SetHelpHookForTests({});
+  EXPECT_EQ(context, 301);
+}
