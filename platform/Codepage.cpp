@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QFile>
 #include <QList>
 #include <array>
 
@@ -73,5 +74,9 @@ std::string AnsiUpperCase(const std::string& ansi) {
   }
   return out;
 }
+
+QString FileNameToQString(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }
+
+std::string QStringToFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
 }  // namespace platform

@@ -20,4 +20,9 @@ std::string QStringToAnsi(const QString& text);
 // A character whose upper case is not one character of the code page stays as it is.
 std::string AnsiUpperCase(const std::string& ansi);
 
+// File names are kept as the bytes that name the file on disk (the locale's
+// encoding, UTF-8 here), not as ANSI text. These convert them for widgets and back.
+QString FileNameToQString(const std::string& name);
+std::string QStringToFileName(const QString& name);
+
 }  // namespace platform

@@ -246,6 +246,8 @@ TEST_P(ShippedLanguageFile, DefaultShortcutFileHoldsAConsistentSetOfShortcuts) {
   }
   EXPECT_TRUE(informative);
   EXPECT_TRUE(linked);
+  // The code a new user's carried-balance entries get.
+  EXPECT_EQ(keys.count("ZOST"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageFile, ::testing::Values("English.lng", "Slovak.lng"),
