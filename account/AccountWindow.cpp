@@ -21,6 +21,7 @@
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
+#include "documents/TextFormat.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/MenuMerge.h"
@@ -58,26 +59,8 @@ std::string FileNamePart(const std::string& path) {
 
 QString Ansi(const std::string& text) { return platform::AnsiToQString(text); }
 
-// A message text with its "%s" / "%d" places filled in order ("%%" is "%"). The
-// language file is edited by hand: a place without an argument stays empty and any
-// other "%" sequence stands as written.
 std::string Message(int item, std::initializer_list<std::string> args) {
-  const std::string format = GetLangText(MessageTexts, item);
-  std::string result;
-  auto next = args.begin();
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    const char kind = i + 1 < format.size() ? format[i + 1] : '\0';
-    if (format[i] == '%' && kind == '%') {
-      result += '%';
-      ++i;
-    } else if (format[i] == '%' && (kind == 's' || kind == 'd')) {
-      if (next != args.end()) result += *next++;
-      ++i;
-    } else {
-      result += format[i];
-    }
-  }
-  return result;
+  return FormatText(GetLangText(MessageTexts, item), args);
 }
 
 // The account windows of the main window still open, in child order.
