@@ -57,8 +57,6 @@ void TfQEV::Obnovizozlohy1Click(QObject* Sender) { (void)Sender; }
 
 void TfQEV::Pridazpis1Click(QObject* Sender) { (void)Sender; }
 void TfQEV::editovazpis1Click(QObject* Sender) { (void)Sender; }
-void TfQEV::Odobrazpis1Click(QObject* Sender) { (void)Sender; }
-void TfQEV::Uloiako1Click(QObject* Sender) { (void)Sender; }
 void TfQEV::Hadazpis1Click(QObject* Sender) { (void)Sender; }
 void TfQEV::Hadaal1Click(QObject* Sender) { (void)Sender; }
 void TfQEV::Tlai1Click(QObject* Sender) { (void)Sender; }

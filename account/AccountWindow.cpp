@@ -150,9 +150,8 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   resize(720, 420);
 }
 
-TfQEV::~TfQEV() {
-  if (Owner) platform::TMenuMerger::Of(Owner->MainMenu1)->Unmerge(MainMenu1);
-}
+// The menu merge gives the main window its own menus back when MainMenu1 goes.
+TfQEV::~TfQEV() = default;
 
 void TfQEV::CreateGrid() {
   dTab = new platform::TStringGrid(ClientArea);

@@ -342,6 +342,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   setStatusBar(StatusBar1);
 
   CreateToolbars();
+  ConnectAccountButtons();
   CreateMenus();
 
   Timer1 = new QTimer(this);
