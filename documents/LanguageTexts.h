@@ -71,3 +71,4 @@ void ParseLanguageSection(const std::string& chunk);
 // text := the item at the 0-based index of the list, or "NULL" when there is none.
 void GetLangText(const TStringStack& list, int index, std::string& text);
 std::string GetLangText(const TStringStack& list, int index);
+

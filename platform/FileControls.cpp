@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <map>
 
@@ -95,6 +96,9 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
     : QTreeView(parent), model_(new QFileSystemModel(this)), filter_(new DriveFolderFilter(this)) {
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   model_->setReadOnly(true);
+  // The widgets' provider falls back to the style's pictures where the desktop has
+  // no icon theme.
+  model_->setIconProvider(&IconProvider());
   filter_->setSourceModel(model_);
   filter_->setSortCaseSensitivity(Qt::CaseInsensitive);
   filter_->setSortLocaleAware(true);
@@ -108,6 +112,20 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
   header()->setStretchLastSection(true);
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { CurrentIndexChanged(current); });
+  // The folders above the current one load in the background and push it down as
+  // they come: keep it in sight until they are all there.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+    if (Contains(path, directory_)) RevealCurrent();
+  });
+}
+
+void TDirectoryListBox::showEvent(QShowEvent* event) {
+  QTreeView::showEvent(event);
+  RevealCurrent();
+}
+
+void TDirectoryListBox::RevealCurrent() {
+  if (currentIndex().isValid()) scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
 }
 
 void TDirectoryListBox::ShowDrive(int drive) {

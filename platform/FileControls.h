@@ -64,8 +64,12 @@ class TDirectoryListBox : public QTreeView {
   // The current folder changed, by the user or by the program.
   void Change();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ShowDrive(int drive);
+  void RevealCurrent();
   void SelectDirectory(const QString& path);
   void CurrentIndexChanged(const QModelIndex& current);
 

@@ -344,6 +344,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   CreateToolbars();
   ConnectAccountButtons();
   CreateMenus();
+  ConnectUserCommands();
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -637,15 +638,9 @@ void TForm1::FormCreate() {
   MainClientHandle = RegisterPluginClient(mainPluginSpravca);
 }
 
-void TForm1::FormShow() { FormPaint(this); }
-
-void TForm1::FormPaint(QObject* Sender) {
-  (void)Sender;
-  if (SkipLoginOnShow) {
-    SkipLoginOnShow = false;
-    return;
-  }
-  if (LoggedIn) return;
+void TForm1::FormShow() {
+  // The login starts once the window is on screen, so its dialogs stand over it.
+  QTimer::singleShot(0, this, [this] { FormPaint(this); });
 }
 
 void TForm1::FormResize() {

@@ -73,6 +73,17 @@ class TForm1 : public platform::TForm<QMainWindow> {
   // DocToolbarFlags say, sets the Toolbars menu's check marks, then ArrangeToolbars.
   void ApplyToolbarSettings();
 
+  // Users menu (also the account window's user items and ToolButton5).
+  void Novuvate1Click(QObject* Sender);        // New user
+  void Prihlsiuvatea1Click(QObject* Sender);   // Log in
+  void Odhlsiuvatea1Click(QObject* Sender);    // Log out
+  void Zruiuvarea1Click(QObject* Sender);      // Remove user
+  void prevy1Click(QObject* Sender);           // the Users menu opening
+  // Registers the program's plug-in-aware window names and initialises the plug-in centre.
+  void RegisterPluginForms();
+  // Finalises the plug-in centre: list and log written, plug-ins unloaded.
+  void FinalizePlugins();
+
   void Zatvoriaktvne1Click(QObject* Sender);  // Window > Close active window
   void Zatvorivetky1Click(QObject* Sender);   // Window > Close all
   void Okn1Click(QObject* Sender);            // the Window menu opening
@@ -174,6 +185,10 @@ class TForm1 : public platform::TForm<QMainWindow> {
 
  private:
   void CreateMenus();
+  void ConnectUserCommands();
+  // Takes the main window's plug-ins down (destroy entries called) after the child
+  // windows were closed; a window that refused to close loses its plug-ins too.
+  void FinalizeClientsForUserChange();
   void CreatePluginComponents();
   void CreateToolbars();
   // The save, print and accounting-document buttons call the active account window.

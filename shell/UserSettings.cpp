@@ -6,24 +6,12 @@
 
 #include "documents/Helpers.h"
 #include "platform/RecordFile.h"
+#include "shell/Users.h"
 
 static_assert(std::is_trivially_copyable_v<TUserSettings>,
               "the settings record is read and written as its bytes");
 
 TUserSettings UserSettings;
-
-namespace {
-
-// A user name becomes a folder and a file name; these names could reach outside the
-// program folder or cannot name a file at all.
-bool UsableAsFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (unsigned char c : name)
-    if (c == '/' || c < 32 || c == 127) return false;
-  return true;
-}
-
-}  // namespace
 
 void DefaultUserSettings(TUserSettings& settings) {
   std::memset(static_cast<void*>(&settings), 0, sizeof settings);
@@ -74,7 +62,7 @@ std::string UserSettingsFileName(const std::string& userName) {
 void LoadUserSettings(const std::string& userName) {
   TUserSettings record;
   bool loaded = false;
-  if (UsableAsFileName(userName)) {
+  if (UserNameNamesOneFolder(userName)) {
     platform::RecordFile file;
     file.Assign(UserSettingsFileName(userName));
     if (file.TryReset(platform::OpenMode::ReadOnly)) {
@@ -88,7 +76,7 @@ void LoadUserSettings(const std::string& userName) {
 }
 
 void SaveUserSettings(const std::string& userName) {
-  if (!UsableAsFileName(userName))
+  if (!UserNameNamesOneFolder(userName))
     throw platform::EInOutError(platform::ioerror::PathNotFound,
                                 "The user name \"" + userName + "\" cannot name a settings file.");
   platform::RecordFile file;

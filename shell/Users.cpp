@@ -1,4 +1,382 @@
 #include "shell/Users.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "documents/Helpers.h"
+#include "documents/LanguageTexts.h"
+#include "documents/TextFormat.h"
+#include "documents/MessageBox.h"
+#include "platform/Codepage.h"
+#include "platform/Help.h"
+#include "platform/Modal.h"
+#include "shell/MainForm.h"
+
 TUserRecord CurrentUser{};
 bool DialogCancelled = true;
+platform::RecordFile UsersFile;
+
+namespace {
+
+constexpr int NewUserHelpContext = 202;
+constexpr int NameCapacity = 25;
+constexpr int PasswordCapacity = 15;
+
+QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
+QString MenuCaption(int index) { return platform::AnsiToQString(GetLangText(MenuTexts, index)); }
+
+void ShowError(const std::string& text) { ShowMessageBox(text, mkWarning, {mbOK}); }
+
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
+std::string AsciiUpper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string Text(const QLineEdit* edit) { return platform::QStringToAnsi(edit->text()); }
+
+// Opens program.usr for reading; false when it does not exist. Any other failure
+// raises the I/O error.
+bool OpenUsersFileForReading() {
+  UsersFile.Assign(UsersFileName());
+  if (UsersFile.TryReset(platform::OpenMode::ReadOnly)) return true;
+  const int code = UsersFile.LastError();
+  if (code == platform::ioerror::FileNotFound || code == platform::ioerror::PathNotFound) return false;
+  throw platform::EInOutError(code, "The users file \"" + UsersFileName() + "\" cannot be opened.");
+}
+
+void MakeFolder(const std::string& path) {
+  const QString folder = QFile::decodeName(QByteArray::fromStdString(path));
+  QDir().mkpath(folder);
+  if (!QDir(folder).exists()) QDir().mkdir(folder);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  button->setMinimumWidth(88);
+  return button;
+}
+
+QLineEdit* MakePasswordEdit(QWidget* parent, const char* name) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setMaxLength(PasswordCapacity);
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+  return edit;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+
+std::string UsersFileName() { return ProgramFolderPath("program.usr"); }
+
+TUserRecord MakeUserRecord(const std::string& name, const std::string& password, bool hasPassword) {
+  TUserRecord record{};
+  record.UserName = name;
+  record.Password = hasPassword ? password : std::string();
+  record.HasPassword = hasPassword ? 1 : 0;
+  return record;
+}
+
+TUserRecord EncodeUserRecord(const TUserRecord& plain) {
+  TUserRecord stored{};
+  stored.UserName = ScrambleUserText(plain.UserName.str());
+  stored.Password = ScrambleUserText(plain.Password.str());
+  stored.HasPassword = plain.HasPassword;
+  return stored;
+}
+
+TUserRecord DecodeUserRecord(const TUserRecord& stored) {
+  TUserRecord plain{};
+  plain.UserName = UnscrambleUserText(stored.UserName.str());
+  plain.Password = UnscrambleUserText(stored.Password.str());
+  plain.HasPassword = stored.HasPassword;
+  return plain;
+}
+
+bool UsersFileExists() {
+  return QFile::exists(QFile::decodeName(QByteArray::fromStdString(UsersFileName())));
+}
+
+std::vector<TUserRecord> ReadUsers() {
+  std::vector<TUserRecord> users;
+  if (!OpenUsersFileForReading()) return users;
+  TUserRecord stored;
+  while (UsersFile.ReadUpTo(&stored, sizeof stored) == sizeof stored) users.push_back(DecodeUserRecord(stored));
+  UsersFile.Close();
+  return users;
+}
+
+int UserCount() {
+  try {
+    return static_cast<int>(ReadUsers().size());
+  } catch (const platform::EInOutError&) {
+    return 0;
+  }
+}
+
+void CreateUsersFileIfMissing() {
+  if (UsersFileExists()) return;
+  WriteUsers({});
+}
+
+void WriteUsers(const std::vector<TUserRecord>& users) {
+  UsersFile.Assign(UsersFileName());
+  UsersFile.Rewrite();
+  for (const TUserRecord& user : users) {
+    const TUserRecord stored = EncodeUserRecord(user);
+    UsersFile.Write(&stored, sizeof stored);
+  }
+  if (!UsersFile.Close())
+    throw platform::EInOutError(UsersFile.LastError(),
+                                "The users file \"" + UsersFileName() + "\" could not be written.");
+}
+
+bool UserNameNamesOneFolder(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name)
+    if (c == '/' || c < 32 || c == 127) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------
+
+TCheckControl::TCheckControl(QWidget* parent) : QCheckBox(parent) {
+  connect(this, &QCheckBox::clicked, this, [this](bool ticked) {
+    if (Control) Control->setEnabled(ticked);
+  });
+}
+
+// ---------------------------------------------------------------------------------
+
+TNUziv::TNUziv(QWidget* parent) : TForm(parent) {
+  setObjectName(QStringLiteral("NUziv"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+
+  StaticText1 = new QLabel(this);
+  StaticText1->setObjectName(QStringLiteral("StaticText1"));
+  Edit3 = new QLineEdit(this);
+  Edit3->setObjectName(QStringLiteral("Edit3"));
+  Edit3->setMaxLength(NameCapacity);
+  StaticText1->setBuddy(Edit3);
+  // Letters become capitals as they are typed (or set), in the code page of the names.
+  connect(Edit3, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const QString upper = platform::AnsiToQString(platform::AnsiUpperCase(platform::QStringToAnsi(text)));
+    if (upper == text) return;
+    const int cursor = Edit3->cursorPosition();
+    Edit3->setText(upper);
+    Edit3->setCursorPosition(cursor);
+  });
+
+  CheckControl1 = new TCheckControl(this);
+  CheckControl1->setObjectName(QStringLiteral("CheckControl1"));
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameShape(QFrame::StyledPanel);
+  Panel1->setFrameShadow(QFrame::Sunken);
+  Label1 = new QLabel(Panel1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Edit1 = MakePasswordEdit(Panel1, "Edit1");
+  Label1->setBuddy(Edit1);
+  Label2 = new QLabel(Panel1);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Edit2 = MakePasswordEdit(Panel1, "Edit2");
+  Label2->setBuddy(Edit2);
+  auto* passwords = new QGridLayout(Panel1);
+  passwords->addWidget(Label1, 0, 0);
+  passwords->addWidget(Edit1, 0, 1);
+  passwords->addWidget(Label2, 1, 0);
+  passwords->addWidget(Edit2, 1, 1);
+  passwords->setColumnMinimumWidth(1, 150);
+  CheckControl1->Control = Panel1;
+  Panel1->setEnabled(false);
+
+  Button1 = MakeButton(this, "Button1");
+  Button1->setDefault(true);
+  Button2 = MakeButton(this, "Button2");
+  BitBtn1 = MakeButton(this, "BitBtn1");
+  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(BitBtn1);
+  buttons->addStretch();
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+
+  auto* column = new QVBoxLayout(this);
+  column->setSizeConstraint(QLayout::SetFixedSize);
+  column->addWidget(StaticText1);
+  column->addWidget(Edit3);
+  column->addSpacing(6);
+  column->addWidget(CheckControl1);
+  column->addWidget(Panel1);
+  column->addSpacing(6);
+  column->addLayout(buttons);
+
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+  Edit3->setFocus();
+}
+
+void TNUziv::FormCreate() {
+  setWindowTitle(Caption(160));
+  StaticText1->setText(Caption(161));
+  CheckControl1->setText(Caption(79));
+  Label1->setText(Caption(22));
+  Label2->setText(Caption(25));
+  Button1->setText(Caption(12));
+  Button2->setText(Caption(10));
+  BitBtn1->setText(Caption(11));
+  NewUserCancelOnClose = true;
+}
+
+void TNUziv::FormCloseQuery(bool& canClose) {
+  (void)canClose;
+  if (NewUserCancelOnClose) DialogCancelled = true;
+}
+
+void TNUziv::Button1Click() {
+  const std::string name = Text(Edit3);
+  const bool withPassword = CheckControl1->isChecked();
+  const std::string password = Text(Edit1);
+  if (Trimmed(name).empty()) return ShowError(GetLangText(MessageTexts, 41));
+  // The name becomes a folder, a settings file and a shortcut file name: it must stay
+  // one name inside the program folder. Refused before anything is written.
+  if (!UserNameNamesOneFolder(name)) return ShowError(GetLangText(MessageTexts, 48));
+  if (withPassword && password != Text(Edit2)) return ShowError(GetLangText(MessageTexts, 17));
+  if (withPassword && Trimmed(password).empty()) return ShowError(GetLangText(MessageTexts, 43));
+
+  std::vector<TUserRecord> users = ReadUsers();
+  for (const TUserRecord& user : users)
+    if (AsciiUpper(user.UserName.str()) == AsciiUpper(name))
+      return ShowError(FormatText(GetLangText(MessageTexts, 42), {name}));
+  // Stored as typed: only the emptiness test trims.
+  users.push_back(MakeUserRecord(name, password, withPassword));
+  WriteUsers(users);
+  MakeFolder(ProgramFolderPath(name));
+
+  NewUserCancelOnClose = false;
+  DialogCancelled = false;
+  CloseModal(QDialog::Accepted);
+}
+
+void TNUziv::Button2Click() {
+  NewUserCancelOnClose = true;
+  DialogCancelled = true;
+  Close();
+}
+
+void TNUziv::BitBtn1Click() { platform::OpenHelp(HelpFileName, NewUserHelpContext); }
+
+void ShowNewUserDialog() {
+  std::unique_ptr<TNUziv> dialog(platform::CreateForm<TNUziv>(Form1));
+  platform::ShowModal(dialog.get());
+}
+
+// ---------------------------------------------------------------------------------
+
+Tprihl::Tprihl(QWidget* parent) : TForm(parent) {
+  setObjectName(QStringLiteral("prihl"));
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox1->setFixedSize(230, 180);
+  Button1 = MakeButton(this, "Button1");
+  Button1->setDefault(true);
+  Button2 = MakeButton(this, "Button2");
+  Button3 = MakeButton(this, "Button3");
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(Button1);
+  buttons->addWidget(Button2);
+  buttons->addStretch();
+  buttons->addWidget(Button3);
+  auto* row = new QHBoxLayout(this);
+  row->setSizeConstraint(QLayout::SetFixedSize);
+  row->addWidget(ListBox1);
+  row->addLayout(buttons);
+
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  ListBox1->setFocus();
+}
+
+void Tprihl::FormCreate() {
+  setWindowTitle(Caption(162));
+  Button1->setText(MenuCaption(14));
+  Button2->setText(Caption(10));
+  Button3->setText(MenuCaption(13));
+  LoginCancelOnClose = true;
+  CreateUsersFileIfMissing();
+  for (const TUserRecord& user : ReadUsers()) ListBox1->addItem(platform::AnsiToQString(user.UserName.str()));
+}
+
+void Tprihl::FormCloseQuery(bool& canClose) {
+  (void)canClose;
+  if (LoginCancelOnClose) DialogCancelled = true;
+}
+
+void Tprihl::Button1Click() {
+  const int row = ListBox1->currentRow();
+  if (row < 0 || !ListBox1->currentItem() || !ListBox1->currentItem()->isSelected()) return;
+  const std::vector<TUserRecord> users = ReadUsers();
+  if (row >= static_cast<int>(users.size())) return;  // the file changed under the list
+  const TUserRecord& user = users[static_cast<std::size_t>(row)];
+  if (user.HasPassword) {
+    AskPassword(user.Password.str(), user.UserName.str());
+    if (PasswordCancelled) return;
+  }
+  CurrentUser = user;
+  LoginCancelOnClose = false;
+  DialogCancelled = false;
+  CloseModal(QDialog::Accepted);
+}
+
+void Tprihl::Button2Click() {
+  DialogCancelled = true;
+  LoginCancelOnClose = true;
+  Close();
+}
+
+void Tprihl::Button3Click() {
+  ShowNewUserDialog();
+  ListBox1->clear();
+  FormCreate();
+}
+
+// ---------------------------------------------------------------------------------
+
+void TForm1::Novuvate1Click(QObject* Sender) {
+  (void)Sender;
+  ShowNewUserDialog();
+}
+
+void TForm1::prevy1Click(QObject* Sender) {
+  (void)Sender;
+  Odhlsiuvatea1->setVisible(UserCount() >= 2);
+}

@@ -29,7 +29,7 @@ struct ListSpec {
 const std::vector<ListSpec>& Lists() {
   static const std::vector<ListSpec> lists = {
       {"MENU", &MenuTexts, 57, {46}},
-      {"MESSAGES", &MessageTexts, 47, {5, 21, 22, 23, 24, 29, 46}},
+      {"MESSAGES", &MessageTexts, 48, {5, 21, 22, 23, 24, 29, 46}},
       {"CAPTIONS", &CaptionTexts, 171, {13, 93, 94, 95, 96, 105}},
       {"OPTIONS", &OptionTexts, 16, {14}},
   };

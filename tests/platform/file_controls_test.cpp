@@ -16,8 +16,9 @@ namespace {
 void Touch(const QString& path) { ASSERT_TRUE(testsupport::WriteFileBytes(QFile::encodeName(path).toStdString(), "x")); }
 
 // The child row of a tree index that names the folder, once the model has loaded it.
-QModelIndex ChildNamed(QAbstractItemModel* model, const QModelIndex& parent, const QString& name) {
-  QModelIndex found;
+// Indexes move while the model loads folders: persistent ones follow.
+QModelIndex ChildNamed(QAbstractItemModel* model, const QPersistentModelIndex& parent, const QString& name) {
+  QPersistentModelIndex found;
   (void)QTest::qWaitFor([&] {
     for (int row = 0; row < model->rowCount(parent); ++row)
       if (model->index(row, 0, parent).data().toString() == name) found = model->index(row, 0, parent);

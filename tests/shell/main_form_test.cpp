@@ -3,6 +3,7 @@
 // client handles, closing child windows and the toolbar reset timer.
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -50,7 +51,12 @@ std::string Caption(const QAction* action) { return platform::QStringToAnsi(acti
 // A program folder with the shipped data and a main window made as the program makes it.
 class MainFormTest : public ::testing::Test {
  protected:
-  void Start() { form.reset(platform::CreateForm<TForm1>()); }
+  // An empty users file: showing the window runs no login dialog.
+  void Start() {
+    if (!QFile::exists(QString::fromStdString(folder.file("program.usr"))))
+      WriteFileBytes(folder.file("program.usr"), "");
+    form.reset(platform::CreateForm<TForm1>());
+  }
   void TearDown() override {
     form.reset();
     DoneLanguageLists();

@@ -2,6 +2,7 @@
 // asked for, one application object for the whole run, the guard that fails any
 // modal dialog no responder answers, then GoogleTest.
 #include "platform/Application.h"
+#include "platform/Help.h"
 #include "tests/support/ModalResponder.h"
 
 #include <cstdlib>
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   platform::TApplication app(argc, argv);
   testsupport::InstallUnexpectedDialogGuard();
+  platform::SetHelpHookForTests([](const std::string&, int) {});  // no browser from a test
   return RUN_ALL_TESTS();
 }

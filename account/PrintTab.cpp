@@ -1,0 +1,241 @@
+#include "account/PrintTab.h"
+
+#include "documents/LanguageTexts.h"
+#include "documents/TextFormat.h"
+#include "platform/Application.h"
+#include "platform/Codepage.h"
+#include "platform/ErrorBox.h"
+#include "platform/MessageDialogs.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+const char kNoGrid[] = "No StringGrid assigned with TPrintTab component";
+const char kNoPage[] = "Error:Page not exist!";
+const char kNoPrinter[] = "Nenasla sa tlaciaren, pokracovat?";
+
+// To the nearest integer, halves to even.
+int RoundEven(double value) {
+  if (!std::isfinite(value)) return 0;
+  value = std::nearbyint(value);
+  return int(std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+int Trunc(double value) {
+  if (!std::isfinite(value)) return value > 0 ? std::numeric_limits<int>::max() : 0;
+  return int(std::clamp(std::trunc(value), double(std::numeric_limits<int>::min()),
+                        double(std::numeric_limits<int>::max())));
+}
+
+// Nothing but blanks and control characters.
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
+QColor WindowTextColor() { return QGuiApplication::palette().color(QPalette::WindowText); }
+
+}  // namespace
+
+TPrintFont TPrintFont::Default() { return {QGuiApplication::font(), WindowTextColor()}; }
+
+TPrintFont TPrintFont::WindowText(const QString& family, double points) {
+  QFont font(family);
+  font.setPointSizeF(points);
+  font.setWeight(QFont::Normal);
+  font.setItalic(false);
+  return {font, WindowTextColor()};
+}
+
+QColor ColorOf(TColor color) { return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)); }
+
+TPrintTab::TPrintTab(QObject* owner)
+    : QObject(owner), tableFont_(TPrintFont::Default()), pageInfoFont_(TPrintFont::Default()) {
+  InitPrinterResolution();
+}
+
+TPrintTab::~TPrintTab() = default;
+
+void TPrintTab::InitPrinterResolution() const {
+  // Where no printer is set up, the current printer is the PDF printer, whose
+  // resolution is as real as a printer's: pages can be laid out all the same.
+  pixelsPerMmX_ = float(platform::PrinterDpiX() / 25.4);
+  pixelsPerMmY_ = float(platform::PrinterDpiY() / 25.4);
+}
+
+void TPrintTab::SetOrientation(platform::TPrinterOrientation orientation) {
+  orientation_ = orientation;
+  if (NoPrinterInstalled()) return;
+  try {
+    platform::SetPrinterOrientation(orientation);
+  } catch (const std::exception&) {
+    // The stored value stays; a window carrying the component still opens.
+  }
+}
+
+bool TPrintTab::NoPrinterInstalled() const { return platform::PrinterCount() == 0; }
+
+int TPrintTab::RowsPerPage() const {
+  if (!grid_) return 1;
+  InitPrinterResolution();
+  const double sy = pixelsPerMmY_;
+  const double height = double(platform::PrinterPageHeight()) - Trunc((topMargin_ + bottomMargin_) * sy) -
+                        (printPageInfo_ ? RoundEven(double(infoHeight_mm_) * sy) : 0);
+  const double rowHeight = fixedCellHeight_ ? double(cellHeight_mm_) * sy
+                                            : double(grid_->DefaultRowHeight()) * double(rowScale_) * sy;
+  // Rows of no height all fit on one page.
+  if (!(rowHeight > 0)) return std::max(1, grid_->RowCount() - grid_->FixedRows());
+  const long rows = long(Trunc(height / rowHeight)) - grid_->FixedRows();
+  return int(std::clamp(rows, 1L, long(std::numeric_limits<int>::max())));
+}
+
+std::uint16_t TPrintTab::PageCount() const {
+  if (!grid_) return 0;
+  const int n = grid_->RowCount() - 2;
+  if (n < 1) {
+    // A grid with one body row has a page when that row holds any text: a document
+    // of one entry prints. A blank body row (an empty document) has none.
+    for (int r = grid_->FixedRows(); r < grid_->RowCount(); ++r)
+      for (int c = 0; c < grid_->ColCount(); ++c)
+        if (!IsBlank(grid_->Cells(c, r))) return 1;
+    return 0;
+  }
+  const long pages = long(n / RowsPerPage()) + 1;
+  return std::uint16_t(std::min(pages, long(std::numeric_limits<std::uint16_t>::max())));
+}
+
+void TPrintTab::PrintPage(std::uint16_t page) {
+  if (NoPrinterInstalled()) {
+    if (!platform::AskErrorQuestion(platform::AnsiToQString(kNoPrinter))) return;
+    if (!platform::PrintOutputReady()) {
+      platform::ShowErrorBox(platform::TApplication::Title(), platform::NoPrintOutputText());
+      return;
+    }
+  }
+  if (!grid_) throw EPrintTabError(kNoGrid);
+  if (page == 0 || page > PageCount()) {
+    platform::ShowMessage(QString::fromLatin1(kNoPage));
+    return;
+  }
+  platform::TPrintJob job(platform::AnsiToQString(pageInfo_));
+  InitPrinterResolution();
+  LayOutPage(job.Canvas(), page, pixelsPerMmX_, pixelsPerMmY_, platform::PrinterPageWidth());
+  job.End();
+}
+
+const QImage& TPrintTab::DrawPage(int page) {
+  platform::SetPrinterOrientation(orientation_);
+  InitPrinterResolution();
+  if (!(pixelsPerMmX_ > 0) || !(pixelsPerMmY_ > 0)) throw platform::EPrinterError("The printer reports no resolution.");
+  const int width = std::max(1, RoundEven(platform::PrinterPageWidth() / double(pixelsPerMmX_) * 3));
+  const int height = std::max(1, RoundEven(platform::PrinterPageHeight() / double(pixelsPerMmY_) * 3));
+  if (pageBitmap_.width() != width || pageBitmap_.height() != height)
+    pageBitmap_ = QImage(width, height, QImage::Format_RGB32);
+  {
+    QPainter canvas(&pageBitmap_);
+    canvas.setPen(QPen(Qt::black, 0));
+    canvas.setBrush(Qt::white);
+    canvas.drawRect(0, 0, width - 1, height - 1);
+    if (!grid_) throw EPrintTabError(kNoGrid);
+    if (page >= 1 && page <= PageCount()) {
+      LayOutPage(canvas, page, 2.8, 2.8, width);
+      return pageBitmap_;
+    }
+  }
+  platform::ShowMessage(QString::fromLatin1(kNoPage));
+  return pageBitmap_;
+}
+
+void TPrintTab::LayOutPage(QPainter& canvas, int page, double sx, double sy, int pageWidth) const {
+  const platform::TStringGrid& grid = *grid_;
+  const int cols = grid.ColCount();
+  const int width = pageWidth - RoundEven((leftMargin_ + rightMargin_) * sx);
+
+  std::vector<int> colWidth(std::size_t(std::max(cols, 0)));
+  double sum = 0;
+  for (int j = 0; j < cols; ++j) sum += grid.ColWidths(j);
+  if (autoCellsWidth_ && !(sum > 0)) {
+    // Columns of no width at all share the width between the margins equally.
+    for (int j = 0; j < cols; ++j) colWidth[std::size_t(j)] = RoundEven(double(width) / cols);
+  } else {
+    const double k = autoCellsWidth_ ? (width / sx) / sum : double(columnScale_);
+    for (int j = 0; j < cols; ++j) colWidth[std::size_t(j)] = RoundEven(grid.ColWidths(j) * sx * k);
+  }
+  auto rowHeight = [&](int r) {
+    return fixedCellHeight_ ? RoundEven(double(cellHeight_mm_) * sy)
+                            : RoundEven(grid.RowHeights(r) * sy * double(rowScale_));
+  };
+
+  // The band with the page line, centred over the width between the margins as
+  // measured from the page's left edge.
+  const int band = printPageInfo_ ? RoundEven(double(infoHeight_mm_) * sy) : 0;
+  if (printPageInfo_) {
+    canvas.setFont(pageInfoFont_.Font);
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const QString text = platform::AnsiToQString(pageInfo_);
+    const int x = (width - metrics.horizontalAdvance(text)) / 2;
+    const int y = (band - metrics.height()) / 2;
+    canvas.setBrush(Qt::white);
+    canvas.setBackground(Qt::white);
+    canvas.setBackgroundMode(Qt::OpaqueMode);
+    canvas.setPen(pageInfoFont_.Color);
+    canvas.drawText(QPoint(x, y + metrics.ascent()), text);
+    canvas.setBackgroundMode(Qt::TransparentMode);
+  }
+
+  canvas.setFont(tableFont_.Font);
+  const QFontMetrics metrics = canvas.fontMetrics();
+  const QPen border(ColorOf(penColor_), 0, Qt::SolidLine);
+  const QPen text(tableFont_.Color);
+  const QColor fixed = grid.FixedColor();
+  // One cell: outlined and filled (right and bottom edges exclusive), then its text
+  // clipped inside the border, its top-left corner 6 device pixels in.
+  auto cell = [&](int x, int y, int w, int h, const QColor& fill, const std::string& cellText) {
+    if (w <= 0 || h <= 0) return;
+    canvas.setPen(border);
+    canvas.setBrush(fill);
+    canvas.drawRect(x, y, w - 1, h - 1);
+    if (cellText.empty() || w <= 2 || h <= 2) return;
+    canvas.setClipRect(QRect(x + 1, y + 1, w - 2, h - 2));
+    canvas.setPen(text);
+    canvas.drawText(QPoint(x + 6, y + 6 + metrics.ascent()), platform::AnsiToQString(cellText));
+    canvas.setClipping(false);
+  };
+
+  const int left = RoundEven(leftMargin_ * sx);
+  int y = RoundEven(((printPageInfo_ ? double(infoHeight_mm_) : 0.0) + topMargin_) * sy);
+  for (int r = 0; r < grid.FixedRows(); ++r) {
+    int x = left;
+    for (int j = 0; j < cols; ++j) {
+      cell(x, y, colWidth[std::size_t(j)], rowHeight(r), fixed, grid.Cells(j, r));
+      x += colWidth[std::size_t(j)];
+    }
+    y += rowHeight(r);
+  }
+
+  const long long perPage = RowsPerPage();
+  const long long first = perPage * (page - 1) + grid.FixedRows();
+  const long long last = std::min<long long>(perPage * page + grid.FixedRows() - 1, grid.RowCount() - 1);
+  for (long long row = first; row <= last; ++row) {
+    const int r = int(row);
+    int x = left;
+    for (int j = 0; j < cols; ++j) {
+      const std::string& cellText = grid.Cells(j, r);
+      if (borderIfCellEmpty_ || !IsBlank(cellText))
+        cell(x, y, colWidth[std::size_t(j)], rowHeight(r), j < grid.FixedCols() ? fixed : QColor(Qt::white), cellText);
+      x += colWidth[std::size_t(j)];
+    }
+    y += rowHeight(r);
+  }
+}
+
+std::string FormatPageLine(const std::string& documentName, int page, int pages) {
+  return FormatText(GetLangText(MessageTexts, 35), {documentName, std::to_string(page), std::to_string(pages)});
+}

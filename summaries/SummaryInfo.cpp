@@ -1,0 +1,141 @@
+#include "summaries/SummaryInfo.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <memory>
+
+#include "documents/DocumentFormat.h"
+#include "platform/Codepage.h"
+#include "platform/Modal.h"
+#include "shell/Users.h"
+#include "summaries/SummaryTexts.h"
+
+bool InfoChanged = false;
+bool InfoPainted = false;
+
+namespace {
+
+constexpr int ColumnWidth = 145;
+
+template <class W>
+W* Place(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* w = new W(parent);
+  w->setObjectName(QString::fromLatin1(name));
+  w->setGeometry(geometry);
+  return w;
+}
+
+QLabel* Heading(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* label = Place<QLabel>(parent, name, geometry);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+QLabel* Value(QWidget* parent, const char* name, const QRect& geometry, Qt::Alignment alignment) {
+  auto* label = Place<QLabel>(parent, name, geometry);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(alignment | Qt::AlignVCenter);
+  return label;
+}
+
+}  // namespace
+
+TfSumInfo::TfSumInfo(QWidget* parent)
+    : platform::TForm<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("fSumInfo"));
+  StaticText5 = Heading(this, "StaticText5", {8, 4, ColumnWidth, 16});
+  Label1 = Value(this, "Label1", {8, 20, ColumnWidth, 16}, Qt::AlignHCenter);
+  StaticText1 = Heading(this, "StaticText1", {8, 38, ColumnWidth, 16});
+  Label2 = Value(this, "Label2", {8, 54, ColumnWidth, 16}, Qt::AlignHCenter);
+  Label8 = Value(this, "Label8", {8, 68, ColumnWidth, 16}, Qt::AlignHCenter);
+  StaticText2 = Heading(this, "StaticText2", {8, 86, ColumnWidth, 16});
+  Label3 = Value(this, "Label3", {8, 102, ColumnWidth, 16}, Qt::AlignHCenter);
+
+  StaticText4 = Heading(this, "StaticText4", {164, 4, 192, 16});
+  Bevel1 = Place<QFrame>(this, "Bevel1", {164, 22, 192, 92});
+  Bevel1->setFrameShape(QFrame::Box);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Label4 = Value(this, "Label4", {172, 28, 178, 18}, Qt::AlignLeft);
+  Label5 = Value(this, "Label5", {172, 49, 178, 18}, Qt::AlignLeft);
+  Label6 = Value(this, "Label6", {172, 70, 178, 18}, Qt::AlignLeft);
+  Label7 = Value(this, "Label7", {172, 91, 178, 18}, Qt::AlignLeft);
+
+  Bevel2 = Place<QFrame>(this, "Bevel2", {4, 120, 356, 2});
+  Bevel2->setFrameShape(QFrame::HLine);
+  Bevel2->setFrameShadow(QFrame::Sunken);
+  CheckBox1 = Place<QCheckBox>(this, "CheckBox1", {8, 128, 260, 20});
+  Button1 = Place<QPushButton>(this, "Button1", {280, 125, 76, 25});
+  Button1->setDefault(true);
+  setFixedSize(364, 153);
+
+  // A programmatic tick counts as a click, as the box's click event does.
+  connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+void TfSumInfo::FormCreate() {
+  InfoChanged = false;
+  InfoPainted = false;
+  using summaries::Caption;
+  setWindowTitle(Caption(128));
+  StaticText5->setText(Caption(117));
+  StaticText1->setText(Caption(118));
+  StaticText2->setText(Caption(119));
+  StaticText4->setText(Caption(120));
+  CheckBox1->setText(Caption(58));
+  Button1->setText(Caption(124));
+}
+
+void TfSumInfo::FormPaint() { InfoPainted = true; }
+
+void TfSumInfo::CheckBox1Click() {
+  if (InfoPainted)
+    InfoChanged = true;
+  else
+    InfoPainted = true;
+}
+
+void TfSumInfo::Button1Click() { Close(); }
+
+bool ShowSummaryInformation(TSummaryHeader& header, const TSummaryTotalsTexts& totals) {
+  using platform::AnsiToQString;
+  using summaries::CaptionText;
+  std::unique_ptr<TfSumInfo> dialog(platform::CreateForm<TfSumInfo>());
+  const std::string user = CurrentUser.UserName.str();
+  dialog->CheckBox1->setText(dialog->CheckBox1->text() + AnsiToQString(user));
+  dialog->Label1->setText(AnsiToQString(header.CreationDate.str()));
+  const std::string period = header.PeriodText.str();
+  switch (header.SummaryKind) {
+    case 0:
+      dialog->Label2->setText(AnsiToQString(CaptionText(109) + " (" + period + ")"));
+      break;
+    case 1:
+      dialog->Label2->setText(AnsiToQString(CaptionText(110) + " (" + period + ")"));
+      break;
+    case 2:
+      dialog->Label2->setText(AnsiToQString(CaptionText(111)));
+      break;
+    case 3:
+      dialog->Label2->setText(AnsiToQString(CaptionText(112)));
+      dialog->Label8->setText(AnsiToQString("(" + period + ")"));
+      break;
+    default:
+      break;
+  }
+  dialog->Label3->setText(QString::number(header.DocumentCount));
+  dialog->CheckBox1->setChecked(header.OwnerKey != 0);
+  dialog->Label4->setText(AnsiToQString(CaptionText(113) + totals[0]));
+  dialog->Label5->setText(AnsiToQString(CaptionText(114) + totals[1]));
+  dialog->Label6->setText(AnsiToQString(CaptionText(115) + totals[2]));
+  dialog->Label7->setText(AnsiToQString(CaptionText(116) + totals[3]));
+  platform::ShowModal(dialog.get());
+  if (!InfoChanged) return false;
+  header.OwnerKey = dialog->CheckBox1->isChecked() ? StringKey(user) : 0;
+  return true;
+}
