@@ -28,23 +28,19 @@ void TfQEV::Hadavsboroch1Click(QObject* Sender) {
 }
 
 void TfQEV::Novuvate1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->Novuvate1->trigger();
+  if (Owner) Owner->Novuvate1Click(Sender);
 }
 
 void TfQEV::Prihlsiuvatea1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->Prihlsiuvatea1->trigger();
+  if (Owner) Owner->Prihlsiuvatea1Click(Sender);
 }
 
 void TfQEV::Odhlsiuvatea1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->Odhlsiuvatea1->trigger();
+  if (Owner) Owner->Odhlsiuvatea1Click(Sender);
 }
 
 void TfQEV::Odobrauvarea1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->Zruiuvarea1->trigger();
+  if (Owner) Owner->Zruiuvarea1Click(Sender);
 }
 
 // --- Document commands built with their dialogs ---
