@@ -1,22 +1,32 @@
-// Writing and reading 100,000 NormalBase entries through the document engine,
-// each against plain write/read of the same whole records (no scrambling) in the
-// same run. The engine/raw ratios come last.
+// The record-file engine against the physical floor of this machine, in one run.
+//
+// Floors: reading a file is one read() of the whole file plus a memcpy of its bytes;
+// a durable write is one write() of the same bytes into a new file, fsync and rename.
+// Every engine operation runs paired with its floor on the same bytes, and the
+// ratios engine / floor are printed last. Files: 100,000 NormalBase entries (11.6 MB) and a
+// summary of 100,000 rows (6 MB), in a temporary folder on the same file system as
+// /tmp.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "documents/DocumentFile.h"
+#include "documents/SummaryFile.h"
 
 namespace {
 
 constexpr int kEntries = 100000;
-constexpr std::size_t kRecord = 116;
+constexpr int kRows = 100000;
 
 const std::string& Folder() {
   static const std::string folder = [] {
@@ -27,14 +37,7 @@ const std::string& Folder() {
   return folder;
 }
 
-const std::string& EnginePath() {
-  static const std::string p = Folder() + "/engine.qv3";
-  return p;
-}
-const std::string& RawPath() {
-  static const std::string p = Folder() + "/raw.qv3";
-  return p;
-}
+std::string PathOf(const char* name) { return Folder() + "/" + name; }
 
 TEntryRecord SampleEntry(int i) {
   TEntryRecord e;
@@ -47,113 +50,264 @@ TEntryRecord SampleEntry(int i) {
   return e;
 }
 
-void WriteEngineDocument() {
+// The entries a save hands to the engine one by one, each freshly filled: a few
+// hundred distinct ones, so that the benchmark measures the engine rather than the
+// memory traffic of 100 MB of prepared entries.
+const std::vector<TEntryRecord>& SampleEntries() {
+  static const std::vector<TEntryRecord> entries = [] {
+    std::vector<TEntryRecord> v;
+    for (int i = 0; i < 256; ++i) v.push_back(SampleEntry(i));
+    return v;
+  }();
+  return entries;
+}
+
+void WriteEngineDocument(const std::string& path) {
+  const std::vector<TEntryRecord>& entries = SampleEntries();
   platform::RecordFile file;
-  CreateDocumentFile(file, EnginePath(), "bench", TRecordSizeKind::NormalBase, false);
-  for (int i = 0; i < kEntries; ++i) WriteDocumentRecord(file, SampleEntry(i));
+  CreateDocumentFile(file, path, "bench", TRecordSizeKind::NormalBase, false);
+  for (int i = 0; i < kEntries; ++i) WriteDocumentRecord(file, entries[std::size_t(i) % entries.size()]);
   if (!CloseDocumentFile(file)) std::abort();
 }
 
-// The raw baseline writes the bytes of the engine's file, record by record.
-const std::vector<char>& RawBytes() {
-  static const std::vector<char> bytes = [] {
-    WriteEngineDocument();
-    std::vector<char> b(DocumentHeaderSize + kEntries * kRecord);
-    const int fd = ::open(EnginePath().c_str(), O_RDONLY);
-    if (fd < 0 || ::read(fd, b.data(), b.size()) != ssize_t(b.size())) std::abort();
-    ::close(fd);
-    return b;
+const std::vector<TSummaryFileRecord>& SampleRows() {
+  static const std::vector<TSummaryFileRecord> rows = [] {
+    std::vector<TSummaryFileRecord> v(256);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      v[i].RowText = "Potraviny a drogerie (POT" + std::to_string(i) + ")";
+      v[i].Income = 1500.5;
+      v[i].Expense = 123.45 * double(i % 13);
+      v[i].EntryCount = int(i % 40);
+    }
+    return v;
   }();
+  return rows;
+}
+
+void WriteEngineSummary(const std::string& path) {
+  const std::vector<TSummaryFileRecord>& rows = SampleRows();
+  platform::RecordFile file;
+  TSummaryHeader header;
+  OpenSummaryFile(file, path, header);
+  std::memcpy(header.Magic, SummaryMagic, 4);
+  header.CreationDate = "15.12.2026";
+  header.PeriodText = "December/2026";
+  WriteSummaryHeader(file, header);
+  for (int i = 0; i < kRows; ++i) {
+    TSummaryFileRecord row = rows[std::size_t(i) % rows.size()];  // scrambled in place by the write
+    WriteSummaryRecord(file, row);
+  }
+  if (!CloseSummaryFile(file)) std::abort();
+}
+
+std::vector<char> FileBytes(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0) std::abort();
+  std::vector<char> bytes(std::size_t(st.st_size));
+  if (::read(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
+  ::close(fd);
   return bytes;
 }
 
-void WriteRawDocument() {
-  const auto& bytes = RawBytes();
-  const int fd = ::open(RawPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::write(fd, bytes.data(), DocumentHeaderSize) != ssize_t(DocumentHeaderSize)) std::abort();
-  for (int i = 0; i < kEntries; ++i)
-    if (::write(fd, bytes.data() + DocumentHeaderSize + std::size_t(i) * kRecord, kRecord) != ssize_t(kRecord))
-      std::abort();
-  ::close(fd);
+// The files every run reads, made once by the engine itself.
+const std::string& DocumentPath() {
+  static const std::string p = [] {
+    const std::string path = PathOf("read.qv3");
+    WriteEngineDocument(path);
+    return path;
+  }();
+  return p;
 }
 
-void BM_WriteEngine(benchmark::State& state) {
-  for (auto _ : state) WriteEngineDocument();
-  state.SetItemsProcessed(state.iterations() * kEntries);
+const std::string& SummaryPath() {
+  static const std::string p = [] {
+    const std::string path = PathOf("read.sm3");
+    WriteEngineSummary(path);
+    return path;
+  }();
+  return p;
 }
 
-void BM_WriteRaw(benchmark::State& state) {
-  for (auto _ : state) WriteRawDocument();
-  state.SetItemsProcessed(state.iterations() * kEntries);
-}
+// --- floors ------------------------------------------------------------------------
 
-void BM_ReadEngine(benchmark::State& state) {
-  RawBytes();
-  double sum = 0;
-  for (auto _ : state) {
-    platform::RecordFile file;
-    TDocumentHeader header;
-    if (!OpenDocumentFile(file, EnginePath(), header)) std::abort();
-    TEntryRecord e;
-    for (int i = 0; i < kEntries; ++i) {
-      ReadDocumentRecord(file, e);
-      sum += e.Income + e.ItemName.Length;
-    }
-    CloseDocumentFile(file);
-  }
-  benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * kEntries);
-}
-
-void BM_ReadRaw(benchmark::State& state) {
-  WriteRawDocument();
-  char record[kRecord];
-  double sum = 0;
-  for (auto _ : state) {
-    const int fd = ::open(RawPath().c_str(), O_RDWR);
-    if (fd < 0 || ::read(fd, record, DocumentHeaderSize) != ssize_t(DocumentHeaderSize)) std::abort();
-    for (int i = 0; i < kEntries; ++i) {
-      if (::read(fd, record, kRecord) != ssize_t(kRecord)) std::abort();
-      sum += record[12];
-    }
+// One read() of the whole file and a copy of its bytes.
+struct ReadFloor {
+  explicit ReadFloor(const std::string& path) : path(path), in(FileBytes(path).size()), out(in.size()) {}
+  void operator()() {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::read(fd, in.data(), in.size()) != ssize_t(in.size())) std::abort();
     ::close(fd);
+    std::memcpy(out.data(), in.data(), in.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
   }
+  std::string path;
+  std::vector<char> in, out;
+};
+
+// One write() of the same bytes into a new file, fsync, rename over the old one.
+struct DurableWriteFloor {
+  DurableWriteFloor(const std::string& source, const char* target)
+      : bytes(FileBytes(source)), path(PathOf(target)), temp(path + ".tmp") {}
+  ~DurableWriteFloor() { std::remove(path.c_str()); }
+  void operator()() {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::fsync(fd) != 0) std::abort();
+    ::close(fd);
+    if (::rename(temp.c_str(), path.c_str()) != 0) std::abort();
+  }
+  std::vector<char> bytes;
+  std::string path, temp;
+};
+
+// --- the engine ------------------------------------------------------------------
+
+// How the summary run and the search read a document: up to the record count,
+// stopping at the end of the file.
+void DocumentReadByCount() {
+  platform::RecordFile file;
+  TDocumentHeader header;
+  if (!OpenDocumentFile(file, DocumentPath(), header)) std::abort();
+  TEntryRecord e;
+  double sum = 0;
+  const int count = DocumentRecordCount(file);
+  for (int i = 0; i < count && !file.Eof(); ++i) {
+    ReadDocumentRecord(file, e);
+    sum += e.Income + e.ItemName.Length;
+  }
+  CloseDocumentFile(file);
   benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * kEntries);
 }
 
-BENCHMARK(BM_WriteEngine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteRaw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadEngine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
-
-// Keeps the real time per iteration of every run besides the usual console output.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
+// How a window loads a document: until the end of the file.
+void DocumentReadToEnd() {
+  platform::RecordFile file;
+  TDocumentHeader header;
+  if (!OpenDocumentFile(file, DocumentPath(), header)) std::abort();
+  TEntryRecord e;
+  double sum = 0;
+  while (!file.Eof()) {
+    ReadDocumentRecord(file, e);
+    sum += e.Income + e.ItemName.Length;
   }
-  std::map<std::string, double> seconds;
+  CloseDocumentFile(file);
+  benchmark::DoNotOptimize(sum);
+}
+
+void SummaryReadToEnd() {
+  platform::RecordFile file;
+  TSummaryHeader header;
+  if (!OpenSummaryFile(file, SummaryPath(), header)) std::abort();
+  SkipSummaryHeader(file);
+  TSummaryFileRecord row;
+  double sum = 0;
+  while (!file.Eof()) {
+    ReadSummaryRecord(file, row);
+    sum += row.Income + row.RowText.Length;
+  }
+  CloseSummaryFile(file);
+  benchmark::DoNotOptimize(sum);
+}
+
+// --- pairing -----------------------------------------------------------------------
+
+template <class F>
+double SecondsOf(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Outcome {
+  double ratio, engineMs, floorMs;
 };
+std::map<std::string, Outcome>& Outcomes() {
+  static std::map<std::string, Outcome> outcomes;
+  return outcomes;
+}
+
+// Each iteration runs the floor and the engine operation on the same bytes, one
+// right after the other (in turns first), so that both meet the same state of the
+// machine; the ratio reported is the median of the iterations' ratios.
+template <class Floor, class Engine>
+void Paired(benchmark::State& state, const char* name, Floor& floor, Engine engine) {
+  floor();
+  engine();  // warm the page cache and the allocator for both
+  std::vector<double> ratios, engines, floors;
+  bool floorFirst = true;
+  for (auto _ : state) {
+    double f, e;
+    if (floorFirst) {
+      f = SecondsOf(floor);
+      e = SecondsOf(engine);
+    } else {
+      e = SecondsOf(engine);
+      f = SecondsOf(floor);
+    }
+    floorFirst = !floorFirst;
+    state.SetIterationTime(e);
+    ratios.push_back(e / f);
+    engines.push_back(e);
+    floors.push_back(f);
+  }
+  const Outcome o{Median(ratios), Median(engines) * 1e3, Median(floors) * 1e3};
+  state.counters["floor_ms"] = o.floorMs;
+  state.counters["ratio"] = o.ratio;
+  Outcomes()[name] = o;
+}
+
+void BM_DocumentReadByCount(benchmark::State& state) {
+  ReadFloor floor(DocumentPath());
+  Paired(state, "DocumentReadByCount", floor, DocumentReadByCount);
+}
+void BM_DocumentReadToEnd(benchmark::State& state) {
+  ReadFloor floor(DocumentPath());
+  Paired(state, "DocumentReadToEnd", floor, DocumentReadToEnd);
+}
+void BM_DocumentBalance(benchmark::State& state) {
+  ReadFloor floor(DocumentPath());
+  Paired(state, "DocumentBalance", floor, [] { benchmark::DoNotOptimize(DocumentBalance(DocumentPath())); });
+}
+void BM_DocumentWrite(benchmark::State& state) {
+  DurableWriteFloor floor(DocumentPath(), "floor.qv3");
+  const std::string path = PathOf("engine.qv3");
+  Paired(state, "DocumentWrite", floor, [&] { WriteEngineDocument(path); });
+  std::remove(path.c_str());
+}
+void BM_SummaryReadToEnd(benchmark::State& state) {
+  ReadFloor floor(SummaryPath());
+  Paired(state, "SummaryReadToEnd", floor, SummaryReadToEnd);
+}
+void BM_SummaryWrite(benchmark::State& state) {
+  DurableWriteFloor floor(SummaryPath(), "floor.sm3");
+  const std::string path = PathOf("engine.sm3");
+  Paired(state, "SummaryWrite", floor, [&] { WriteEngineSummary(path); });
+  std::remove(path.c_str());
+}
+
+BENCHMARK(BM_DocumentReadByCount)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
+BENCHMARK(BM_DocumentReadToEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
+BENCHMARK(BM_DocumentBalance)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
+BENCHMARK(BM_DocumentWrite)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_SummaryReadToEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
+BENCHMARK(BM_SummaryWrite)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::remove(EnginePath().c_str());
-  std::remove(RawPath().c_str());
+  benchmark::RunSpecifiedBenchmarks();
+  std::remove(PathOf("read.qv3").c_str());
+  std::remove(PathOf("read.sm3").c_str());
   ::rmdir(Folder().c_str());
-  auto ratio = [&](const char* engine, const char* raw) {
-    const auto e = reporter.seconds.find(engine), r = reporter.seconds.find(raw);
-    if (e == reporter.seconds.end() || r == reporter.seconds.end() || r->second <= 0) return;
-    std::printf("%s / %s = %.2f\n", engine, raw, e->second / r->second);
-  };
-  ratio("BM_WriteEngine", "BM_WriteRaw");
-  ratio("BM_ReadEngine", "BM_ReadRaw");
+  std::printf("\nengine / physical floor, median of paired runs\n");
+  for (const auto& [name, o] : Outcomes())
+    std::printf("  %-36s %7.2f  (%.2f ms / %.2f ms)\n", name.c_str(), o.ratio, o.engineMs, o.floorMs);
   return 0;
 }

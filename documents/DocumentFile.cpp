@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <random>
+#include <stdexcept>
 #include <sys/stat.h>
 
 TDocumentHeader CurrentDocumentHeader;
@@ -33,10 +34,19 @@ void SkipRecords(platform::RecordFile& file, std::int64_t count, std::size_t siz
 
 int ClampToInt(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX)); }
 
+// A header whose kind has no record layout would give a file that never opens
+// again, with every entry silently left out: it is refused before anything is written.
+void RequireRecordLayout(std::uint8_t kind, const std::string& name) {
+  if (RecordSizeOf(kind) == 0)
+    throw std::invalid_argument("No record layout for the record-size kind " + std::to_string(kind) +
+                                " of the document " + name);
+}
+
 }  // namespace
 
 bool OpenDocumentFile(platform::RecordFile& file, const std::string& name, TDocumentHeader& header) {
-  if (file.IsOpen()) file.Close();
+  // Assign closes an open file first; a save still under way on this handle is
+  // discarded, never committed half-written.
   file.Assign(name);
   if (!file.TryReset(platform::OpenMode::ReadWrite)) return false;
   if (file.Size() < std::int64_t(DocumentHeaderSize)) return false;
@@ -98,6 +108,7 @@ void WriteDocumentRecord(platform::RecordFile& file, const TEntryRecord& entry) 
 }
 
 void WriteNewDocumentHeader(platform::RecordFile& file, TDocumentHeader& header) {
+  RequireRecordLayout(header.RecordSizeKind, file.Name());
   file.Rewrite();
   header.SetMagic(DocumentMagic);
   CurrentDocumentHeader = header;
@@ -110,6 +121,7 @@ void WriteNewDocumentHeader(platform::RecordFile& file, TDocumentHeader& header)
 
 void CreateDocumentFile(platform::RecordFile& file, const std::string& name, const std::string& owner,
                         TRecordSizeKind kind, bool ownerOnly) {
+  RequireRecordLayout(static_cast<std::uint8_t>(kind), name);
   static std::mt19937 random{std::random_device{}()};
   TDocumentHeader header;
   header.SetMagic(DocumentMagic);

@@ -18,9 +18,11 @@ extern TDocumentHeader CurrentDocumentHeader;
 
 // True when the file holds a header with a known magic and a record-size kind that
 // has a layout; the header then holds the plain password and the position is on the
-// first record. Missing, unopenable (read-only too), short or unknown files answer false.
+// first record. Missing, unopenable (read-only too), short or unknown files answer
+// false. A save under way on the handle is discarded, not committed.
 bool OpenDocumentFile(platform::RecordFile& file, const std::string& name, TDocumentHeader& header);
-// Rewinds to the first record, reloading CurrentDocumentHeader from the file.
+// Rewinds to the first record, reloading CurrentDocumentHeader from the file. On a
+// handle whose save has not been closed, the unsaved content is discarded.
 void ReadDocumentHeader(platform::RecordFile& file);
 // False when the close (or the commit of a rewrite) failed; never throws.
 bool CloseDocumentFile(platform::RecordFile& file);
@@ -34,9 +36,12 @@ void SeekDocumentRecord(platform::RecordFile& file, int n);
 void ReadDocumentRecord(platform::RecordFile& file, TEntryRecord& entry);
 void WriteDocumentRecord(platform::RecordFile& file, const TEntryRecord& entry);
 // Starts the new content of the assigned file with the header (magic set to "FK3"
-// in the caller's header, which keeps the plain password).
+// in the caller's header, which keeps the plain password). A header whose
+// record-size kind has no layout throws std::invalid_argument and writes nothing.
 void WriteNewDocumentHeader(platform::RecordFile& file, TDocumentHeader& header);
-// A new empty document with random key selectors, open after its header.
+// A new empty document with random key selectors, open after its header. A kind
+// outside 0..2 throws std::invalid_argument; nothing is written and the handle is
+// left as it was.
 void CreateDocumentFile(platform::RecordFile& file, const std::string& name, const std::string& owner,
                         TRecordSizeKind kind, bool ownerOnly);
 // Income minus expense over all entries; 0 for a missing file or one that is not a document.

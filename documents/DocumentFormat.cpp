@@ -19,55 +19,112 @@ std::array<std::uint8_t, 10> KeysOf(const TDocumentHeader& source) {
   return keys;
 }
 
-void Apply(const std::array<std::uint8_t, 10>& keys, bool scramble, char* chars, std::size_t n) {
-  for (std::size_t i = 0, j = 0; i < n; ++i, j = j == 9 ? 0 : j + 1) {
-    const auto c = static_cast<std::uint8_t>(chars[i]);
-    chars[i] = static_cast<char>(scramble ? c + keys[j] : c - keys[j]);
+// The bytes added to a string's characters position by position under one selector
+// source: its ten keys repeated over the 255 positions of a short string, for
+// scrambling, and their negatives for unscrambling.
+struct KeyStream {
+  std::uint8_t Scramble[256];
+  std::uint8_t Unscramble[256];
+};
+
+// The stream of the source; made once for each set of selectors and kept, since a
+// document's records all use the same one.
+const KeyStream& StreamOf(const TDocumentHeader& source) {
+  struct Cached {
+    bool Valid = false;
+    std::uint8_t Id[11] = {};
+    KeyStream Stream;
+  };
+  thread_local Cached cache;
+  std::uint8_t id[11];
+  id[0] = source.HasMagic(OldDocumentMagic) ? 1 : 0;
+  std::memcpy(id + 1, source.KeySelectors, 10);
+  if (!cache.Valid || std::memcmp(id, cache.Id, sizeof id) != 0) {
+    const auto keys = KeysOf(source);
+    for (std::size_t i = 0; i < 256; ++i) {
+      cache.Stream.Scramble[i] = keys[i % 10];
+      cache.Stream.Unscramble[i] = static_cast<std::uint8_t>(-keys[i % 10]);
+    }
+    std::memcpy(cache.Id, id, sizeof id);
+    cache.Valid = true;
   }
+  return cache.Stream;
+}
+
+// chars[i] += add[i] modulo 256 for i < n, eight bytes at a time: the low seven bits
+// of each byte are added without carrying into the next byte, the top bit by xor.
+void AddBytes(char* chars, const std::uint8_t* add, std::size_t n) {
+  constexpr std::uint64_t kLow = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, chars + i, 8);
+    std::memcpy(&b, add + i, 8);
+    const std::uint64_t sum = ((a & kLow) + (b & kLow)) ^ ((a ^ b) & kHigh);
+    std::memcpy(chars + i, &sum, 8);
+  }
+  for (; i < n; ++i) chars[i] = static_cast<char>(static_cast<std::uint8_t>(chars[i]) + add[i]);
+}
+
+void Apply(const KeyStream& stream, bool scramble, char* chars, std::size_t n) {
+  const std::uint8_t* add = scramble ? stream.Scramble : stream.Unscramble;
+  // Longer texts go on with the same cycle of ten.
+  for (; n > 250; chars += 250, n -= 250) AddBytes(chars, add, 250);
+  AddBytes(chars, add, n);
 }
 
 std::string Transformed(const std::string& text, const char* magic, bool scramble) {
   TDocumentHeader source = CurrentDocumentHeader;
   source.SetMagic(magic);
   std::string out = text.substr(0, 255);
-  Apply(KeysOf(source), scramble, out.data(), out.size());
+  Apply(StreamOf(source), scramble, out.data(), out.size());
   return out;
 }
 
+// The string fields are encoded and decoded where they stand in the record bytes:
+// a length byte, the characters, zeros up to the capacity. All N character bytes are
+// copied and (un)scrambled, a fixed amount of work without branches on the length,
+// and those past the text cleared afterwards.
 template <std::size_t N>
-void EncodeField(const std::array<std::uint8_t, 10>& keys, const ShortString<255>& from, ShortString<N>& to) {
-  to.assign(std::string_view(from.Chars, std::min<std::size_t>(from.Length, N)));
-  Apply(keys, true, to.Chars, to.Length);
+void EncodeField(const KeyStream& keys, const ShortString<255>& from, std::uint8_t* at) {
+  const std::size_t n = std::min<std::size_t>(from.Length, N);
+  at[0] = static_cast<std::uint8_t>(n);
+  std::memcpy(at + 1, from.Chars, N);
+  AddBytes(reinterpret_cast<char*>(at + 1), keys.Scramble, N);
+  std::memset(at + 1 + n, 0, N - n);
 }
 
+// Only the characters the old text held past the new one and the field's width are
+// cleared, not all 255.
 template <std::size_t N>
-void DecodeField(const std::array<std::uint8_t, 10>& keys, const ShortString<N>& from, ShortString<255>& to) {
-  to.assign(std::string_view(from.Chars, std::min<std::size_t>(from.Length, N)));
-  Apply(keys, false, to.Chars, to.Length);
+void DecodeField(const KeyStream& keys, const std::uint8_t* at, ShortString<255>& to) {
+  const std::size_t n = std::min<std::size_t>(at[0], N);
+  const std::size_t end = std::max<std::size_t>(N, to.Length);
+  std::memcpy(to.Chars, at + 1, N);
+  AddBytes(to.Chars, keys.Unscramble, N);
+  std::memset(to.Chars + n, 0, end - n);
+  to.Length = static_cast<std::uint8_t>(n);
 }
 
 template <typename Record>
-void EncodeAs(const std::array<std::uint8_t, 10>& keys, const TEntryRecord& entry, std::uint8_t* out) {
-  Record r{};
-  EncodeField(keys, entry.Date, r.Date);
-  EncodeField(keys, entry.ItemName, r.ItemName);
-  EncodeField(keys, entry.ShortcutCode, r.ShortcutCode);
-  EncodeField(keys, entry.Note, r.Note);
-  r.Income.set(entry.Income);
-  r.Expense.set(entry.Expense);
-  std::memcpy(out, &r, sizeof r);
+void EncodeAs(const KeyStream& keys, const TEntryRecord& entry, std::uint8_t* out) {
+  EncodeField<decltype(Record::Date)::Capacity>(keys, entry.Date, out + offsetof(Record, Date));
+  EncodeField<decltype(Record::ItemName)::Capacity>(keys, entry.ItemName, out + offsetof(Record, ItemName));
+  EncodeField<decltype(Record::ShortcutCode)::Capacity>(keys, entry.ShortcutCode, out + offsetof(Record, ShortcutCode));
+  EncodeField<decltype(Record::Note)::Capacity>(keys, entry.Note, out + offsetof(Record, Note));
+  std::memset(out + offsetof(Record, Padding), 0, sizeof(Record::Padding));
+  std::memcpy(out + offsetof(Record, Income), &entry.Income, 8);
+  std::memcpy(out + offsetof(Record, Expense), &entry.Expense, 8);
 }
 
 template <typename Record>
-void DecodeAs(const std::array<std::uint8_t, 10>& keys, const std::uint8_t* in, TEntryRecord& entry) {
-  Record r;
-  std::memcpy(&r, in, sizeof r);
-  DecodeField(keys, r.Date, entry.Date);
-  DecodeField(keys, r.ItemName, entry.ItemName);
-  DecodeField(keys, r.ShortcutCode, entry.ShortcutCode);
-  DecodeField(keys, r.Note, entry.Note);
-  entry.Income = r.Income.get();
-  entry.Expense = r.Expense.get();
+void DecodeAs(const KeyStream& keys, const std::uint8_t* in, TEntryRecord& entry) {
+  DecodeField<decltype(Record::Date)::Capacity>(keys, in + offsetof(Record, Date), entry.Date);
+  DecodeField<decltype(Record::ItemName)::Capacity>(keys, in + offsetof(Record, ItemName), entry.ItemName);
+  DecodeField<decltype(Record::ShortcutCode)::Capacity>(keys, in + offsetof(Record, ShortcutCode), entry.ShortcutCode);
+  DecodeField<decltype(Record::Note)::Capacity>(keys, in + offsetof(Record, Note), entry.Note);
+  std::memcpy(&entry.Income, in + offsetof(Record, Income), 8);
+  std::memcpy(&entry.Expense, in + offsetof(Record, Expense), 8);
 }
 
 }  // namespace
@@ -77,9 +134,9 @@ std::string UnscrambleTextA(const std::string& text) { return Transformed(text, 
 std::string ScrambleTextB(const std::string& text) { return Transformed(text, DocumentMagic, true); }
 std::string UnscrambleTextB(const std::string& text) { return Transformed(text, DocumentMagic, false); }
 
-void ScrambleWith(const TDocumentHeader& source, char* chars, std::size_t n) { Apply(KeysOf(source), true, chars, n); }
+void ScrambleWith(const TDocumentHeader& source, char* chars, std::size_t n) { Apply(StreamOf(source), true, chars, n); }
 void UnscrambleWith(const TDocumentHeader& source, char* chars, std::size_t n) {
-  Apply(KeysOf(source), false, chars, n);
+  Apply(StreamOf(source), false, chars, n);
 }
 
 std::int32_t StringKey(const std::string& text) {
@@ -95,7 +152,7 @@ std::int32_t StringKey(const std::string& text) {
 }
 
 void EncodeEntry(const TDocumentHeader& source, const TEntryRecord& entry, std::uint8_t* out) {
-  const auto keys = KeysOf(source);
+  const KeyStream& keys = StreamOf(source);
   switch (source.RecordSizeKind) {
     case 0: EncodeAs<TSmartBaseRecord>(keys, entry, out); break;
     case 1: EncodeAs<TNormalBaseRecord>(keys, entry, out); break;
@@ -105,7 +162,7 @@ void EncodeEntry(const TDocumentHeader& source, const TEntryRecord& entry, std::
 }
 
 void DecodeEntry(const TDocumentHeader& source, const std::uint8_t* in, TEntryRecord& entry) {
-  const auto keys = KeysOf(source);
+  const KeyStream& keys = StreamOf(source);
   switch (source.RecordSizeKind) {
     case 0: DecodeAs<TSmartBaseRecord>(keys, in, entry); break;
     case 1: DecodeAs<TNormalBaseRecord>(keys, in, entry); break;

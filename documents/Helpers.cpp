@@ -1,8 +1,10 @@
 #include "documents/Helpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,22 +29,51 @@ std::string Cut(std::string s) {
   throw EConvertError(message);
 }
 
-bool IsDigits(const std::string& s, std::size_t from, std::size_t to) {
-  if (from >= to) return false;
-  for (std::size_t i = from; i < to; ++i)
-    if (s[i] < '0' || s[i] > '9') return false;
-  return true;
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Blanks, an optional sign and at least one digit, nothing after them. Gives the
-// position of the first digit and whether the sign is "-".
-bool ParseIntegerPart(const std::string& s, std::size_t end, std::size_t& digits, bool& negative) {
+// An integer as the conversions read one: leading blanks, an optional sign and at
+// least one digit, nothing after them. Gives the digits and whether the sign is "-".
+bool ParseInteger(std::string_view s, std::string_view& digits, bool& negative) {
   std::size_t i = 0;
-  while (i < end && s[i] == ' ') ++i;
+  while (i < s.size() && s[i] == ' ') ++i;
   negative = false;
-  if (i < end && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  digits = i;
-  return IsDigits(s, i, end);
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  digits = s.substr(i);
+  return IsDigits(digits);
+}
+
+std::string_view WithoutLeadingZeros(std::string_view digits) {
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  return digits;
+}
+
+// The value of a decimal number written without a sign ("123", "123.0045"), rounded
+// once to the nearest double; no number for one beyond the range of a double.
+bool DecimalValue(const std::string& decimal, double& value) {
+  const auto [end, error] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+  return error == std::errc() && end == decimal.data() + decimal.size() && std::isfinite(value);
+}
+
+// a - 1 of a decimal integer a > 0.
+std::string Decremented(std::string_view a) {
+  std::string out(a);
+  std::size_t i = out.size();
+  while (i > 0 && out[i - 1] == '0') out[--i] = '9';
+  if (i > 0) --out[i - 1];
+  return std::string(WithoutLeadingZeros(out));
+}
+
+// 10^n - f, written with n digits, for 0 < f < 10^n (f has at most n digits).
+std::string ComplementTo(std::string_view f, std::size_t n) {
+  std::string out(n - f.size(), '0');
+  out.append(f);
+  for (char& c : out) c = char('9' - (c - '0'));
+  std::size_t i = n;
+  while (i > 0 && out[i - 1] == '9') out[--i] = '0';
+  if (i > 0) ++out[i - 1];
+  return out;
 }
 
 }  // namespace
@@ -70,31 +101,58 @@ std::string AmountToText(double amount) {
 }
 
 double TextToAmount(const std::string& text) {
-  const std::size_t point = text.find('.');
-  const std::size_t end = point == std::string::npos ? text.size() : point;
-  std::size_t digits = 0;
+  const std::string_view all(text);
+  const std::size_t point = all.find('.');
+  std::string_view a;
   bool negative = false;
-  if (!ParseIntegerPart(text, end, digits, negative)) NotAnAmount(text);
-  // The fraction is digits only: a sign or a blank after the point is not an amount.
-  const std::size_t fractionLength = point == std::string::npos ? 0 : text.size() - point - 1;
-  if (fractionLength > 0 && !IsDigits(text, point + 1, text.size())) NotAnAmount(text);
+  if (!ParseInteger(all.substr(0, point), a, negative)) NotAnAmount(text);
+  a = WithoutLeadingZeros(a);
 
-  const std::string integerDigits = text.substr(digits, end - digits);
-  const long long a = integerDigits.size() <= 12 ? std::atoll(integerDigits.c_str()) : LLONG_MAX;
-  const bool fitsInteger = negative ? a <= 2147483648LL : a <= 2147483647LL;
-  if (point == std::string::npos && fitsInteger) return negative ? -double(a) : double(a);
-  if (fitsInteger && fractionLength <= 9) {
-    const double f = fractionLength == 0 ? 0 : double(std::atoll(text.c_str() + point + 1));
-    const double value = double(a) + f / std::pow(10.0, double(fractionLength));
-    return negative ? -value : value;
+  // The fraction: the text after the point read as an integer f (blanks and a sign
+  // allowed, as the number check takes them), worth f / 10^n with n the number of
+  // characters after the point. So "1. 5" is 1.05 and "1.-5" is 0.95.
+  std::string_view f = "0";
+  bool fractionNegative = false;
+  std::size_t n = 0;
+  if (point != std::string_view::npos && point + 1 < all.size()) {
+    n = all.size() - point - 1;
+    if (!ParseInteger(all.substr(point + 1), f, fractionNegative)) NotAnAmount(text);
+    f = WithoutLeadingZeros(f);
   }
-  // Beyond the 32-bit integer part or nine fraction digits, the digits are read as
-  // the exact decimal number they write (correctly rounded) rather than wrapped.
-  std::string canonical = integerDigits;
-  if (fractionLength > 0) canonical.append(1, '.').append(text, point + 1, std::string::npos);
-  const double value = std::strtod(canonical.c_str(), nullptr);
-  // More digits than any amount can hold: no number to give, and infinity is none.
-  if (!std::isfinite(value)) NotAnAmount(text);
+  const bool fractionZero = f == "0";
+
+  // |a| + f / 10^n is one exact rational number; it is rounded to a double once.
+  // Small ones: numerator and power of ten are exact doubles, and one division
+  // rounds correctly.
+  constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+  double value = 0;
+  if (a.size() <= 9 && n <= 9) {
+    std::int64_t whole = 0, fraction = 0;
+    for (char c : a) whole = whole * 10 + (c - '0');
+    for (char c : f) fraction = fraction * 10 + (c - '0');
+    const std::int64_t numerator = whole * std::int64_t(kPowers[n]) + (fractionNegative ? -fraction : fraction);
+    if (numerator > -(std::int64_t(1) << 53) && numerator < (std::int64_t(1) << 53)) {
+      value = double(numerator) / kPowers[n];
+      if (value == 0) return 0;  // no negative zero
+      return negative ? -value : value;
+    }
+  }
+  // Any other: the same number written out in decimal, read with one rounding.
+  std::string decimal;
+  bool flip = false;
+  if (fractionZero) {
+    decimal = a;
+  } else if (!fractionNegative) {
+    decimal.append(a).append(1, '.').append(n - f.size(), '0').append(f);
+  } else if (a == "0") {
+    decimal.append("0.").append(n - f.size(), '0').append(f);
+    flip = true;  // 0 - f / 10^n
+  } else {
+    decimal.append(Decremented(a)).append(1, '.').append(ComplementTo(f, n));
+  }
+  if (!DecimalValue(decimal, value)) NotAnAmount(text);
+  if (flip) value = -value;
+  if (value == 0) return 0;
   return negative ? -value : value;
 }
 

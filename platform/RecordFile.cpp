@@ -1,5 +1,7 @@
 #include "platform/RecordFile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -58,9 +60,9 @@ unsigned DefaultMode() {
   return 0666u & ~unsigned(mask);
 }
 
-bool WriteAll(int fd, const char* p, std::size_t n) {
+bool WriteAllAt(int fd, const char* p, std::size_t n, std::int64_t at) {
   while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
+    const ssize_t w = ::pwrite(fd, p, n, off_t(at));
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -70,9 +72,42 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
       return false;
     }
     p += w;
+    at += w;
     n -= std::size_t(w);
   }
   return true;
+}
+
+// Reads up to n bytes at the offset; the count read (short only at the end of the
+// file), or -1 with errno set.
+ssize_t ReadAllAt(int fd, char* p, std::size_t n, std::int64_t at) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pread(fd, p + done, n - done, off_t(at + std::int64_t(done)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += std::size_t(r);
+  }
+  return ssize_t(done);
+}
+
+// An unnamed file is given its name through /proc/self/fd, which an unprivileged
+// process can link from; without /proc the named temporary file is used instead.
+bool CanLinkUnnamedFiles() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can;
+}
+
+std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A name for the temporary file beside the target that no other save uses at once.
+std::string TemporaryName(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  return FolderOf(target) + "/." + BaseOf(target) + "." + std::to_string(::getpid()) + "-" +
+         std::to_string(counter++);
 }
 
 }  // namespace
@@ -91,7 +126,7 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::Assign(const std::string& name) {
-  if (IsOpen()) Close();
+  CloseImplicitly();
   name_ = name;
 }
 
@@ -102,12 +137,36 @@ void RecordFile::Fail(int code, const std::string& what) {
   throw EInOutError(code, text);
 }
 
-void RecordFile::RequireOpen() const {
-  if (!IsOpen()) throw EInOutError(ioerror::FileNotOpen, TextOfCode(ioerror::FileNotOpen) + " (" + name_ + ")");
+void RecordFile::FailNotOpen() const {
+  throw EInOutError(ioerror::FileNotOpen, TextOfCode(ioerror::FileNotOpen) + " (" + name_ + ")");
+}
+
+void RecordFile::ResetState(std::int64_t size) noexcept {
+  pos_ = 0;
+  size_ = size;
+  bufferStart_ = 0;
+  bufferLength_ = 0;
+  bufferDirty_ = false;
+  writeFailed_ = false;
+}
+
+void RecordFile::EnsureBuffer() {
+  const std::size_t capacity = rewriting_ ? RewriteBufferSize : ReadBufferSize;
+  if (buffer_ && bufferCapacity_ == capacity) return;
+  buffer_ = std::make_unique<char[]>(capacity);
+  bufferCapacity_ = capacity;
+}
+
+bool RecordFile::CloseImplicitly() noexcept {
+  if (IsRewriting()) {
+    Discard();
+    return true;
+  }
+  return !IsOpen() || Close();
 }
 
 bool RecordFile::OpenExisting(OpenMode mode, int& code, std::string& text) noexcept {
-  if (IsOpen() && !Close()) {
+  if (!CloseImplicitly()) {
     code = lastError_ ? lastError_ : ioerror::DiskWrite;
     text = name_;
     return false;
@@ -116,31 +175,30 @@ bool RecordFile::OpenExisting(OpenMode mode, int& code, std::string& text) noexc
     code = ioerror::FileNotFound;
     return false;
   }
-  int flags = O_CLOEXEC;
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer; the file is
+  // checked to be a regular one before anything is read.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   flags |= mode == OpenMode::ReadOnly ? O_RDONLY : mode == OpenMode::WriteOnly ? O_WRONLY : O_RDWR;
   const int fd = ::open(name_.c_str(), flags);
   if (fd < 0) {
-    code = CodeOfErrno(errno);
+    code = errno == ENXIO ? ioerror::AccessDenied : CodeOfErrno(errno);
     text = name_;
     return false;
   }
   struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    code = ioerror::AccessDenied;
-    text = name_;
-    return false;
-  }
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   // A file without its owner-write bit is a read-only file, even for a user whom
   // the system would let write it anyway.
-  if (mode != OpenMode::ReadOnly && (st.st_mode & S_IWUSR) == 0) {
+  const bool writable = mode == OpenMode::ReadOnly || (st.st_mode & S_IWUSR) != 0;
+  const int status = regular && writable ? ::fcntl(fd, F_GETFL) : -1;
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     ::close(fd);
     code = ioerror::AccessDenied;
     text = name_;
     return false;
   }
   fd_ = fd;
-  writeFailed_ = false;
+  ResetState(st.st_size);
   return true;
 }
 
@@ -159,7 +217,7 @@ void RecordFile::Reset(OpenMode mode) {
 }
 
 void RecordFile::Rewrite() {
-  if (IsOpen() && !Close()) Fail(lastError_ ? lastError_ : ioerror::DiskWrite, name_);
+  if (!CloseImplicitly()) Fail(lastError_ ? lastError_ : ioerror::DiskWrite, name_);
   if (name_.empty()) Fail(ioerror::FileNotFound, name_);
   // A symbolic link is followed, so that the rename replaces the file it names.
   targetName_ = name_;
@@ -170,7 +228,7 @@ void RecordFile::Rewrite() {
   struct stat st {};
   targetOwner_ = targetGroup_ = -1;
   if (::stat(targetName_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) Fail(ioerror::AccessDenied, name_);
+    if (!S_ISREG(st.st_mode)) Fail(ioerror::AccessDenied, name_);
     if ((st.st_mode & S_IWUSR) == 0) Fail(ioerror::AccessDenied, name_);
     targetMode_ = st.st_mode & 07777;
     targetOwner_ = long(st.st_uid);
@@ -178,32 +236,58 @@ void RecordFile::Rewrite() {
   } else {
     targetMode_ = DefaultMode();
   }
-  std::string pattern = FolderOf(targetName_) + "/." + BaseOf(targetName_) + ".XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  const int fd = mkostemp(buf.data(), O_CLOEXEC);
-  if (fd < 0) Fail(CodeOfErrno(errno), name_);
+  const std::string folder = FolderOf(targetName_);
+  int fd = CanLinkUnnamedFiles() ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
+  tempName_.clear();
+  if (fd < 0) {
+    // No unnamed files on this file system: a hidden file beside the target.
+    std::string pattern = folder + "/." + BaseOf(targetName_) + ".XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    fd = mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) Fail(CodeOfErrno(errno), name_);
+    tempName_.assign(buf.data());
+  }
   fd_ = fd;
-  tempName_.assign(buf.data());
-  writeFailed_ = false;
+  rewriting_ = true;
+  ResetState(0);
 }
 
-void RecordFile::Read(void* buffer, std::size_t n) {
+void RecordFile::ReadFromFile(void* buffer, std::size_t n) {
   if (ReadUpTo(buffer, n) != n) Fail(ioerror::ReadBeyondEnd, name_);
 }
 
 std::size_t RecordFile::ReadUpTo(void* buffer, std::size_t n) {
   RequireOpen();
+  FlushPendingOrRaise();
   auto* p = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < n) {
-    const ssize_t r = ::read(fd_, p + done, n - done);
+    if (pos_ >= bufferStart_ && pos_ < bufferStart_ + std::int64_t(bufferLength_)) {
+      const std::size_t offset = std::size_t(pos_ - bufferStart_);
+      const std::size_t take = std::min(n - done, bufferLength_ - offset);
+      std::memcpy(p + done, buffer_.get() + offset, take);
+      done += take;
+      pos_ += std::int64_t(take);
+      continue;
+    }
+    if (n - done >= ReadBufferSize) {
+      // A large read goes straight to the caller's memory.
+      const ssize_t r = ReadAllAt(fd_, p + done, n - done, pos_);
+      if (r < 0) Fail(CodeOfErrno(errno), name_);
+      done += std::size_t(r);
+      pos_ += r;
+      break;
+    }
+    EnsureBuffer();
+    const ssize_t r = ReadAllAt(fd_, buffer_.get(), bufferCapacity_, pos_);
     if (r < 0) {
-      if (errno == EINTR) continue;
+      bufferLength_ = 0;
       Fail(CodeOfErrno(errno), name_);
     }
+    bufferStart_ = pos_;
+    bufferLength_ = std::size_t(r);
     if (r == 0) break;
-    done += std::size_t(r);
   }
   return done;
 }
@@ -214,37 +298,69 @@ void RecordFile::Write(const void* buffer, std::size_t n) {
     writeFailed_ = true;
     Fail(ioerror::DiskWrite, name_);
   }
-  if (!WriteAll(fd_, static_cast<const char*>(buffer), n)) {
-    writeFailed_ = true;
-    Fail(CodeOfErrno(errno), name_);
+  const auto* p = static_cast<const char*>(buffer);
+  if (!bufferDirty_) {
+    bufferLength_ = 0;  // the copy of the file would no longer be true
+  } else if (pos_ != bufferStart_ + std::int64_t(bufferLength_)) {
+    FlushPendingOrRaise();
+  }
+  if (bufferLength_ == 0) {
+    bufferStart_ = pos_;
+    EnsureBuffer();
+    if (n >= bufferCapacity_) {
+      if (!WriteAllAt(fd_, p, n, pos_)) {
+        writeFailed_ = true;
+        Fail(CodeOfErrno(errno), name_);
+      }
+      pos_ += std::int64_t(n);
+      size_ = std::max(size_, pos_);
+      return;
+    }
+  }
+  while (n > 0) {
+    const std::size_t take = std::min(n, bufferCapacity_ - bufferLength_);
+    std::memcpy(buffer_.get() + bufferLength_, p, take);
+    bufferLength_ += take;
+    bufferDirty_ = true;
+    p += take;
+    n -= take;
+    pos_ += std::int64_t(take);
+    size_ = std::max(size_, pos_);
+    if (bufferLength_ == bufferCapacity_) {
+      FlushPendingOrRaise();
+      bufferStart_ = pos_;
+    }
   }
 }
 
-std::int64_t RecordFile::Position() const {
-  RequireOpen();
-  const off_t pos = ::lseek(fd_, 0, SEEK_CUR);
-  if (pos < 0) throw EInOutError(CodeOfErrno(errno), TextOfCode(CodeOfErrno(errno)) + " (" + name_ + ")");
-  return pos;
+bool RecordFile::FlushPending() noexcept {
+  if (!bufferDirty_) return true;
+  const bool ok = WriteAllAt(fd_, buffer_.get(), bufferLength_, bufferStart_);
+  bufferDirty_ = false;
+  bufferLength_ = 0;
+  if (!ok) writeFailed_ = true;
+  return ok;
 }
 
-std::int64_t RecordFile::Size() const {
-  RequireOpen();
-  struct stat st {};
-  if (fstat(fd_, &st) != 0) throw EInOutError(CodeOfErrno(errno), TextOfCode(CodeOfErrno(errno)) + " (" + name_ + ")");
-  return st.st_size;
+void RecordFile::FlushPendingOrRaise() {
+  if (!FlushPending()) Fail(CodeOfErrno(errno), name_);
 }
 
 void RecordFile::Seek(std::int64_t position) {
   RequireOpen();
-  if (position < 0 || ::lseek(fd_, off_t(position), SEEK_SET) < 0) Fail(CodeOfErrno(position < 0 ? EINVAL : errno), name_);
+  if (position < 0) Fail(CodeOfErrno(EINVAL), name_);
+  pos_ = position;
 }
 
 void RecordFile::Truncate() {
-  const std::int64_t pos = Position();
-  if (::ftruncate(fd_, off_t(pos)) != 0) {
+  RequireOpen();
+  FlushPendingOrRaise();
+  bufferLength_ = 0;
+  if (::ftruncate(fd_, off_t(pos_)) != 0) {
     writeFailed_ = true;
     Fail(CodeOfErrno(errno), name_);
   }
+  size_ = pos_;
 }
 
 bool RecordFile::Close() noexcept {
@@ -252,19 +368,33 @@ bool RecordFile::Close() noexcept {
     lastError_ = ioerror::FileNotOpen;
     return false;
   }
-  if (!IsRewriting()) {
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    if (rc != 0) lastError_ = CodeOfErrno(errno);
-    return rc == 0;
+  if (IsRewriting()) return Commit();
+  bool ok = FlushPending();
+  if (!ok) lastError_ = CodeOfErrno(errno);
+  const int rc = ::close(fd_);
+  fd_ = -1;
+  if (rc != 0 && ok) {
+    ok = false;
+    lastError_ = CodeOfErrno(errno);
   }
-  // Commit the new content: on disk first, with the old file's permissions, then
-  // the rename that replaces the old file in one step.
-  bool ok = !writeFailed_;
+  return ok;
+}
+
+bool RecordFile::Commit() noexcept {
+  // The new content goes to disk first, with the old file's permissions, then gets
+  // its name beside the target, and the rename replaces the old file in one step.
+  bool ok = true;
+  const auto failed = [&](int code) {
+    if (ok) lastError_ = code;
+    ok = false;
+  };
+  if (!FlushPending())
+    failed(CodeOfErrno(errno));
+  else if (writeFailed_)
+    failed(lastError_ ? lastError_ : ioerror::DiskWrite);
   if (ok && failNextCommit) {
     failNextCommit = false;
-    ok = false;
-    lastError_ = ioerror::DiskWrite;
+    failed(ioerror::DiskWrite);
   }
   // The owner is carried over where the user may do so; a failure there is no
   // reason to lose the save.
@@ -272,21 +402,28 @@ bool RecordFile::Close() noexcept {
     const int ignored = ::fchown(fd_, uid_t(targetOwner_), gid_t(targetGroup_));
     (void)ignored;
   }
-  if (ok && (::fchmod(fd_, targetMode_) != 0 || ::fsync(fd_) != 0)) {
-    ok = false;
-    lastError_ = CodeOfErrno(errno);
+  if (ok && (::fchmod(fd_, targetMode_) != 0 || ::fsync(fd_) != 0)) failed(CodeOfErrno(errno));
+  if (ok && tempName_.empty()) {
+    // The unnamed file is linked under a fresh hidden name, then renamed: a crash
+    // between the two is the only moment a temporary file could be left.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string name = TemporaryName(targetName_);
+      if (::linkat(AT_FDCWD, FdPath(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        tempName_ = name;
+        break;
+      }
+      if (errno != EEXIST) break;
+    }
+    if (tempName_.empty()) failed(CodeOfErrno(errno));
   }
-  if (::close(fd_) != 0 && ok) {
-    ok = false;
-    lastError_ = CodeOfErrno(errno);
-  }
+  if (::close(fd_) != 0) failed(CodeOfErrno(errno));
   fd_ = -1;
-  if (ok && ::rename(tempName_.c_str(), targetName_.c_str()) != 0) {
-    ok = false;
-    lastError_ = CodeOfErrno(errno);
-  }
+  rewriting_ = false;
+  bufferLength_ = 0;
+  bufferDirty_ = false;
+  if (ok && ::rename(tempName_.c_str(), targetName_.c_str()) != 0) failed(CodeOfErrno(errno));
   if (!ok) {
-    ::unlink(tempName_.c_str());
+    if (!tempName_.empty()) ::unlink(tempName_.c_str());
   } else {
     const int dir = ::open(FolderOf(targetName_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -300,12 +437,17 @@ bool RecordFile::Close() noexcept {
 
 void RecordFile::Discard() noexcept {
   if (!IsOpen()) return;
+  if (!IsRewriting()) {
+    Close();
+    return;
+  }
+  bufferLength_ = 0;
+  bufferDirty_ = false;
   ::close(fd_);
   fd_ = -1;
-  if (IsRewriting()) {
-    ::unlink(tempName_.c_str());
-    tempName_.clear();
-  }
+  rewriting_ = false;
+  if (!tempName_.empty()) ::unlink(tempName_.c_str());
+  tempName_.clear();
 }
 
 }  // namespace platform

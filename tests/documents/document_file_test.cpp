@@ -4,9 +4,14 @@
 
 #include <QDir>
 #include <cstring>
+#include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "documents/DocumentFile.h"
+#include "documents/Helpers.h"
+#include "documents/OldVersionImport.h"
+#include "documents/SummaryFile.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -291,4 +296,84 @@ TEST_F(DocumentFileTest, SaveReplacesTheDocumentOnlyAtClose) {
   ASSERT_TRUE(CloseDocumentFile(file));
   TDocumentHeader reread;
   EXPECT_EQ(LoadItemNames(path_, reread), std::vector<std::string>{"Item 9"});
+}
+
+// A save abandoned by an exception half-way (a grid cell that is no amount, say) is
+// discarded when its handle is opened or rewound again: the document keeps all its
+// entries instead of being replaced by the rows written so far.
+TEST_F(DocumentFileTest, AnAbandonedSaveIsDiscardedWhenItsHandleIsReused) {
+  ASSERT_TRUE(testsupport::WriteFileBytes(path_, DocumentBytes("FK3", 1, 4)));
+  const std::string before = testsupport::ReadFileBytes(path_);
+  struct Case {
+    const char* name;
+    void (*reuse)(platform::RecordFile&, const std::string&);
+  };
+  const Case cases[] = {
+      {"OpenDocumentFile",
+       [](platform::RecordFile& f, const std::string& p) {
+         TDocumentHeader h;
+         ASSERT_TRUE(OpenDocumentFile(f, p, h));
+       }},
+      {"ReadDocumentHeader", [](platform::RecordFile& f, const std::string&) { ReadDocumentHeader(f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDocumentHeader header;
+    LoadItemNames(path_, header);
+    platform::RecordFile file;
+    file.Assign(path_);
+    WriteNewDocumentHeader(file, header);
+    WriteDocumentRecord(file, testsupport::ToEntryRecord(Numbered(100)));
+    c.reuse(file, path_);
+    EXPECT_EQ(testsupport::ReadFileBytes(path_), before);
+    std::vector<std::string> names;
+    while (!file.Eof()) {
+      TEntryRecord e;
+      ReadDocumentRecord(file, e);
+      names.push_back(e.ItemName.str());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Item 0", "Item 1", "Item 2", "Item 3"}));
+    EXPECT_TRUE(CloseDocumentFile(file));
+    EXPECT_EQ(testsupport::ReadFileBytes(path_), before);
+    EXPECT_EQ(FolderEntries(folder_.path()), std::vector<std::string>{"doc.qv3"});
+  }
+}
+
+// A kind without record layout (a damaged settings byte can hand one over) would
+// give a file that never opens again: it is refused before anything is written.
+TEST_F(DocumentFileTest, AKindWithoutRecordLayoutIsRefusedBeforeAnythingIsWritten) {
+  platform::RecordFile file;
+  EXPECT_THROW(CreateDocumentFile(file, path_, "Jana", static_cast<TRecordSizeKind>(7), false),
+               std::invalid_argument);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_TRUE(FolderEntries(folder_.path()).empty());
+
+  ASSERT_TRUE(testsupport::WriteFileBytes(path_, DocumentBytes("FK3", 1, 2)));
+  const std::string before = testsupport::ReadFileBytes(path_);
+  EXPECT_THROW(CreateDocumentFile(file, path_, "Jana", static_cast<TRecordSizeKind>(3), true), std::invalid_argument);
+  TDocumentHeader header;
+  LoadItemNames(path_, header);
+  header.RecordSizeKind = 7;
+  file.Assign(path_);
+  EXPECT_THROW(WriteNewDocumentHeader(file, header), std::invalid_argument);
+  EXPECT_FALSE(CloseDocumentFile(file));
+  EXPECT_EQ(testsupport::ReadFileBytes(path_), before);
+}
+
+// A FIFO where a document, a summary or an import source is expected is refused as
+// a missing file is, and nothing waits for a writer.
+TEST_F(DocumentFileTest, AFifoIsNoDocumentAndIsNeverWaitedOn) {
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  alarm(20);  // a regression would hang in open(); the alarm ends the test instead
+  platform::RecordFile file;
+  TDocumentHeader header;
+  EXPECT_FALSE(OpenDocumentFile(file, path_, header));
+  EXPECT_EQ(DocumentBalance(path_), 0);
+  EXPECT_FALSE(FileAvailable(path_));
+  TSummaryHeader summary;
+  EXPECT_FALSE(OpenSummaryFile(file, path_, summary));
+  CreateDocumentFile(ImportTargetFile, folder_.file("import.qv3"), "jana", TRecordSizeKind::NormalBase, false);
+  EXPECT_THROW(ImportOldVersionFile(path_), platform::EInOutError);
+  EXPECT_TRUE(CloseDocumentFile(ImportTargetFile));
+  alarm(0);
 }

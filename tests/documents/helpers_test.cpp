@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 
 #include "documents/Helpers.h"
@@ -44,7 +46,8 @@ TEST(AmountText, TextToAmountTable) {
 }
 
 TEST(AmountText, BadTextsRaiseAConversionError) {
-  for (const char* text : {"", " ", ".5", "1,5", "abc", "1.5x", "5 ", "1.-5", "1. 5", "-", "-.5", "1..2", "- 5", "0x10"}) {
+  for (const char* text : {"", " ", ".5", "1,5", "abc", "1.5x", "5 ", "1.5 ", "1. ", "1.+", "1.- 5", "1.5-", "-", "-.5",
+                           "1..2", "- 5", "0x10"}) {
     EXPECT_THROW(TextToAmount(text), EConvertError) << '"' << text << '"';
   }
   // Digits beyond the range of any amount give no number, not infinity.
@@ -56,6 +59,36 @@ TEST(AmountText, BadTextsRaiseAConversionError) {
   } catch (const EConvertError& e) {
     EXPECT_NE(std::string(e.what()).find("1,5"), std::string::npos);
   }
+}
+
+// Every text of two decimals reads as the double nearest to its value, which for
+// c cents is c / 100 (both exact, one correctly rounded division).
+TEST(AmountText, EveryCentFromMinusToPlusThousandReadsAsTheNearestDouble) {
+  for (int cents = -100000; cents <= 100000; ++cents) {
+    const int whole = std::abs(cents) / 100, hundredths = std::abs(cents) % 100;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%d.%02d", cents < 0 ? "-" : "", whole, hundredths);
+    ASSERT_EQ(TextToAmount(text), cents / 100.0) << text;
+    ASSERT_EQ(AmountToText(TextToAmount(text)), AmountToText(cents / 100.0)) << text;
+  }
+}
+
+// The fraction is the text after the point read as an integer, blanks and sign
+// included, over ten to the number of its characters; the sign before the point
+// applies to the whole.
+TEST(AmountText, TheFractionIsAnIntegerAfterThePoint) {
+  struct Case {
+    const char* text;
+    double amount;
+  };
+  const Case cases[] = {
+      {"1. 5", 1.05},  {"1.+5", 1.05},  {"1.-5", 0.95},  {"-1.-5", -0.95}, {"0.-5", -0.05},
+      {"-0.-5", 0.05}, {"2.  7", 2.007}, {"5.-50", 4.95},  {"7.-0", 7},      {"3000000000.-25", 2999999999.975},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextToAmount(c.text), c.amount) << c.text;
+  // Beyond nine characters after the point the same rule holds, read exactly.
+  EXPECT_EQ(TextToAmount("1.-0000000005"), 0.99999999995);
+  EXPECT_EQ(TextToAmount("-12345678901.     -1"), -12345678900.9999999);
 }
 
 TEST(Helpers, UserTextScramblerShiftsByPositionAndRoundTrips) {

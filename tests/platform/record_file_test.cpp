@@ -2,9 +2,15 @@
 // replaces a file.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <cstring>
 #include <functional>
+#include <random>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/RecordFile.h"
 #include "tests/support/TempProgramFolder.h"
@@ -21,8 +27,24 @@ int CodeOf(const std::function<void()>& f) {
   return 0;
 }
 
+// Record i of a file of numbered records: its number, then filler that differs per record.
+std::string RecordOf(int i, std::size_t size) {
+  std::string r = std::to_string(i) + ":";
+  while (r.size() < size) r.push_back(char('A' + (i + r.size()) % 26));
+  return r;
+}
+
 class RecordFileTest : public ::testing::Test {
  protected:
+  // Every entry of the folder, hidden ones included.
+  std::vector<std::string> FolderEntries() const {
+    std::vector<std::string> out;
+    for (const QString& n : QDir(QString::fromStdString(folder_.path()))
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+      out.push_back(n.toStdString());
+    return out;
+  }
+
   void TearDown() override {
     platform::FailNthRecordFileWriteForTests(0);
     platform::FailNextRecordFileCommitForTests(false);
@@ -100,15 +122,178 @@ TEST_F(RecordFileTest, RewriteReplacesTheFileAtCloseOnlyAndKeepsItsPermissions) 
   struct stat st {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
 
-  // Reset of a file being rewritten commits it first and reopens it.
+// A save abandoned half-way (an exception between the writes, the handle reused for
+// something else) must not put its first records in place of the file.
+TEST_F(RecordFileTest, OnlyAnExplicitCloseCommitsARewrite) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::RecordFile&)> implicitClose;
+    bool reopened;  // the handle then holds the old file, open
+  };
+  const Case cases[] = {
+      {"Assign", [](platform::RecordFile& f) { f.Assign(f.Name()); }, false},
+      {"Reset", [](platform::RecordFile& f) { f.Reset(); }, true},
+      {"TryReset", [](platform::RecordFile& f) { EXPECT_TRUE(f.TryReset(platform::OpenMode::ReadOnly)); }, true},
+      {"Rewrite", [](platform::RecordFile& f) { f.Rewrite(); }, false},
+      {"destructor", [](platform::RecordFile&) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(testsupport::WriteFileBytes(path_, "old content"));
+    {
+      platform::RecordFile f;
+      f.Assign(path_);
+      f.Rewrite();
+      f.Write("first rows", 10);
+      c.implicitClose(f);
+      EXPECT_EQ(testsupport::ReadFileBytes(path_), "old content");
+      if (c.reopened) {
+        char buf[11];
+        f.Read(buf, 11);
+        EXPECT_EQ(std::string(buf, 11), "old content");
+      }
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(path_), "old content");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"f.bin"});
+  }
+}
+
+// While a rewrite is under way nothing but the old file has a name in the folder, so
+// a program killed at that moment leaves no temporary file behind.
+TEST_F(RecordFileTest, ARewriteUnderWayNamesNoFileInTheFolder) {
+  ASSERT_TRUE(testsupport::WriteFileBytes(path_, "old"));
+  platform::RecordFile f;
+  f.Assign(path_);
   f.Rewrite();
-  f.Write("again", 5);
+  const std::string big(200000, 'n');
+  f.Write(big.data(), big.size());
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"f.bin"});
+  ASSERT_TRUE(f.Close());
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"f.bin"});
+  EXPECT_EQ(testsupport::ReadFileBytes(path_), big);
+}
+
+// Records read through the buffer across its 64 KiB boundaries: every record whole
+// and in place, and a record cut off at the end still raises at that record.
+TEST_F(RecordFileTest, BufferedReadsKeepEveryRecordAndRaiseAtAPartialLastOne) {
+  constexpr int kRecords = 1500;
+  constexpr std::size_t kSize = 116;
+  std::string bytes;
+  for (int i = 0; i < kRecords; ++i) bytes += RecordOf(i, kSize);
+  bytes += std::string(50, 'z');
+  ASSERT_TRUE(testsupport::WriteFileBytes(path_, bytes));
+  platform::RecordFile f;
+  f.Assign(path_);
   f.Reset();
-  char buf[5];
-  f.Read(buf, 5);
-  EXPECT_EQ(std::string(buf, 5), "again");
+  EXPECT_EQ(f.Size(), std::int64_t(bytes.size()));
+  char record[kSize];
+  int read = 0;
+  EXPECT_EQ(CodeOf([&] {
+              while (!f.Eof()) {
+                f.Read(record, kSize);
+                ASSERT_EQ(std::string(record, kSize), RecordOf(read, kSize)) << read;
+                ++read;
+              }
+            }),
+            platform::ioerror::ReadBeyondEnd);
+  EXPECT_EQ(read, kRecords);
+  EXPECT_EQ(f.Position(), std::int64_t(bytes.size()));
+  // Back to a record in an earlier buffer, and one read larger than the buffer.
+  f.Seek(700 * kSize);
+  f.Read(record, kSize);
+  EXPECT_EQ(std::string(record, kSize), RecordOf(700, kSize));
+  std::string large(100000, '\0');
+  f.Seek(3);
+  f.Read(large.data(), large.size());
+  EXPECT_EQ(large, bytes.substr(3, large.size()));
   EXPECT_TRUE(f.Close());
+}
+
+// Reads, writes, seeks and truncations in any order give the bytes and answers of
+// the same operations on a plain string: in place on an existing file and in a
+// rewrite, with pieces smaller and larger than the buffer.
+TEST_F(RecordFileTest, BufferedOperationsMatchAPlainModel) {
+  for (const bool rewrite : {false, true}) {
+    SCOPED_TRACE(rewrite ? "rewrite" : "in place");
+    std::string model = rewrite ? std::string() : std::string(150000, 'o');
+    ASSERT_TRUE(testsupport::WriteFileBytes(path_, std::string(150000, 'o')));
+    platform::RecordFile f;
+    f.Assign(path_);
+    if (rewrite)
+      f.Rewrite();
+    else
+      f.Reset();
+    std::mt19937 random(rewrite ? 7 : 11);
+    std::size_t pos = 0;
+    const std::size_t sizes[] = {1, 60, 116, 4000, 65535, 65536, 70000, 200000};
+    for (int step = 0; step < 3000; ++step) {
+      const std::size_t n = sizes[random() % std::size(sizes)] / (1 + random() % 3);
+      switch (random() % 5) {
+        case 0:
+        case 1: {
+          std::string piece(n, char('a' + step % 26));
+          f.Write(piece.data(), piece.size());
+          if (model.size() < pos + n) model.resize(pos + n, '\0');
+          model.replace(pos, n, piece);
+          pos += n;
+          break;
+        }
+        case 2: {
+          std::string got(n, '\0');
+          const std::size_t r = f.ReadUpTo(got.data(), n);
+          const std::string expected = pos < model.size() ? model.substr(pos, n) : std::string();
+          ASSERT_EQ(got.substr(0, r), expected) << step;
+          pos += r;
+          break;
+        }
+        case 3:
+          pos = random() % (model.size() + 100);
+          f.Seek(std::int64_t(pos));
+          break;
+        case 4:
+          if (random() % 8 == 0) {
+            f.Truncate();
+            model.resize(pos, '\0');
+          }
+          break;
+      }
+      ASSERT_EQ(f.Position(), std::int64_t(pos)) << step;
+      ASSERT_EQ(f.Size(), std::int64_t(model.size())) << step;
+    }
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(testsupport::ReadFileBytes(path_), model);
+  }
+}
+
+// A FIFO, a socket or a device where a file is expected is refused at once, in every
+// open mode, as a file that is not there; nothing waits for a writer.
+TEST_F(RecordFileTest, SpecialFilesAreRefusedWithoutWaiting) {
+  const std::string fifo = folder_.file("fifo"), socketPath = folder_.file("socket");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  alarm(20);  // a regression would hang in open(); the alarm ends the test instead
+  for (const std::string& special : {fifo, socketPath, std::string("/dev/null"), std::string("/dev/zero")}) {
+    for (const auto mode : {platform::OpenMode::ReadOnly, platform::OpenMode::WriteOnly, platform::OpenMode::ReadWrite}) {
+      SCOPED_TRACE(special + " mode " + std::to_string(int(mode)));
+      platform::RecordFile f;
+      f.Assign(special);
+      EXPECT_FALSE(f.TryReset(mode));
+      EXPECT_FALSE(f.IsOpen());
+      EXPECT_NE(CodeOf([&] { f.Reset(mode); }), 0);
+    }
+  }
+  platform::RecordFile f;
+  f.Assign(fifo);
+  EXPECT_EQ(CodeOf([&] { f.Rewrite(); }), platform::ioerror::AccessDenied);
+  alarm(0);
+  close(s);
 }
 
 TEST_F(RecordFileTest, AbandonedOrFailedRewritesLeaveTheOldFile) {
