@@ -229,6 +229,9 @@ TEST_F(LoginTest, TheCommandLineDocumentBelongsToTheFirstLoginOnly) {
     TempProgramFolder program;
     ASSERT_TRUE(WriteFileBytes(program.file("program.usr"), UserBytes("ANNA", "")));
     Start(argument);
+    // The account window reports that the document is not there.
+    ModalResponder responder;
+    if (QString::fromLatin1(argument).endsWith(QLatin1String(".Qv3"))) responder.expect("msgForm").click("Button4");
     Show();
     EXPECT_TRUE(LoggedIn);
     EXPECT_EQ(StartupDocument, "");
