@@ -1,4 +1,678 @@
 #include "account/AccountWindow.h"
 
-// Until the window lands, no document opens.
-TfQEV* OpenAccountWindow(const std::string&) { return nullptr; }
+#include <QAction>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <array>
+
+#include "documents/DocumentFile.h"
+#include "documents/Helpers.h"
+#include "documents/LanguageTexts.h"
+#include "documents/MessageBox.h"
+#include "documents/TextFormat.h"
+#include "platform/Application.h"
+#include "platform/Codepage.h"
+#include "platform/MenuMerge.h"
+#include "platform/StringGrid.h"
+#include "plugins/PluginCenter.h"
+#include "plugins/PluginClient.h"
+#include "shell/MainForm.h"
+#include "shell/UserSettings.h"
+#include "shell/Users.h"
+
+std::string ModifiedText;
+TLastSearchRecord TLastSearch;
+
+namespace {
+
+constexpr char WindowNamePrefix[] = "fQEV";
+constexpr int GridRowHeight = 18;
+// Share of the grid width per column, in percent (99 in all).
+constexpr std::array<int, DocumentColumns> ColumnPercents = {4, 10, 27, 8, 10, 10, 10, 20};
+// The header texts of columns 0 to 7 (CaptionTexts).
+constexpr std::array<int, DocumentColumns> HeaderCaptions = {125, 14, 15, 18, 16, 17, 126, 19};
+// The fixed cells' colour of the window's design.
+const QColor FixedCellColor(0xB6, 0xC0, 0xC7);
+// Room the grid keeps on both sides of a cell text.
+constexpr int CellTextMargin = 4;
+// The plug-in buttons of the window.
+constexpr int PluginButtonWidth = 30;
+constexpr int PluginButtonHeight = 28;
+constexpr char FatalCloseText[] = "Fatal error by closing. Skiping all steps! Changes will probably not saved!";
+
+std::string FileNamePart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+QString Ansi(const std::string& text) { return platform::AnsiToQString(text); }
+
+std::string Message(int item, std::initializer_list<std::string> args) {
+  return FormatText(GetLangText(MessageTexts, item), args);
+}
+
+// The account windows of the main window still open, in child order.
+std::vector<TfQEV*> OpenAccountWindows() {
+  std::vector<TfQEV*> windows;
+  if (!Form1) return windows;
+  for (QMdiSubWindow* child : Form1->MDIChildren())
+    if (auto* window = qobject_cast<TfQEV*>(child)) windows.push_back(window);
+  return windows;
+}
+
+// "fQEV" for the first account window, "fQEV_1", "fQEV_2", ... while that is taken.
+QString UniqueWindowName(const QMdiArea* area) {
+  QSet<QString> taken;
+  if (area)
+    for (const QMdiSubWindow* child : area->subWindowList()) taken.insert(child->objectName());
+  const QString base = QString::fromLatin1(WindowNamePrefix);
+  if (!taken.contains(base)) return base;
+  for (int n = 1;; ++n) {
+    const QString name = base + QStringLiteral("_%1").arg(n);
+    if (!taken.contains(name)) return name;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+
+TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(owner) {
+  setObjectName(UniqueWindowName(owner ? owner->MdiArea : nullptr));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  ClientArea = new QWidget(this);
+  ClientArea->setObjectName(QStringLiteral("ClientArea"));
+  auto* layout = new QVBoxLayout(ClientArea);
+  layout->setContentsMargins(0, 0, 0, 0);
+  CreateGrid();
+  layout->addWidget(dTab);
+  setWidget(ClientArea);
+
+  MyHint = new QLabel(ClientArea);
+  MyHint->setObjectName(QStringLiteral("MyHint"));
+  MyHint->setFrameShape(QFrame::Box);
+  MyHint->setTextFormat(Qt::PlainText);
+  MyHint->setAutoFillBackground(true);
+  MyHint->setPalette(QToolTip::palette());
+  MyHint->setFont(dTab->font());
+  MyHint->setMouseTracking(true);
+  MyHint->installEventFilter(this);
+  MyHint->hide();
+  invisible = new QLabel(ClientArea);
+  invisible->setObjectName(QStringLiteral("invisible"));
+  invisible->setFont(dTab->font());
+  invisible->hide();
+
+  CreateMenus();
+
+  fQevPluginSpravca = new TPluginClient(this);
+  fQevPluginSpravca->setObjectName(QStringLiteral("fQevPluginSpravca"));
+  fQevPluginSpravca->PluginCenter = owner ? owner->PluginCenter1 : nullptr;
+  fQevPluginSpravca->MainMenu = MainMenu1;
+  fQevPluginSpravca->ToolBar = owner ? owner->Plugins : nullptr;
+  fQevPluginSpravca->FormName = "fQev";
+  fQevPluginSpravca->ButtonWidth = PluginButtonWidth;
+  fQevPluginSpravca->ButtonHeight = PluginButtonHeight;
+  fQevPluginSpravca->MenuIcons = true;
+  fQevPluginSpravca->ButtonIcons = true;
+  fQevPluginSpravca->FlatButtons = true;
+  fQevPluginSpravca->CanInstallToMenu = true;
+  fQevPluginSpravca->CanInstallToToolBar = true;
+  fQevPluginSpravca->CanSendControls = true;
+  fQevPluginSpravca->CanCreateControls = true;
+
+  auto fileDialog = [this](const char* name, QFileDialog::AcceptMode mode) {
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setAcceptMode(mode);
+    return dialog;
+  };
+  SaveDialog1 = fileDialog("SaveDialog1", QFileDialog::AcceptSave);
+  SaveDialog2 = fileDialog("SaveDialog2", QFileDialog::AcceptSave);
+  OpenDialog1 = fileDialog("OpenDialog1", QFileDialog::AcceptOpen);
+
+  setWindowIcon(owner ? owner->windowIcon() : QIcon());
+  if (owner) owner->MdiArea->addSubWindow(this);
+  resize(720, 420);
+}
+
+// The menu merge gives the main window its own menus back when MainMenu1 goes.
+TfQEV::~TfQEV() = default;
+
+void TfQEV::CreateGrid() {
+  dTab = new platform::TStringGrid(ClientArea);
+  dTab->setObjectName(QStringLiteral("dTab"));
+  dTab->SetColCount(DocumentColumns);
+  dTab->SetFixedRows(1);
+  dTab->SetFixedCols(1);
+  dTab->SetRowCount(2);
+  dTab->SetDefaultRowHeight(GridRowHeight);
+  dTab->SetRowSelect(true);
+  dTab->SetCellTips(false);  // MyHint shows what a cell cuts off
+  dTab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  dTab->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  dTab->SetColor(QToolTip::palette().color(QPalette::Inactive, QPalette::ToolTipBase));
+  dTab->SetFixedColor(FixedCellColor);
+  QFont font = dTab->font();
+  font.setBold(true);
+  font.setPointSize(8);
+  dTab->setFont(font);
+  dTab->horizontalHeader()->setFont(font);
+  dTab->verticalHeader()->setFont(font);
+  dTab->setMouseTracking(true);
+  dTab->viewport()->setMouseTracking(true);
+  dTab->horizontalHeader()->setMouseTracking(true);
+  dTab->verticalHeader()->setMouseTracking(true);
+  dTab->installEventFilter(this);
+  dTab->viewport()->installEventFilter(this);
+  dTab->horizontalHeader()->installEventFilter(this);
+  dTab->verticalHeader()->installEventFilter(this);
+  connect(dTab, &platform::TStringGrid::CellActivated, this, [this] { editovazpis1Click(dTab); });
+}
+
+void TfQEV::CreateMenus() {
+  // Without separators: plug-ins address the items by their positions.
+  MainMenu1 = new QMenuBar(this);
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  MainMenu1->setNativeMenuBar(false);
+  MainMenu1->hide();  // its items show in the main window's bar while the window is active
+
+  auto menu = [this](QWidget* parentMenu, const char* name) {
+    auto* m = new QMenu(parentMenu);
+    m->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    if (auto* bar = qobject_cast<QMenuBar*>(parentMenu))
+      bar->addMenu(m);
+    else
+      static_cast<QMenu*>(parentMenu)->addMenu(m);
+    return m;
+  };
+  using Handler = void (TfQEV::*)(QObject*);
+  auto item = [this](QMenu* parentMenu, const char* name, Handler handler, const QList<QKeySequence>& keys = {}) {
+    QAction* action = parentMenu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, [this, action, handler] { (this->*handler)(action); });
+    return action;
+  };
+  using K = QKeySequence;
+
+  Sbory1 = menu(MainMenu1, "Sbory1");
+  Novsbor1 = item(Sbory1, "Novsbor1", &TfQEV::Novsbor1Click, {K(Qt::CTRL | Qt::Key_N)});
+  Otvorisbor1 = item(Sbory1, "Otvorisbor1", &TfQEV::Otvorisbor1Click, {K(Qt::CTRL | Qt::Key_O)});
+  Uloisbor1 = item(Sbory1, "Uloisbor1", &TfQEV::Uloisbor1Click, {K(Qt::CTRL | Qt::Key_S)});
+  Uloiako2 = item(Sbory1, "Uloiako2", &TfQEV::Uloiako1Click);
+  Tlai1 = item(Sbory1, "Tlai1", &TfQEV::Tlai1Click, {K(Qt::CTRL | Qt::Key_P)});
+  Importovasbor1 = menu(Sbory1, "Importovasbor1");
+  StaraVerziaQEV1 = item(Importovasbor1, "StaraVerziaQEV1", &TfQEV::StaraVerziaQEV1Click);
+  Vlastnostisboru1 = item(Sbory1, "Vlastnostisboru1", &TfQEV::Vlastnostisboru1Click);
+  Zlohova2 = item(Sbory1, "Zlohova2", &TfQEV::Zlohova2Click);
+  Obnovizozlohy1 = item(Sbory1, "Obnovizozlohy1", &TfQEV::Obnovizozlohy1Click);
+  Koniec1 = item(Sbory1, "Koniec1", &TfQEV::Koniec1Click, {K(Qt::ALT | Qt::Key_F4)});
+
+  prevy1 = menu(MainMenu1, "prevy1");
+  Sp1 = item(prevy1, "Sp1", &TfQEV::Sp1Click, {K(Qt::CTRL | Qt::Key_Z)});
+  Obnovi1 = item(prevy1, "Obnovi1", &TfQEV::Obnovi1Click, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  Novuvate1 = item(prevy1, "Novuvate1", &TfQEV::Novuvate1Click);
+  Prihlsiuvatea1 = item(prevy1, "Prihlsiuvatea1", &TfQEV::Prihlsiuvatea1Click);
+  Odhlsiuvatea1 = item(prevy1, "Odhlsiuvatea1", &TfQEV::Odhlsiuvatea1Click);
+  Odobrauvarea1 = item(prevy1, "Odobrauvarea1", &TfQEV::Odobrauvarea1Click);
+  Sp1->setEnabled(false);
+  Obnovi1->setEnabled(false);
+  connect(prevy1, &QMenu::aboutToShow, this, [this] { prevy1Click(prevy1); });
+
+  poloky1 = menu(MainMenu1, "poloky1");
+  Pridazpis1 = item(poloky1, "Pridazpis1", &TfQEV::Pridazpis1Click, {K(Qt::Key_F5)});
+  Odobrazpis1 = item(poloky1, "Odobrazpis1", &TfQEV::Odobrazpis1Click, {K(Qt::Key_Delete)});
+  editovazpis1 = item(poloky1, "editovazpis1", &TfQEV::editovazpis1Click, {K(Qt::Key_Return), K(Qt::Key_Enter)});
+
+  Hada1 = menu(MainMenu1, "Hada1");
+  Hadazpis1 = item(Hada1, "Hadazpis1", &TfQEV::Hadazpis1Click, {K(Qt::CTRL | Qt::Key_F)});
+  Hadaal1 = item(Hada1, "Hadaal1", &TfQEV::Hadaal1Click, {K(Qt::Key_F3)});
+  Hadavsboroch1 = item(Hada1, "Hadavsboroch1", &TfQEV::Hadavsboroch1Click, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_F)});
+
+  // The File menu takes the main window's File menu's place; Edit, Entries and
+  // Search take the places of the main window's group 1 (Users and Search).
+  platform::SetMenuGroup(Sbory1->menuAction(), 0);
+  for (QMenu* m : {prevy1, poloky1, Hada1}) platform::SetMenuGroup(m->menuAction(), 1);
+}
+
+void TfQEV::ApplyLanguage() {
+  ModifiedText = GetLangText(OptionTexts, 13);
+  {
+    platform::TStringGrid::Update batch(*dTab);
+    for (int c = 0; c < DocumentColumns; ++c)
+      dTab->SetCell(c, 0, GetLangText(CaptionTexts, HeaderCaptions[std::size_t(c)]));
+  }
+  struct Caption {
+    QAction* item;
+    int position;
+  };
+  const Caption captions[] = {
+      {Sbory1->menuAction(), 0},
+      {Novsbor1, 8},
+      {Otvorisbor1, 9},
+      {Uloisbor1, 40},
+      {Uloiako2, 45},
+      {Tlai1, 42},
+      {Importovasbor1->menuAction(), 10},
+      {StaraVerziaQEV1, 11},
+      {Vlastnostisboru1, 47},
+      {Zlohova2, 48},
+      {Obnovizozlohy1, 49},
+      {Koniec1, 12},
+      {prevy1->menuAction(), 1},
+      {Sp1, 50},
+      {Obnovi1, 51},
+      {Novuvate1, 13},
+      {Prihlsiuvatea1, 14},
+      {Odhlsiuvatea1, 15},
+      {Odobrauvarea1, 16},
+      {poloky1->menuAction(), 44},
+      {Pridazpis1, 52},
+      {Odobrazpis1, 53},
+      {editovazpis1, 54},
+      {Hada1->menuAction(), 2},
+      {Hadazpis1, 55},
+      {Hadaal1, 56},
+      {Hadavsboroch1, 17},
+  };
+  for (const Caption& caption : captions) caption.item->setText(Ansi(GetLangText(MenuTexts, caption.position)));
+}
+
+// --- Lifecycle -------------------------------------------------------------------
+
+void TfQEV::FormCreate() {
+  ApplyLanguage();
+  DocumentPath = FileToOpen;
+  OpenFailed = false;
+  setWindowTitle(Ansi(FileNamePart(DocumentPath)));
+
+  auto giveUp = [this] {
+    OpenFailed = true;
+    DocumentFile.Close();
+    close();
+  };
+  if (!OpenDocumentFile(DocumentFile, DocumentPath, DocumentHeader)) {
+    ShowMessageBox(Message(14, {DocumentPath}), mkWarning, {mbOK});
+    giveUp();
+    return;
+  }
+  // Every nonzero key locks the document, whatever its sign.
+  if (DocumentHeader.OwnerKey != 0 && DocumentHeader.OwnerKey != StringKey(CurrentUser.UserName.str())) {
+    ShowMessageBox(Message(15, {DocumentPath}), mkWarning, {mbOK});
+    giveUp();
+    return;
+  }
+  if (DocumentHeader.PasswordFlag != 0) {
+    AskPassword(DocumentHeader.Password.str(), FileNamePart(DocumentPath));
+    if (PasswordCancelled) {
+      giveUp();
+      return;
+    }
+  }
+  CloseDocumentFile(DocumentFile);
+  FormResize();
+  Modified = false;
+  LoadDocument();
+  ChooseHistoryStem();
+
+  fQevPluginSpravca->Form = this;
+  try {
+    fQevPluginSpravca->Initialize(true, true);
+  } catch (...) {
+    platform::ReportCurrentException();
+  }
+
+  if (Owner) {
+    if (UserSettings.ShowDocumentToolbar) Owner->ToolBar3->show();
+    if (UserSettings.ShowUserToolbar) Owner->ToolBar2->show();
+    if (UserSettings.ShowStandardToolbar) Owner->ToolBar1->show();
+    DocToolbarFlags[2] = true;
+    for (QToolButton* button : {Owner->ToolButton7, Owner->ToolButton12, Owner->ToolButton8}) button->setEnabled(true);
+    Owner->ArrangeToolbars();
+  }
+  TLastSearch.Valid = false;
+  if (UserSettings.OpenDocumentsMaximized)
+    showMaximized();
+  else
+    show();
+  PluginClientIndex = RegisterPluginClient(fQevPluginSpravca);
+}
+
+void TfQEV::FormClose(platform::TCloseAction& Action) {
+  if (OpenFailed) {
+    Action = platform::TCloseAction::Free;
+    return;
+  }
+  try {
+    if (Modified) {
+      const TMsgButton answer = ShowMessageBox(Message(28, {DocumentPath}), mkQuestion, {mbYes, mbNo, mbCancel});
+      if (answer == mbYes) {
+        try {
+          SaveDocument(DocumentPath);
+        } catch (...) {
+          // The changes are not on disk: the window stays open with them, and a
+          // Close all or a shutdown stops here.
+          platform::ReportCurrentException();
+          Action = platform::TCloseAction::None;
+          CloseRefused = true;
+          return;
+        }
+      } else if (answer != mbNo) {
+        Action = platform::TCloseAction::None;
+        CloseRefused = true;
+        return;
+      }
+    }
+    if (Owner && Owner->MDIChildren().size() == 1) {
+      Owner->ToolBar3->hide();
+      DocToolbarFlags[2] = false;
+      for (QToolButton* button : {Owner->ToolButton7, Owner->ToolButton12, Owner->ToolButton8})
+        button->setEnabled(false);
+      Owner->ArrangeToolbars();
+    }
+    Action = platform::TCloseAction::Free;
+    fQevPluginSpravca->Finalize(true);
+    UnregisterPluginClient(PluginClientIndex);
+    PluginClientIndex = -1;
+    ClearHistory();
+    CloseRefused = false;
+  } catch (...) {
+    ShowMessageBox(FatalCloseText, mkWarning, {mbOK});
+    Action = platform::TCloseAction::Free;
+    // No freed client may stay in the list.
+    UnregisterPluginClient(PluginClientIndex);
+    PluginClientIndex = -1;
+  }
+}
+
+void TfQEV::FormActivate() {
+  if (OpenFailed) return;
+  fQevPluginSpravca->Form = this;
+  try {
+    fQevPluginSpravca->Initialize(false, true);
+  } catch (...) {
+    platform::ReportCurrentException();
+  }
+  if (!Owner) return;
+  Owner->ControlBar1->SetAutoSize(false);
+  if (UserSettings.ShowDocumentToolbar) Owner->ToolBar3->show();
+  if (UserSettings.ShowUserToolbar) Owner->ToolBar2->show();
+  if (UserSettings.ShowStandardToolbar) Owner->ToolBar1->show();
+  DocToolbarFlags[2] = true;
+  Owner->ControlBar1->SetAutoSize(true);
+  Owner->ArrangeToolbars();
+  for (QToolButton* button : {Owner->ToolButton12, Owner->ToolButton7, Owner->ToolButton8}) button->setEnabled(true);
+  platform::TMenuMerger::Of(Owner->MainMenu1)->Merge(MainMenu1);
+}
+
+void TfQEV::FormDeactivate() {
+  if (OpenFailed) return;
+  try {
+    fQevPluginSpravca->Finalize(false);
+  } catch (...) {
+    platform::ReportCurrentException();
+  }
+  if (!Owner) return;
+  Owner->ControlBar1->SetAutoSize(false);
+  Owner->ToolBar3->hide();
+  DocToolbarFlags[2] = false;
+  if (UserSettings.ShowUserToolbar) Owner->ToolBar2->show();
+  if (UserSettings.ShowStandardToolbar) Owner->ToolBar1->show();
+  Owner->ControlBar1->SetAutoSize(true);
+  Owner->ArrangeToolbars();
+  platform::TMenuMerger::Of(Owner->MainMenu1)->Unmerge(MainMenu1);
+}
+
+void TfQEV::FormResize() {
+  const int width = dTab->width();
+  for (int c = 0; c < DocumentColumns; ++c) dTab->SetColWidths(c, PercentOf(ColumnPercents[std::size_t(c)], width));
+}
+
+bool TfQEV::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == dTab && type == QEvent::Resize) {
+    FormResize();
+  } else if (type == QEvent::MouseMove) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget) {
+      const QPoint at =
+          dTab->mapFromGlobal(widget->mapToGlobal(static_cast<QMouseEvent*>(event)->position().toPoint()));
+      dTabMouseMove(watched, at.x(), at.y());
+    }
+  } else if (type == QEvent::Leave && watched == dTab->viewport()) {
+    if (!MyHint->underMouse()) MyHint->hide();
+  } else if (type == QEvent::Leave && watched == MyHint) {
+    if (!dTab->viewport()->underMouse()) MyHint->hide();
+  }
+  return platform::TForm<QMdiSubWindow>::eventFilter(watched, event);
+}
+
+void TfQEV::dTabMouseMove(QObject* Sender, int X, int Y) {
+  (void)Sender;
+  const QPoint inViewport = dTab->viewport()->mapFrom(dTab, QPoint(X, Y));
+  int col = 0;
+  if (inViewport.x() >= 0) {
+    const int c = dTab->columnAt(inViewport.x());
+    col = c < 0 ? 0 : c + dTab->FixedCols();
+  }
+  int row = 0;
+  if (inViewport.y() >= 0) {
+    const int r = dTab->rowAt(inViewport.y());
+    if (r < 0) {
+      MyHint->hide();
+      return;
+    }
+    row = r + dTab->FixedRows();
+  }
+  const std::string& text = dTab->Cells(col, row);
+  const QString shown = Ansi(text);
+  const int textWidth = invisible->fontMetrics().horizontalAdvance(shown);
+  if (text.empty() || textWidth + 2 * CellTextMargin <= dTab->ColWidths(col)) {
+    MyHint->hide();
+    return;
+  }
+  MyHint->setText(shown);
+  MyHint->adjustSize();
+  const int hintWidth = MyHint->width();
+  const int hintHeight = MyHint->height();
+  // Columns in the right half of the view get the hint to the left of the pointer.
+  const int lastVisible = dTab->columnAt(dTab->viewport()->width() - 1);
+  const int visibleColumns =
+      (lastVisible < 0 ? dTab->ColCount() - 1 : lastVisible + dTab->FixedCols()) - dTab->LeftCol() + 1;
+  const int left = (col - dTab->LeftCol() > visibleColumns / 2) ? dTab->x() + X - hintWidth : dTab->x() + X + 10;
+  const int top = dTab->height() < hintHeight + Y + 20 ? dTab->y() + dTab->height() - 20 : dTab->y() + Y;
+  MyHint->move(left, top);
+  MyHint->raise();
+  MyHint->show();
+}
+
+void TfQEV::Koniec1Click(QObject* Sender) {
+  (void)Sender;
+  close();
+  if (Owner) Owner->close();
+}
+
+void TfQEV::prevy1Click(QObject* Sender) {
+  (void)Sender;
+  // Log out needs another user to log in as.
+  platform::RecordFile users;
+  users.Assign(ProgramFolderPath("") + "program.usr");
+  std::int64_t records = 0;
+  if (users.TryReset(platform::OpenMode::ReadOnly)) {
+    records = users.Size() / std::int64_t(UserRecordSize);
+    users.Close();
+  }
+  Odhlsiuvatea1->setVisible(records >= 2);
+  Sp1->setEnabled(UndoCount() >= 1);
+  Obnovi1->setEnabled(RedoCount() >= 1);
+}
+
+// --- The document model on this window's grid -------------------------------------
+
+void TfQEV::LoadDocument() {
+  try {
+    TAccountDocument::LoadDocument(*dTab);
+  } catch (const platform::EInOutError&) {
+    // The entries before the damage are shown; the error is reported once.
+    platform::ReportCurrentException();
+  }
+}
+
+void TfQEV::SaveDocument(const std::string& path) {
+  if (Owner) Owner->SetStatusText(0, Message(27, {DocumentPath}));
+  try {
+    TAccountDocument::SaveDocument(*dTab, path);
+  } catch (...) {
+    if (Owner) Owner->SetStatusText(0, GetLangText(MessageTexts, 2));
+    throw;
+  }
+  setWindowTitle(Ansi(FileNamePart(path)));
+  if (Owner) Owner->SetStatusText(0, GetLangText(MessageTexts, 2));
+}
+
+void TfQEV::RecalcBalances(int firstRow) { TAccountDocument::RecalcBalances(*dTab, firstRow); }
+
+void TfQEV::DeleteRow(int row) { TAccountDocument::DeleteRow(*dTab, row); }
+
+bool TfQEV::RowMatches(int row, const std::string& text, bool inNote, bool inItem, bool similar,
+                       bool caseSensitive) const {
+  return TAccountDocument::RowMatches(*dTab, row, text, inNote, inItem, similar, caseSensitive);
+}
+
+int TfQEV::FindRow(const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive,
+                   bool down) const {
+  return TAccountDocument::FindRow(*dTab, text, inNote, inItem, similar, caseSensitive, down);
+}
+
+// --- Undo and redo history -------------------------------------------------------
+
+std::string TfQEV::PlainHistoryStem() const {
+  const std::string name = FileNamePart(DocumentPath);
+  return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
+}
+
+void TfQEV::ChooseHistoryStem() {
+  const std::string plain = PlainHistoryStem();
+  QSet<QString> taken;
+  for (const TfQEV* other : OpenAccountWindows())
+    if (other != this && !other->OpenFailed) taken.insert(Ansi(other->historyStem_));
+  historyStem_ = plain;
+  for (int n = 2; taken.contains(Ansi(historyStem_)); ++n) historyStem_ = plain + "~" + std::to_string(n);
+  if (historyStem_ != plain) {
+    // A name of its own belongs to this window alone: what an earlier run left
+    // under it is no history of this document.
+    DeleteHistoryFile(UndoFileName());
+    DeleteHistoryFile(RedoFileName());
+  }
+}
+
+std::string TfQEV::HistoryFile(const char* extension) const {
+  return ProgramFolderPath(CurrentUser.UserName.str()) + "/" + historyStem_ + extension;
+}
+
+std::string TfQEV::UndoFileName() const { return HistoryFile(".und"); }
+std::string TfQEV::RedoFileName() const { return HistoryFile(".red"); }
+int TfQEV::UndoCount() const { return HistoryRecordCount(UndoFileName()); }
+int TfQEV::RedoCount() const { return HistoryRecordCount(RedoFileName()); }
+
+void TfQEV::UpdateHistoryButtons() {
+  if (!Owner) return;
+  Owner->ToolButton17->setEnabled(RedoCount() >= 1);
+  Owner->ToolButton16->setEnabled(UndoCount() >= 1);
+}
+
+void TfQEV::PushUndo(const THistoryRecord& record) {
+  AppendHistoryRecord(UndoFileName(), record);
+  UpdateHistoryButtons();
+}
+
+void TfQEV::PushRedo(const THistoryRecord& record) {
+  AppendHistoryRecord(RedoFileName(), record);
+  UpdateHistoryButtons();
+}
+
+void TfQEV::ClearRedo() {
+  DeleteHistoryFile(RedoFileName());
+  if (Owner) Owner->ToolButton17->setEnabled(RedoCount() >= 1);
+}
+
+void TfQEV::ClearHistory() {
+  ClearRedo();
+  DeleteHistoryFile(UndoFileName());
+  if (Owner) Owner->ToolButton16->setEnabled(UndoCount() >= 1);
+}
+
+void TfQEV::ShowModified() {
+  if (Owner) Owner->SetStatusText(1, ModifiedText);
+}
+
+void TfQEV::Undo() {
+  const std::string from = UndoFileName();
+  THistoryRecord record;
+  if (!ReadNewestHistoryRecord(from, record)) return;
+  const bool applied = ApplyHistory(*dTab, record, false);
+  // Taken off before the other file is written: should that fail, the change is
+  // never applied twice.
+  DropNewestHistoryRecord(from);
+  if (applied) PushRedo(record);
+  UpdateHistoryButtons();
+  if (!applied) return;
+  Modified = true;
+  ShowModified();
+}
+
+void TfQEV::Redo() {
+  const std::string from = RedoFileName();
+  THistoryRecord record;
+  if (!ReadNewestHistoryRecord(from, record)) return;
+  const bool applied = ApplyHistory(*dTab, record, true);
+  DropNewestHistoryRecord(from);
+  if (applied) PushUndo(record);
+  UpdateHistoryButtons();
+  if (!applied) return;
+  Modified = true;
+  ShowModified();
+}
+
+void TfQEV::Sp1Click(QObject* Sender) {
+  (void)Sender;
+  Undo();
+}
+
+void TfQEV::Obnovi1Click(QObject* Sender) {
+  (void)Sender;
+  Redo();
+}
+
+void TfQEV::Uloisbor1Click(QObject* Sender) {
+  (void)Sender;
+  SaveDocument(DocumentPath);
+  if (Owner) Owner->SetStatusText(1, std::string());
+}
+
+// ---------------------------------------------------------------------------------
+
+TfQEV* OpenAccountWindow(const std::string& path) {
+  if (!Form1) return nullptr;
+  FileToOpen = path;
+  auto* window = new TfQEV(Form1);
+  window->FormCreate();
+  if (window->OpenFailed) return nullptr;
+  return window;
+}

@@ -1,8 +1,178 @@
 #pragma once
-// The account window: one accounting document shown and edited in an MDI child.
+// The account window: one accounting document shown and edited in an MDI child of
+// the main window. Its model (fields, grid operations) is TAccountDocument; this
+// class adds the window: the grid dTab, the menu bar that the main window merges
+// while the window is active, the opening checks, the close question, the undo and
+// redo history files and the commands.
+#include <QMdiSubWindow>
 #include <string>
 
-class TfQEV;
+#include "account/AccountDocument.h"
+#include "account/History.h"
+#include "platform/Form.h"
+
+class QAction;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPrintDialog;
+class TForm1;
+class TPluginClient;
+
+namespace platform {
+class TStringGrid;
+}
+
+// The status text for unsaved changes (panel 1 of the main window's status bar).
+extern std::string ModifiedText;
+
+// The last find made in any account window; Find next repeats it, in any window.
+struct TLastSearchRecord {
+  bool InNote = false;
+  bool InItem = false;
+  bool Similar = false;
+  bool CaseSensitive = false;
+  std::string Text;
+  bool Valid = false;  // holds a search; false at start and after a window opens
+  bool Down = true;
+};
+extern TLastSearchRecord TLastSearch;
+
+class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
+  Q_OBJECT
+
+ public:
+  // Builds the components; the window joins the owner's MDI area. FormCreate (run
+  // by OpenAccountWindow) then opens the document named by FileToOpen.
+  explicit TfQEV(TForm1* owner);
+  ~TfQEV() override;
+
+  void FormCreate() override;
+  void FormClose(platform::TCloseAction& Action) override;
+  void FormActivate() override;
+  void FormDeactivate() override;
+  void FormResize() override;
+
+  // Captions of the menus, the header row and ModifiedText, from the language lists.
+  Q_INVOKABLE void ApplyLanguage();
+
+  // The document model on this window's grid (see TAccountDocument). LoadDocument
+  // reports a read error part-way itself and goes on with the entries it read;
+  // SaveDocument shows its progress in the status bar and throws on failure.
+  void LoadDocument();
+  void SaveDocument(const std::string& path);
+  void RecalcBalances(int firstRow);
+  void DeleteRow(int row);
+  bool RowMatches(int row, const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive) const;
+  int FindRow(const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive, bool down) const;
+
+  // --- Undo and redo history ---
+  // The history files: in the user's folder, named after the document's file name
+  // without its extension (".und" / ".red"). When another open account window
+  // already uses those names (a document of the same name in another folder), this
+  // window takes the first free "<name>~2", "<name>~3", ... instead.
+  std::string UndoFileName() const;
+  std::string RedoFileName() const;
+  int UndoCount() const;
+  int RedoCount() const;
+  void PushUndo(const THistoryRecord& record);
+  void PushRedo(const THistoryRecord& record);
+  void ClearRedo();
+  void ClearHistory();
+  void Undo();
+  void Redo();
+
+  // The cell hint: shows a cut-off cell's full text in MyHint. X and Y are relative
+  // to the grid.
+  void dTabMouseMove(QObject* Sender, int X, int Y);
+
+  // --- Commands (menu items) ---
+  void Novsbor1Click(QObject* Sender);          // File > New: the main window's
+  void Otvorisbor1Click(QObject* Sender);       // File > Open: the main window's
+  void Uloisbor1Click(QObject* Sender);         // File > Save
+  void Uloiako1Click(QObject* Sender);          // File > Save as
+  void Tlai1Click(QObject* Sender);             // File > Print
+  void StaraVerziaQEV1Click(QObject* Sender);   // File > Import > old version: the main window's
+  void Vlastnostisboru1Click(QObject* Sender);  // File > Document properties
+  void Zlohova2Click(QObject* Sender);          // File > Back up
+  void Obnovizozlohy1Click(QObject* Sender);    // File > Restore from backup
+  void Koniec1Click(QObject* Sender);           // File > Exit
+  void prevy1Click(QObject* Sender);            // the Edit menu opening
+  void Sp1Click(QObject* Sender);               // Edit > Undo
+  void Obnovi1Click(QObject* Sender);           // Edit > Redo
+  void Novuvate1Click(QObject* Sender);         // Edit > New user: the main window's
+  void Prihlsiuvatea1Click(QObject* Sender);    // Edit > Log in: the main window's
+  void Odhlsiuvatea1Click(QObject* Sender);     // Edit > Log out: the main window's
+  void Odobrauvarea1Click(QObject* Sender);     // Edit > Remove user: the main window's
+  void Pridazpis1Click(QObject* Sender);        // Entries > Add
+  void Odobrazpis1Click(QObject* Sender);       // Entries > Remove
+  void editovazpis1Click(QObject* Sender);      // Entries > Edit (Enter, double click)
+  void Hadazpis1Click(QObject* Sender);         // Search > Find
+  void Hadaal1Click(QObject* Sender);           // Search > Find next
+  void Hadavsboroch1Click(QObject* Sender);     // Search > Search in files: the main window's
+
+  // The window gave up opening its document; its handlers then do nothing.
+  bool OpenFailed = false;
+  // Its plug-in client's handle in PluginClients, -1 until registered.
+  int PluginClientIndex = -1;
+
+  // Components, named as their objectName.
+  TForm1* Owner;
+  QWidget* ClientArea;
+  platform::TStringGrid* dTab;
+  QLabel* MyHint;
+  QLabel* invisible;
+  TPluginClient* fQevPluginSpravca;
+  QFileDialog* SaveDialog1;
+  QFileDialog* SaveDialog2;
+  QFileDialog* OpenDialog1;
+
+  QMenuBar* MainMenu1;
+  QMenu* Sbory1;  // File
+  QAction* Novsbor1;
+  QAction* Otvorisbor1;
+  QAction* Uloisbor1;
+  QAction* Uloiako2;
+  QAction* Tlai1;
+  QMenu* Importovasbor1;
+  QAction* StaraVerziaQEV1;
+  QAction* Vlastnostisboru1;
+  QAction* Zlohova2;
+  QAction* Obnovizozlohy1;
+  QAction* Koniec1;
+  QMenu* prevy1;  // Edit
+  QAction* Sp1;
+  QAction* Obnovi1;
+  QAction* Novuvate1;
+  QAction* Prihlsiuvatea1;
+  QAction* Odhlsiuvatea1;
+  QAction* Odobrauvarea1;
+  QMenu* poloky1;  // Entries
+  QAction* Pridazpis1;
+  QAction* Odobrazpis1;
+  QAction* editovazpis1;
+  QMenu* Hada1;  // Search
+  QAction* Hadazpis1;
+  QAction* Hadaal1;
+  QAction* Hadavsboroch1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CreateGrid();
+  // Picks this window's history file names (see UndoFileName).
+  void ChooseHistoryStem();
+  // The history stem of the document path: its file name less its last four characters.
+  std::string PlainHistoryStem() const;
+  std::string HistoryFile(const char* extension) const;
+  void UpdateHistoryButtons();
+  void ShowModified();
+
+  std::string historyStem_;
+};
 
 // Opens the document in a new account window of the main window (FileToOpen is set
 // to the path first). Answers the window, or nullptr when its opening checks refused

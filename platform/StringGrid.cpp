@@ -30,7 +30,7 @@ QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
     const std::string& text = grid_->Cells(index.column() + grid_->fixedCols_, index.row() + grid_->fixedRows_);
-    if (role == Qt::ToolTipRole && text.empty()) return {};
+    if (role == Qt::ToolTipRole && (text.empty() || !grid_->cellTips_)) return {};
     return AnsiToQString(text);
   }
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -110,6 +110,50 @@ void TStringGrid::SetCell(int col, int row, std::string text) {
 
 void TStringGrid::ClearRow(int row) {
   for (int c = 0; c < colCount_; ++c) SetCell(c, row, std::string());
+}
+
+void TStringGrid::ShiftRowsUp(int row, int firstCol) {
+  if (row < 0 || row >= rowCount_ || firstCol >= colCount_) return;
+  firstCol = std::max(firstCol, 0);
+  const std::size_t width = std::size_t(colCount_ - firstCol);
+  for (int r = row; r + 1 < rowCount_; ++r) {
+    auto to = cells_.begin() + std::ptrdiff_t(CellIndex(firstCol, r));
+    auto from = cells_.begin() + std::ptrdiff_t(CellIndex(firstCol, r + 1));
+    std::swap_ranges(from, from + std::ptrdiff_t(width), to);
+  }
+  // The moved-out texts have travelled down to the last row by the swaps.
+  for (int c = firstCol; c < colCount_; ++c) cells_[CellIndex(c, rowCount_ - 1)].clear();
+  BodyChanged(row, rowCount_ - 1);
+}
+
+void TStringGrid::ShiftRowsDown(int row, int firstCol) {
+  if (row < 0 || row >= rowCount_ || firstCol >= colCount_) return;
+  firstCol = std::max(firstCol, 0);
+  const std::size_t width = std::size_t(colCount_ - firstCol);
+  for (int c = firstCol; c < colCount_; ++c) cells_[CellIndex(c, rowCount_ - 1)].clear();
+  for (int r = rowCount_ - 1; r > row; --r) {
+    auto to = cells_.begin() + std::ptrdiff_t(CellIndex(firstCol, r));
+    auto from = cells_.begin() + std::ptrdiff_t(CellIndex(firstCol, r - 1));
+    std::swap_ranges(from, from + std::ptrdiff_t(width), to);
+  }
+  BodyChanged(row, rowCount_ - 1);
+}
+
+void TStringGrid::BodyChanged(int firstRow, int lastRow) {
+  if (updateDepth_ > 0) {
+    resetPending_ = true;
+    return;
+  }
+  if (firstRow < fixedRows_ || fixedCols_ > 0) {
+    // Fixed cells are header data.
+    emit model_->headerDataChanged(Qt::Vertical, std::max(0, firstRow - fixedRows_), lastRow - fixedRows_);
+    if (firstRow < fixedRows_) emit model_->headerDataChanged(Qt::Horizontal, 0, colCount_ - fixedCols_ - 1);
+  }
+  const int top = std::max(firstRow, fixedRows_) - fixedRows_;
+  const int bottom = lastRow - fixedRows_;
+  if (bottom < top || colCount_ <= fixedCols_) return;
+  emit model_->dataChanged(model_->index(top, 0), model_->index(bottom, colCount_ - fixedCols_ - 1),
+                           {Qt::DisplayRole});
 }
 
 void TStringGrid::SetRowCount(int rows) {

@@ -58,6 +58,15 @@ class TStringGrid : public QTableView {
   void SetCell(int col, int row, std::string text);
   // Empties every cell of the row.
   void ClearRow(int row);
+  // Moves the cells of columns firstCol and after one row up, from the row below
+  // `row` to the last row: row `row` takes the cells of row + 1, and the last row is
+  // left empty in those columns. The row count stays. Columns before firstCol do not
+  // move. A whole-grid move costs no copy of a cell text.
+  void ShiftRowsUp(int row, int firstCol);
+  // The reverse: the cells of columns firstCol and after move one row down from
+  // `row` to the last row; the last row's cells are dropped and row `row` is left
+  // empty in those columns.
+  void ShiftRowsDown(int row, int firstCol);
 
   int RowCount() const { return rowCount_; }
   void SetRowCount(int rows);  // at least FixedRows + 1 rows are kept
@@ -96,6 +105,9 @@ class TStringGrid : public QTableView {
   void SetFixedColor(const QColor& color);
   // Whole-row selection (on by default, like the program's grids).
   void SetRowSelect(bool on);
+  // Whether a body cell shows its text as a tooltip (on by default); a window that
+  // shows cut-off texts its own way turns it off.
+  void SetCellTips(bool on) { cellTips_ = on; }
 
   // Batches cell changes: while one lives, cell changes send no per-cell signal; the
   // outermost one ends with one model reset. Selection and scrolling are kept.
@@ -123,6 +135,8 @@ class TStringGrid : public QTableView {
   friend class TStringGridModel;
   void Relayout();
   void ApplyColors();
+  // Tells the view that the body cells of rows first..last changed.
+  void BodyChanged(int firstRow, int lastRow);
   std::size_t CellIndex(int col, int row) const {
     return std::size_t(row) * std::size_t(colCount_) + std::size_t(col);
   }
@@ -139,6 +153,7 @@ class TStringGrid : public QTableView {
   QColor fixedColor_;
   int updateDepth_ = 0;
   bool resetPending_ = false;
+  bool cellTips_ = true;
 };
 
 }  // namespace platform

@@ -33,6 +33,7 @@
 
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
+#include "platform/MenuMerge.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginCenter.h"
@@ -341,6 +342,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   setStatusBar(StatusBar1);
 
   CreateToolbars();
+  ConnectAccountButtons();
   CreateMenus();
   ConnectUserCommands();
   ConnectSummaryCommands();
@@ -596,6 +598,11 @@ void TForm1::CreateMenus() {
   Technickpodpora1 = item(Programnainternete1, "Technickpodpora1");
   Osobnstrnkaautora1 = item(Programnainternete1, "Osobnstrnkaautora1");
   Oprograme1 = item(Pomoc1, "Oprograme1");
+
+  // Groups of the menu merge: an active document window's File menu takes the place
+  // of Sbory1 (group 0), its Edit, Entries and Search menus those of group 1.
+  for (QMenu* m : {prevy1, Hada1}) platform::SetMenuGroup(m->menuAction(), 1);
+  for (QMenu* m : {Sumarizcia1, Nastavenia1, Nstroje1, Okn1, Pomoc1}) platform::SetMenuGroup(m->menuAction(), 8);
 }
 
 void TForm1::BuildLanguageMenu() {

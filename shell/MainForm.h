@@ -225,6 +225,8 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void FinalizeClientsForUserChange();
   void CreatePluginComponents();
   void CreateToolbars();
+  // The save, print and accounting-document buttons call the active account window.
+  void ConnectAccountButtons();
   void BuildLanguageMenu();
   void ListChildWindows();
   // Sizes the Plugins panel to reach just past its rightmost shown button.

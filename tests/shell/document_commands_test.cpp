@@ -64,6 +64,7 @@ std::string LanguageOption(const std::string& name) {
 class DocumentCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    tip.answer().click("Button3");  // shown after each login; these tests pass it by
     WriteFileBytes(folder.file("program.usr"), "");
     form.reset(platform::CreateForm<TForm1>());
   }
@@ -83,6 +84,7 @@ class DocumentCommandsTest : public ::testing::Test {
   }
   bool Exists(const std::string& name) const { return QFileInfo::exists(QString::fromStdString(folder.file(name))); }
 
+  testsupport::StandingAnswer tip{"fTip"};
   TempProgramFolder folder;
   std::unique_ptr<TForm1> form;
 };

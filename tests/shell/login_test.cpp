@@ -229,9 +229,11 @@ TEST_F(LoginTest, TheCommandLineDocumentBelongsToTheFirstLoginOnly) {
     TempProgramFolder program;
     ASSERT_TRUE(WriteFileBytes(program.file("program.usr"), UserBytes("ANNA", "")));
     Start(argument);
-    // The summary document does not exist: its window says so and closes.
+    // A document that is not there: its window (account or summary) says so and closes.
     ModalResponder responder;
-    if (std::string(argument).find(".sm3") != std::string::npos) responder.expect("msgForm").click("Button4");
+    const QString name = QString::fromLatin1(argument);
+    if (name.endsWith(QLatin1String(".Qv3")) || name.endsWith(QLatin1String(".sm3")))
+      responder.expect("msgForm").click("Button4");
     Show();
     EXPECT_TRUE(LoggedIn);
     EXPECT_EQ(StartupDocument, "");

@@ -1,0 +1,70 @@
+// The account window's editing commands: remove an entry, save, save under another
+// name; add, edit, find and print come with their dialogs.
+#include <QFileDialog>
+
+#include "account/AccountWindow.h"
+#include "documents/LanguageTexts.h"
+#include "documents/MessageBox.h"
+#include "documents/TextFormat.h"
+#include "platform/Codepage.h"
+#include "platform/Modal.h"
+#include "platform/StringGrid.h"
+#include "shell/MainForm.h"
+
+namespace {
+
+std::string FileNamePart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+void TfQEV::Odobrazpis1Click(QObject* Sender) {
+  (void)Sender;
+  const int row = dTab->Row();
+  if (dTab->Cells(ColNumber, row).empty() || EntryCount < 1) return;
+  const std::string question = FormatText(GetLangText(MessageTexts, 30), {dTab->Cells(ColItem, row)});
+  if (ShowMessageBox(question, mkQuestion, {mbYes, mbNo}) != mbYes) return;
+  // Taken before anything changes: a cell that is no amount stops the command here.
+  THistoryRecord record;
+  record.Kind = HistoryRemoved;
+  record.Row = row;
+  record.Entry = RowEntry(*dTab, row);
+  ShowModified();
+  ClearRedo();
+  DeleteRow(row);
+  PushUndo(record);
+}
+
+void TfQEV::Uloiako1Click(QObject* Sender) {
+  (void)Sender;
+  SaveDialog1->setWindowTitle(QStringLiteral("Save copy as ..."));
+  SaveDialog1->setNameFilters({QStringLiteral("Accounting file (*.qv3)")});
+  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog1->setFileMode(QFileDialog::AnyFile);
+  // The dialog asks before an existing file is replaced, and only lets a name
+  // through whose folder exists.
+  SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
+  SaveDialog1->setDefaultSuffix(QStringLiteral("qv3"));
+  const std::string folder = DocumentPath.substr(0, DocumentPath.size() - FileNamePart(DocumentPath).size());
+  if (!folder.empty()) SaveDialog1->setDirectory(platform::FileNameToQString(folder));
+  SaveDialog1->selectFile(platform::FileNameToQString(FileNamePart(DocumentPath)));
+  if (platform::ShowModal(SaveDialog1) != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return;
+  std::string path = platform::QStringToFileName(SaveDialog1->selectedFiles().first());
+  if (FileNamePart(path).find('.') == std::string::npos) path += ".qv3";
+  // From now on the window is the new file, its history that of the new name; a
+  // save that fails leaves it the old one.
+  const std::string oldPath = DocumentPath;
+  const std::string oldStem = historyStem_;
+  DocumentPath = path;
+  ChooseHistoryStem();
+  try {
+    SaveDocument(DocumentPath);
+  } catch (...) {
+    DocumentPath = oldPath;
+    historyStem_ = oldStem;
+    throw;
+  }
+  if (Owner) Owner->SetStatusText(1, std::string());
+}

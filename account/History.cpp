@@ -1,0 +1,90 @@
+#include "account/History.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <unistd.h>
+
+#include "platform/RecordFile.h"
+
+namespace {
+
+// Opens an existing history file for reading and writing; the file is then open.
+bool OpenHistory(platform::RecordFile& file, const std::string& fileName) {
+  file.Assign(fileName);
+  return file.TryReset(platform::OpenMode::ReadWrite);
+}
+
+std::int64_t WholeRecords(const platform::RecordFile& file) {
+  return file.Size() / std::int64_t(HistoryRecordSize);
+}
+
+// Records are written with their string bytes past each length zeroed and the
+// reserved bytes zero, so that a file holds no leftovers of memory.
+THistoryRecord Cleaned(const THistoryRecord& record) {
+  THistoryRecord out;
+  out.Kind = record.Kind;
+  out.Row = record.Row;
+  out.Entry.Date = record.Entry.Date.str();
+  out.Entry.ItemName = record.Entry.ItemName.str();
+  out.Entry.ShortcutCode = record.Entry.ShortcutCode.str();
+  out.Entry.Note = record.Entry.Note.str();
+  out.Entry.Income = record.Entry.Income;
+  out.Entry.Expense = record.Entry.Expense;
+  return out;
+}
+
+}  // namespace
+
+int HistoryRecordCount(const std::string& fileName) {
+  platform::RecordFile file;
+  if (!OpenHistory(file, fileName)) return 0;
+  const std::int64_t n = WholeRecords(file);
+  file.Close();
+  return n > INT32_MAX ? INT32_MAX : int(n);
+}
+
+void AppendHistoryRecord(const std::string& fileName, const THistoryRecord& record) {
+  platform::RecordFile file;
+  if (!OpenHistory(file, fileName)) {
+    // A new file: one record, written beside and renamed into place on close.
+    file.Assign(fileName);
+    file.Rewrite();
+  }
+  // After the last whole record: a partial record left at the end is overwritten.
+  file.Seek(WholeRecords(file) * std::int64_t(HistoryRecordSize));
+  const THistoryRecord stored = Cleaned(record);
+  file.Write(&stored, HistoryRecordSize);
+  if (!file.Close())
+    throw platform::EInOutError(file.LastError() ? file.LastError() : platform::ioerror::DiskWrite,
+                                "The file \"" + fileName + "\" could not be written.");
+}
+
+bool ReadNewestHistoryRecord(const std::string& fileName, THistoryRecord& record) {
+  platform::RecordFile file;
+  if (!OpenHistory(file, fileName)) return false;
+  const std::int64_t n = WholeRecords(file);
+  if (n < 1) {
+    file.Close();
+    return false;
+  }
+  file.Seek((n - 1) * std::int64_t(HistoryRecordSize));
+  file.Read(&record, HistoryRecordSize);
+  file.Close();
+  return true;
+}
+
+void DropNewestHistoryRecord(const std::string& fileName) {
+  platform::RecordFile file;
+  if (!OpenHistory(file, fileName)) return;
+  const std::int64_t n = WholeRecords(file);
+  if (n >= 1) {
+    file.Seek((n - 1) * std::int64_t(HistoryRecordSize));
+    file.Truncate();
+  }
+  file.Close();
+}
+
+bool DeleteHistoryFile(const std::string& fileName) {
+  return ::unlink(fileName.c_str()) == 0 || errno == ENOENT;
+}

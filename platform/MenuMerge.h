@@ -1,0 +1,61 @@
+#pragma once
+// Menu merging of the MDI frame: while a child window is active, the top-level items
+// of its own menu bar take the places of the frame's top-level items of the same
+// groups in the frame's one menu bar; the frame's items of other groups stay. When
+// the child stops being active (or goes away) the frame's own items come back.
+//
+// A top-level item's group is the integer dynamic property "GroupIndex" of its
+// action (0 when it has none). The merged bar is ordered by group: a child item
+// stands after the frame items of its group or lower. Anyone who walks the frame
+// bar's actions (plug-ins address items by position) sees the merged bar.
+//
+//   platform::SetMenuGroup(Edit->menuAction(), 1);            // at creation
+//   platform::TMenuMerger::Of(frameBar)->Merge(childMenuBar);  // child activated
+//   platform::TMenuMerger::Of(frameBar)->Unmerge(childMenuBar);// child deactivated
+//
+// Items the child adds to or removes from its own bar while merged show at once.
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenuBar;
+class QWidget;
+
+namespace platform {
+
+void SetMenuGroup(QAction* item, int group);
+int MenuGroup(const QAction* item);
+
+class TMenuMerger : public QObject {
+  Q_OBJECT
+
+ public:
+  // The merger of a frame's menu bar, made on first use (owned by the bar).
+  static TMenuMerger* Of(QMenuBar* frameBar);
+
+  // Puts the child's top-level items into the frame bar; another child merged
+  // before is unmerged first.
+  void Merge(QWidget* childMenu);
+  // Gives the frame its own items back when this child is the one merged.
+  void Unmerge(QWidget* childMenu);
+  // The child whose items are in the bar, or nullptr.
+  QWidget* MergedMenu() const { return child_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  explicit TMenuMerger(QMenuBar* frameBar);
+  void Rebuild();
+  void SetBarActions(const QList<QAction*>& actions);
+  QList<QAction*> ChildItems() const;
+
+  QMenuBar* bar_;
+  QPointer<QWidget> child_;
+  // The frame's own items while a child is merged, in their order.
+  QList<QPointer<QAction>> frameItems_;
+  bool rebuilding_ = false;
+};
+
+}  // namespace platform

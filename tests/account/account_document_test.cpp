@@ -1,0 +1,193 @@
+// The account window's document model driven through a real window: the grid after
+// loading, saving back to the bytes on disk, the running balance, removing rows,
+// the column widths, and a document damaged at its end.
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <sys/stat.h>
+
+#include "documents/DocumentFile.h"
+#include "platform/Codepage.h"
+#include "tests/account/AccountFixture.h"
+
+using namespace accounttest;
+using testsupport::ModalResponder;
+using testsupport::ReadFileBytes;
+
+namespace {
+
+class DocumentModelTest : public AccountTest {};
+
+TEST_F(DocumentModelTest, LoadShowsEntriesWithRunningBalanceAndHeader) {
+  const std::string path = Write("Mai.qv3", DocumentBytes({{"01.05.2024", "Gift", "DAR", "aunt", 10, 0},
+                                                          {"02.05.2024", "Bread", "JED", "", 0, 2.5}}));
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->EntryCount, 2);
+  EXPECT_EQ(w->dTab->RowCount(), 3);
+  EXPECT_EQ(Row(*w, 1), (std::vector<std::string>{"1", "01.05.2024", "Gift", "DAR", "10", "0", "10", "aunt"}));
+  EXPECT_EQ(Row(*w, 2), (std::vector<std::string>{"2", "02.05.2024", "Bread", "JED", "0", "2.50", "7.50", ""}));
+  EXPECT_EQ(Row(*w, 0), (std::vector<std::string>{GetLangText(CaptionTexts, 125), GetLangText(CaptionTexts, 14),
+                                                  GetLangText(CaptionTexts, 15), GetLangText(CaptionTexts, 18),
+                                                  GetLangText(CaptionTexts, 16), GetLangText(CaptionTexts, 17),
+                                                  GetLangText(CaptionTexts, 126), GetLangText(CaptionTexts, 19)}));
+  EXPECT_FALSE(w->Modified);
+  EXPECT_EQ(platform::QStringToAnsi(w->windowTitle()), "Mai.qv3");
+  // The header of the view shows the texts of row 0 and the numbers of column 0.
+  EXPECT_EQ(w->dTab->model()->headerData(1, Qt::Horizontal).toString().toStdString(), GetLangText(CaptionTexts, 15));
+  EXPECT_EQ(w->dTab->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
+}
+
+TEST_F(DocumentModelTest, RowCountOfSmallDocuments) {
+  struct Case {
+    std::size_t entries;
+    int rowCount;
+  } cases[] = {{0, 2}, {1, 2}, {2, 3}};
+  const std::vector<PlainEntry> all = ThreeEntries();
+  for (const Case& c : cases) {
+    const std::vector<PlainEntry> entries(all.begin(), all.begin() + std::ptrdiff_t(c.entries));
+    const std::string path = Write("Doc" + std::to_string(c.entries) + ".qv3", DocumentBytes(entries));
+    TfQEV* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->EntryCount, int(c.entries));
+    EXPECT_EQ(w->dTab->RowCount(), c.rowCount) << c.entries << " entries";
+    if (c.entries == 0) EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
+  }
+}
+
+TEST_F(DocumentModelTest, SaveWritesOnlyTheEntryRowsInGridOrder) {
+  const std::vector<PlainEntry> entries = ThreeEntries();
+  const std::string original = DocumentBytes(entries);
+  const std::string path = Write("Mai.qv3", original);
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  w->Modified = true;
+  w->SaveDocument(w->DocumentPath);
+  EXPECT_FALSE(w->Modified);
+  EXPECT_EQ(ReadFileBytes(path), original);
+  EXPECT_EQ(main->StatusText(0), GetLangText(MessageTexts, 2));
+
+  // An empty document saves as its header alone.
+  w->DeleteRow(1);
+  w->DeleteRow(1);
+  w->DeleteRow(1);
+  w->SaveDocument(w->DocumentPath);
+  EXPECT_EQ(ReadFileBytes(path), original.substr(0, DocumentHeaderSize));
+}
+
+TEST_F(DocumentModelTest, SaveOntoAnotherDocumentKeepsItsHeader) {
+  const std::string path = Write("Mai.qv3", DocumentBytes(ThreeEntries(), 1));
+  const testsupport::Selectors other = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+  const std::string target = Write("Small.qv3", DocumentBytes({}, 0, 0, "", other));
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  w->SaveDocument(target);
+  // The small record size cuts the item names to 20 characters.
+  std::vector<PlainEntry> expected = ThreeEntries();
+  EXPECT_EQ(ReadFileBytes(target), DocumentBytes(expected, 0, 0, "", other));
+  EXPECT_EQ(w->DocumentHeader.RecordSizeKind, 0);
+  EXPECT_EQ(platform::QStringToAnsi(w->windowTitle()), "Small.qv3");
+
+  // A missing file is created with the window's own header.
+  const std::string created = folder.file("New.qv3");
+  w->SaveDocument(created);
+  EXPECT_EQ(ReadFileBytes(created), DocumentBytes(expected, 0, 0, "", other));
+}
+
+TEST_F(DocumentModelTest, FailedSaveLeavesFileAndStateAsTheyWere) {
+  const std::string original = DocumentBytes(ThreeEntries());
+  const std::string path = Write("Mai.qv3", original);
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  w->DeleteRow(1);
+  // A read-only file refuses to be replaced, also for the superuser.
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_THROW(w->SaveDocument(path), platform::EInOutError);
+  EXPECT_TRUE(w->Modified);
+  EXPECT_EQ(ReadFileBytes(path), original);
+  EXPECT_EQ(main->StatusText(0), GetLangText(MessageTexts, 2));
+}
+
+TEST_F(DocumentModelTest, DeleteRowMovesRowsUpAndRecomputesBalances) {
+  TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
+  ASSERT_NE(w, nullptr);
+  w->DeleteRow(2);
+  EXPECT_EQ(w->EntryCount, 2);
+  EXPECT_EQ(w->dTab->RowCount(), 3);
+  EXPECT_TRUE(w->Modified);
+  EXPECT_EQ(Row(*w, 1)[6], "1000");
+  EXPECT_EQ(Row(*w, 2),
+            (std::vector<std::string>{"2", "03.05.2024", "Fuel, garage", "AUTO", "0", "40", "960", "full tank"}));
+}
+
+TEST_F(DocumentModelTest, DeletingTheOnlyEntryLeavesTheBlankRowSelected) {
+  TfQEV* w = Open(Write("One.qv3", DocumentBytes({ThreeEntries()[1]})));
+  ASSERT_NE(w, nullptr);
+  w->DeleteRow(1);
+  EXPECT_EQ(w->EntryCount, 0);
+  EXPECT_EQ(w->dTab->RowCount(), 2);
+  EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
+  EXPECT_EQ(w->dTab->Row(), 1);
+  // Nothing is left to remove.
+  w->DeleteRow(1);
+  EXPECT_EQ(w->EntryCount, 0);
+}
+
+TEST_F(DocumentModelTest, RecalcBalancesUsesTheShownTexts) {
+  TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
+  ASSERT_NE(w, nullptr);
+  w->dTab->SetCell(ColIncome, 2, "12.5");
+  w->RecalcBalances(2);
+  EXPECT_EQ(Row(*w, 2)[6], "1010");
+  EXPECT_EQ(Row(*w, 3)[6], "970");
+}
+
+TEST_F(DocumentModelTest, ColumnWidthsFollowTheGridWidth) {
+  TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
+  ASSERT_NE(w, nullptr);
+  w->dTab->resize(500, 300);
+  QCoreApplication::processEvents();
+  std::vector<int> widths;
+  for (int c = 0; c < DocumentColumns; ++c) widths.push_back(w->dTab->ColWidths(c));
+  EXPECT_EQ(widths, (std::vector<int>{20, 50, 135, 40, 50, 50, 50, 100}));
+  EXPECT_EQ(w->dTab->verticalHeader()->width(), 20);
+  EXPECT_EQ(w->dTab->columnWidth(1), 135);
+}
+
+TEST_F(DocumentModelTest, DocumentCutOffAtItsEndLoadsItsCompleteEntriesAndReportsOnce) {
+  std::string bytes = DocumentBytes(ThreeEntries());
+  bytes.resize(bytes.size() - 30);
+  const std::string path = Write("Cut.qv3", bytes);
+  ModalResponder responder;
+  responder.expect("ErrorBox").click("OK");
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->EntryCount, 2);
+  EXPECT_EQ(w->dTab->RowCount(), 3);
+  EXPECT_EQ(Row(*w, 2)[2], "Bread");
+  EXPECT_EQ(responder.shown().size(), 1u);
+  // A save writes what is shown.
+  w->SaveDocument(path);
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes({ThreeEntries()[0], ThreeEntries()[1]}));
+}
+
+TEST_F(DocumentModelTest, LanguageSwitchRecaptionsHeaderAndMenusNotEntries) {
+  TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
+  ASSERT_NE(w, nullptr);
+  const std::string englishHeader = w->dTab->Cells(ColItem, 0);
+  const QString englishAdd = w->Pridazpis1->text();
+  QAction* slovak = nullptr;
+  for (QAction* a : main->Jazyk1->actions())
+    if (a->text() == QStringLiteral("Slovak.lng")) slovak = a;
+  ASSERT_NE(slovak, nullptr);
+  slovak->trigger();
+  EXPECT_NE(w->dTab->Cells(ColItem, 0), englishHeader);
+  EXPECT_EQ(w->dTab->Cells(ColItem, 0), GetLangText(CaptionTexts, 15));
+  EXPECT_NE(w->Pridazpis1->text(), englishAdd);
+  EXPECT_EQ(ModifiedText, GetLangText(OptionTexts, 13));
+  EXPECT_EQ(Row(*w, 3)[2], "Fuel, garage");
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The word matcher and the row search of the find command.
+#include <gtest/gtest.h>
+
+#include "account/WordMatch.h"
+#include "platform/Codepage.h"
+#include "tests/account/AccountFixture.h"
+
+using namespace accounttest;
+
+namespace {
+
+TEST(MatchWords, Table) {
+  struct Case {
+    const char* cell;
+    const char* text;
+    bool similar;
+    bool caseSensitive;
+    bool match;
+  } cases[] = {
+      {"Fuel, garage", "fue", false, false, true},  // the word FUEL begins with FUE
+      {"garage fuel", "fue", false, false, true},
+      {"Refuel", "fue", false, false, false},  // a word must begin with the text
+      {"Fuel", "fue", false, true, false},
+      {"fuel", "fue", false, true, true},
+      {"MOUSE", "HOUSE", true, false, true},   // m 4, k 1
+      {"HORSE", "HOUSE", true, false, true},
+      {"HOSE", "HOUSE", true, false, false},   // m 2, k 3: the fifth place is past its end
+      {"HOUSES", "HOUSE", true, false, true},  // k 0
+      {"CUT", "CAT", true, false, false},      // ratio exactly 0.5
+      {"CUTS", "CATS", true, false, true},     // ratio 1/3
+      {"a b", "b", false, false, false},       // a single last character is never compared
+      {"ab b c", "c", false, false, false},
+      {"ab b c", "b", false, false, true},
+      {"Paid.", "Paid", false, false, true},   // the final separator stays in the word
+      {"Plan B", "Plan B", false, false, false},
+      {"x", "", false, false, false},          // a cell of one character never matches
+      {"", "a", false, false, false},
+      {"Pivo?,!víno", "VÍNO", false, false, true},  // accented letters fold too
+      {"a,,b", "", false, false, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchWords(platform::QStringToAnsi(QString::fromUtf8(c.cell)),
+                         platform::QStringToAnsi(QString::fromUtf8(c.text)), c.similar, c.caseSensitive),
+              c.match)
+        << "'" << c.cell << "' / '" << c.text << "' similar " << c.similar << " case " << c.caseSensitive;
+}
+
+class FindRowTest : public AccountTest {};
+
+TEST_F(FindRowTest, SearchesFromTheSelectedRowInItsDirection) {
+  std::vector<PlainEntry> entries = ThreeEntries();
+  entries.push_back({"04.05.2024", "Bread again", "JED", "salary day", 0, 1});
+  TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(entries)));
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    int selected;
+    const char* text;
+    bool inNote, inItem, down;
+    int found;
+  } cases[] = {
+      {1, "bread", false, true, true, 2},
+      {2, "bread", false, true, true, 4},   // the selected row itself is not tested
+      {4, "bread", false, true, false, 2},
+      {1, "salary", false, true, true, -1}, // row 1 holds it, but a search down starts at row 2
+      {1, "salary", true, false, true, 4},  // only the note of row 4
+      {4, "salary", false, true, false, 1},
+      {1, "salary", false, true, false, -1},  // up from row 1
+      {4, "bread", false, true, true, -1},    // down from the last row
+      {1, "tank", false, true, true, -1},     // in a note, which is not searched
+      {1, "tank", true, true, true, 3},
+  };
+  for (const Case& c : cases) {
+    w->dTab->SetRow(c.selected);
+    EXPECT_EQ(w->FindRow(c.text, c.inNote, c.inItem, false, false, c.down), c.found)
+        << c.text << " from " << c.selected << (c.down ? " down" : " up");
+  }
+}
+
+TEST_F(FindRowTest, EmptyDocumentFindsNothing) {
+  TfQEV* w = Open(Write("Empty.qv3", DocumentBytes({})));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->FindRow("a", true, true, true, false, true), -1);
+  EXPECT_EQ(w->FindRow("a", true, true, true, false, false), -1);
+}
+
+}  // namespace
