@@ -18,12 +18,14 @@
 #include <cstring>
 #include <memory>
 
+#include "account/AccountWindow.h"
 #include "account/PrintTab.h"
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/MenuMerge.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
 #include "platform/ProgramFolder.h"
@@ -95,8 +97,9 @@ std::int32_t CountOfCell(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
-// The unsaved-changes text of the status bar.
-std::string UnsavedText() { return GetLangText(OptionTexts, 13); }
+// The unsaved-changes text of the status bar; account windows set it, so before the
+// first one it is taken from the language lists here.
+std::string UnsavedText() { return ModifiedText.empty() ? GetLangText(OptionTexts, 13) : ModifiedText; }
 
 }  // namespace
 
@@ -224,6 +227,8 @@ void TfSum::CreateMenus() {
   Graf1 = item(Sborsum1, "Graf1", &TfSum::Graf1Click);
   Sborsum1->addSeparator();
   Koniec1 = item(Sborsum1, "Koniec1", &TfSum::Koniec1Click);
+  // The File menu takes the place of the main window's File menu.
+  platform::SetMenuGroup(Sborsum1->menuAction(), 0);
 }
 
 void TfSum::ApplyLanguage() {
@@ -468,6 +473,7 @@ void TfSum::FormActivate() {
   DocToolbarFlags[3] = true;
   Owner->ControlBar1->SetAutoSize(true);
   Owner->ArrangeToolbars();
+  platform::TMenuMerger::Of(Owner->MainMenu1)->Merge(MainMenu1);
 }
 
 void TfSum::FormDeactivate() {
@@ -489,6 +495,7 @@ void TfSum::FormDeactivate() {
   DocToolbarFlags[1] = true;
   Owner->ControlBar1->SetAutoSize(true);
   Owner->ArrangeToolbars();
+  platform::TMenuMerger::Of(Owner->MainMenu1)->Unmerge(MainMenu1);
 }
 
 void TfSum::FormPaint() {

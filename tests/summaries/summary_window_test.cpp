@@ -331,6 +331,11 @@ TEST_F(SummaryWindowTest, TheActiveSummaryWindowShowsTheSummaryToolbar) {
   EXPECT_FALSE(form->ToolBar3->isVisible());
   EXPECT_TRUE(form->ToolBar4->isVisible());
   EXPECT_EQ(DocToolbarFlags, (std::array<bool, 4>{false, false, false, true}));
+  // Its File menu stands in the main window's bar in place of the main File menu.
+  const QList<QAction*> merged = form->MainMenu1->actions();
+  EXPECT_TRUE(merged.contains(w->Sborsum1->menuAction()));
+  EXPECT_FALSE(merged.contains(form->Sbory1->menuAction()));
+  EXPECT_TRUE(merged.contains(form->Sumarizcia1->menuAction()));
 
   w->Modified = false;
   ASSERT_TRUE(w->close());
@@ -339,6 +344,7 @@ TEST_F(SummaryWindowTest, TheActiveSummaryWindowShowsTheSummaryToolbar) {
   EXPECT_TRUE(form->ToolBar1->isVisible());
   EXPECT_TRUE(form->ToolBar2->isVisible());
   EXPECT_FALSE(DocToolbarFlags[3]);
+  EXPECT_TRUE(form->MainMenu1->actions().contains(form->Sbory1->menuAction()));
   for (QToolButton* b : {form->ToolButton7, form->ToolButton12, form->ToolButton8}) EXPECT_FALSE(b->isEnabled());
 }
 
