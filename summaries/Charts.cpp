@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGraphicsItemGroup>
+#include <QGraphicsLayout>
 #include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
@@ -84,6 +85,9 @@ TBarChart::TBarChart(QWidget* parent, const char* name, const char* seriesName) 
   chart->setBackgroundRoundness(0);
   chart->setPlotAreaBackgroundBrush(BackWallColor);
   chart->setPlotAreaBackgroundVisible(true);
+  // The plot takes what the title and the value axis leave of the sheet.
+  chart->setMargins(QMargins(2, 0, 8, 6));
+  chart->layout()->setContentsMargins(0, 0, 0, 0);
 
   series_ = new QStackedBarSeries(chart);
   series_->setObjectName(QString::fromLatin1(seriesName));
@@ -225,8 +229,8 @@ void TBarChart::Rebuild() {
   if (low == high) high = 1;
   // Room for the marks above (and below) the bars.
   const double span = high - low;
-  if (high > 0) high += span * 0.2;
-  if (low < 0) low -= span * 0.2;
+  if (high > 0) high += span * 0.35;
+  if (low < 0) low -= span * 0.35;
   leftAxis_->setRange(low, high);
   leftAxis_->applyNiceNumbers();
   const double step = (leftAxis_->max() - leftAxis_->min()) / std::max(1, leftAxis_->tickCount() - 1);

@@ -194,11 +194,11 @@ TSumFiles::TSumFiles(QWidget* parent)
   ListBox1 = Place<TDocumentListBox>(Panel1, "ListBox1", {228, 98, 276, 147});
   ListBox1->setFont(bold);
 
-  BitBtn2 = Place<QPushButton>(this, "BitBtn2", {262, 253, 82, 25});
+  BitBtn2 = Place<QPushButton>(this, "BitBtn2", {246, 253, 100, 25});
   BitBtn2->setDefault(true);
   BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-  Button1 = Place<QPushButton>(this, "Button1", {348, 253, 75, 25});
-  BitBtn1 = Place<QPushButton>(this, "BitBtn1", {427, 253, 77, 25});
+  Button1 = Place<QPushButton>(this, "Button1", {350, 253, 75, 25});
+  BitBtn1 = Place<QPushButton>(this, "BitBtn1", {429, 253, 75, 25});
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
   SumFilesSpravca = summaries::MakeDialogClient(this, "SumFilesSpravca", "SumFiles");
