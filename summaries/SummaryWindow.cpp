@@ -404,6 +404,12 @@ void TfSum::Uloisbor1Click(QObject* Sender) {
 
 // --- Lifecycle -------------------------------------------------------------------
 
+bool TfSum::OwnerAlive() const {
+  // The main window clears Form1 first thing when it goes; the child windows it then
+  // deletes may still be activated and deactivated on their way out.
+  return Owner && Owner == Form1;
+}
+
 void TfSum::FormClose(platform::TCloseAction& action) {
   if (LoadFailed) {
     action = platform::TCloseAction::Free;
@@ -453,7 +459,7 @@ void TfSum::FormClose(platform::TCloseAction& action) {
 }
 
 void TfSum::FormActivate() {
-  if (LoadFailed) return;
+  if (LoadFailed || !OwnerAlive()) return;
   fSumPluginSpravca->Form = this;
   if (fSumPluginSpravca->PluginCenter) {
     try {
@@ -477,7 +483,7 @@ void TfSum::FormActivate() {
 }
 
 void TfSum::FormDeactivate() {
-  if (LoadFailed) return;
+  if (LoadFailed || !OwnerAlive()) return;
   if (fSumPluginSpravca->PluginCenter) {
     try {
       fSumPluginSpravca->Finalize(false);
@@ -499,7 +505,7 @@ void TfSum::FormDeactivate() {
 }
 
 void TfSum::FormPaint() {
-  if (LoadFailed || !Owner) return;
+  if (LoadFailed || !OwnerAlive()) return;
   Owner->ControlBar1->SetAutoSize(false);
   Owner->ToolBar1->hide();
   Owner->ToolBar2->hide();

@@ -115,6 +115,7 @@ class TfSum : public platform::TForm<QMdiSubWindow> {
 
  private:
   void CreateMenus();
+  bool OwnerAlive() const;
 };
 
 // The summary windows of the main window still open, in child order.

@@ -1,6 +1,8 @@
 #include "tests/summaries/SummaryFixture.h"
 
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "documents/SummaryFile.h"
 #include "plugins/PluginCenter.h"
@@ -27,6 +29,9 @@ void MainWindowFixture::SetUp() {
 }
 
 void MainWindowFixture::TearDown() {
+  // The child windows go first, while the main window they report to is whole.
+  if (form)
+    for (QMdiSubWindow* child : form->MdiArea->subWindowList()) delete child;
   form.reset();
   LoggedIn = false;
   QDir::setCurrent(QDir::tempPath());
