@@ -1,6 +1,12 @@
 // The account window's commands that hand over to the main window, and those whose
 // dialogs live in files of their own.
 #include <QAction>
+#include <QFileDialog>
+#include <memory>
+
+#include "account/BackupCommands.h"
+#include "account/DocumentProperties.h"
+#include "account/PrintPreview.h"
 
 #include "account/AccountWindow.h"
 #include "shell/MainForm.h"
@@ -45,9 +51,33 @@ void TfQEV::Odobrauvarea1Click(QObject* Sender) {
 
 // --- Document commands built with their dialogs ---
 
-void TfQEV::Vlastnostisboru1Click(QObject* Sender) { (void)Sender; }
-void TfQEV::Zlohova2Click(QObject* Sender) { (void)Sender; }
-void TfQEV::Obnovizozlohy1Click(QObject* Sender) { (void)Sender; }
+void TfQEV::Vlastnostisboru1Click(QObject* Sender) {
+  (void)Sender;
+  RunDocumentProperties(DocumentFile, DocumentPath, DocumentHeader, EntryCount, Form1,
+                        Form1 ? Form1->ProgressBar1 : nullptr);
+}
+
+void TfQEV::Zlohova2Click(QObject* Sender) {
+  (void)Sender;
+  std::unique_ptr<QFileDialog> save(MakeBackupSaveDialog(this));
+  std::unique_ptr<QFileDialog> open(MakeRestoreOpenDialog(this));
+  TBackupWindow window{DocumentFile, DocumentPath, DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};
+  BackUpDocument(window);
+}
+
+void TfQEV::Obnovizozlohy1Click(QObject* Sender) {
+  (void)Sender;
+  std::unique_ptr<QFileDialog> save(MakeBackupSaveDialog(this));
+  std::unique_ptr<QFileDialog> open(MakeRestoreOpenDialog(this));
+  TBackupWindow window{DocumentFile, DocumentPath, DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};
+  RestoreDocumentFromBackup(window);
+}
+
+// The print preview: no menu item opens it; kept for the plug-ins and the tests.
+void TfQEV::Nhad1Click(QObject* Sender) {
+  (void)Sender;
+  ShowPrintPreview(DocumentPath, dTab, this);
+}
 
 // --- Editing commands ---
 

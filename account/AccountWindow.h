@@ -97,6 +97,7 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   void Vlastnostisboru1Click(QObject* Sender);  // File > Document properties
   void Zlohova2Click(QObject* Sender);          // File > Back up
   void Obnovizozlohy1Click(QObject* Sender);    // File > Restore from backup
+  void Nhad1Click(QObject* Sender);             // the print preview (bound to no menu item)
   void Koniec1Click(QObject* Sender);           // File > Exit
   void prevy1Click(QObject* Sender);            // the Edit menu opening
   void Sp1Click(QObject* Sender);               // Edit > Undo

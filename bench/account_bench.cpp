@@ -63,7 +63,7 @@ std::vector<char> FileBytes(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) std::abort();
   const off_t size = ::lseek(fd, 0, SEEK_END);
-  std::vector<char> bytes(std::size_t(size));
+  std::vector<char> bytes(static_cast<std::size_t>(size));
   if (::pread(fd, bytes.data(), bytes.size(), 0) != ssize_t(bytes.size())) std::abort();
   ::close(fd);
   return bytes;
