@@ -151,7 +151,11 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
 }
 
 // The menu merge gives the main window its own menus back when MainMenu1 goes.
-TfQEV::~TfQEV() = default;
+TfQEV::~TfQEV() {
+  // A window deleted without closing (with the main window) leaves no freed client
+  // in the list of plug-in clients.
+  if (PluginClientIndex >= 0) UnregisterPluginClient(PluginClientIndex);
+}
 
 void TfQEV::CreateGrid() {
   dTab = new platform::TStringGrid(ClientArea);
@@ -402,7 +406,9 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
 }
 
 void TfQEV::FormActivate() {
-  if (OpenFailed) return;
+  // Form1 is cleared first thing when the main window goes; the child windows it then
+  // deletes may still be activated and deactivated on their way out.
+  if (OpenFailed || (Owner && Owner != Form1)) return;
   fQevPluginSpravca->Form = this;
   try {
     fQevPluginSpravca->Initialize(false, true);
@@ -422,7 +428,7 @@ void TfQEV::FormActivate() {
 }
 
 void TfQEV::FormDeactivate() {
-  if (OpenFailed) return;
+  if (OpenFailed || (Owner && Owner != Form1)) return;
   try {
     fQevPluginSpravca->Finalize(false);
   } catch (...) {

@@ -74,11 +74,29 @@ Pattern Compile(const QString& format) {
   return p;
 }
 
+// Counts the changes of the test format, so that the compiled pattern is checked by
+// one comparison per date read.
+int& FormatGeneration() {
+  static int generation = 0;
+  return generation;
+}
+
 const Pattern& CurrentPattern() {
   static Pattern pattern;
-  const QString format = ShortDateFormat();
-  if (pattern.format != format || pattern.pieces.empty()) pattern = Compile(format);
+  static int compiled = -1;
+  if (compiled != FormatGeneration()) {
+    pattern = Compile(ShortDateFormat());
+    compiled = FormatGeneration();
+  }
   return pattern;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+bool IsValidDay(int year, int month, int day) {
+  static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+  return day <= lengths[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
 }
 
 std::string_view Trim(std::string_view text) {
@@ -165,27 +183,29 @@ std::string DateToShortText(const QDate& date) {
   return QStringToAnsi(QLocale::c().toString(date, ShortDateFormat()));
 }
 
-bool ShortTextToDate(std::string_view text, QDate& date) {
+bool ShortTextToDateParts(std::string_view text, int& year, int& month, int& day) {
   text = Trim(text);
   const Pattern& p = CurrentPattern();
   if (!p.numeric) {
     const QDate parsed = QLocale::c().toDate(AnsiToQString(std::string(text)), p.format);
     if (!parsed.isValid()) return false;
-    date = parsed;
+    year = parsed.year();
+    month = parsed.month();
+    day = parsed.day();
     return true;
   }
-  int day = 1, month = 1, year = 1;
+  int d = 1, m = 1, y = 1;
   std::size_t at = 0;
   for (const Pattern::Piece& piece : p.pieces) {
     switch (piece.kind) {
       case Pattern::Day:
-        if (!ReadNumber(text, at, 1, 2, day)) return false;
+        if (!ReadNumber(text, at, 1, 2, d)) return false;
         break;
       case Pattern::Month:
-        if (!ReadNumber(text, at, 1, 2, month)) return false;
+        if (!ReadNumber(text, at, 1, 2, m)) return false;
         break;
       case Pattern::Year:
-        if (!ReadNumber(text, at, 4, 4, year)) return false;
+        if (!ReadNumber(text, at, 4, 4, y)) return false;
         break;
       case Pattern::Literal:
         if (text.substr(at, piece.literal.size()) != piece.literal) return false;
@@ -193,13 +213,24 @@ bool ShortTextToDate(std::string_view text, QDate& date) {
         break;
     }
   }
-  if (at != text.size()) return false;
-  if (!QDate::isValid(year, month, day)) return false;
+  if (at != text.size() || !IsValidDay(y, m, d)) return false;
+  year = y;
+  month = m;
+  day = d;
+  return true;
+}
+
+bool ShortTextToDate(std::string_view text, QDate& date) {
+  int year = 0, month = 0, day = 0;
+  if (!ShortTextToDateParts(text, year, month, day)) return false;
   date = QDate(year, month, day);
   return true;
 }
 
-void SetShortDateFormatForTests(const QString& format) { FormatOverride() = format; }
+void SetShortDateFormatForTests(const QString& format) {
+  FormatOverride() = format;
+  ++FormatGeneration();
+}
 
 double DateToValue(const QDate& date) { return static_cast<double>(Epoch().daysTo(date)); }
 

@@ -27,6 +27,8 @@ std::string DateToShortText(const QDate& date);
 // formats are read field by field without a locale round trip, since a summary
 // reads one date per entry.
 bool ShortTextToDate(std::string_view text, QDate& date);
+// The same, as year, month and day (left as they were when the text names no date).
+bool ShortTextToDateParts(std::string_view text, int& year, int& month, int& day);
 
 // Days since 30 December 1899, and back.
 double DateToValue(const QDate& date);

@@ -38,12 +38,81 @@ std::string_view TextOf(const ShortString<N>& s) {
   return std::string_view(s.Chars, std::min<std::size_t>(s.Length, N));
 }
 
-// The entry's date as a day; a text that is not a date raises, as converting it does.
-QDate EntryDate(const TEntryRecord& entry) {
-  QDate date;
-  if (!platform::ShortTextToDate(TextOf(entry.Date), date))
+// The entry's date as year, month and day; a text that is not a date raises, as
+// converting it does.
+struct TDateParts {
+  int year, month, day;
+};
+TDateParts EntryDate(const TEntryRecord& entry) {
+  TDateParts d{};
+  if (!platform::ShortTextToDateParts(TextOf(entry.Date), d.year, d.month, d.day))
     throw EConvertError("'" + entry.Date.str() + "' is not a valid date");
-  return date;
+  return d;
+}
+
+// A code of at most five characters as one number (its length and its bytes): the
+// table's codes are string[5], so a longer text matches no row.
+bool CodeKey(std::string_view code, std::uint64_t& key) {
+  if (code.size() > 5) return false;
+  key = code.size();
+  for (std::size_t i = 0; i < code.size(); ++i) key |= std::uint64_t(static_cast<unsigned char>(code[i])) << (8 * (i + 1));
+  return true;
+}
+
+// The codes of SummaryTable's rows as numbers, kept in step with the table: the run
+// only appends rows, so the index follows the appended ones; a table replaced
+// elsewhere is indexed anew. A lookup is a scan of plain numbers.
+class TRowIndex {
+ public:
+  bool Find(std::string_view code, int& index) {
+    std::uint64_t key = 0;
+    if (!CodeKey(code, key)) return false;
+    Sync();
+    for (std::size_t i = 0; i < codes_.size(); ++i) {
+      if (codes_[i] != key) continue;
+      // A row changed in place since it was indexed: index the table again.
+      if (CodeOf(i) != key) {
+        Forget();
+        return Find(code, index);
+      }
+      index = static_cast<int>(i);
+      return true;
+    }
+    return false;
+  }
+  // Forgets the table; the next lookup indexes it afresh.
+  void Forget() {
+    codes_.clear();
+    data_ = nullptr;
+  }
+
+ private:
+  void Sync() {
+    if (data_ != SummaryTable.data() || codes_.size() > SummaryTable.size()) {
+      // Moved by an append (the rows indexed so far are the same) or replaced.
+      if (codes_.size() > SummaryTable.size() || !SameRows()) codes_.clear();
+      data_ = SummaryTable.data();
+    }
+    while (codes_.size() < SummaryTable.size()) codes_.push_back(CodeOf(codes_.size()));
+  }
+  bool SameRows() const {
+    for (std::size_t i = 0; i < codes_.size(); ++i)
+      if (codes_[i] != CodeOf(i)) return false;
+    return true;
+  }
+  static std::uint64_t CodeOf(std::size_t i) {
+    std::uint64_t key = 0;
+    CodeKey(TextOf(SummaryTable[i].Code), key);
+    return key;
+  }
+
+  std::vector<std::uint64_t> codes_;
+  const TSummaryRow* data_ = nullptr;
+};
+
+TRowIndex& RowIndex() {
+  static TRowIndex index;
+  return index;
 }
 
 bool Excluded(const TEntryRecord& entry) {
@@ -69,29 +138,21 @@ int CountSummaryRecords(const std::string& path) {
   return count;
 }
 
-bool FindSummaryRow(std::string_view code, int& index) {
-  for (std::size_t i = 0; i < SummaryTable.size(); ++i) {
-    if (TextOf(SummaryTable[i].Code) == code) {
-      index = static_cast<int>(i);
-      return true;
-    }
-  }
-  return false;
-}
+bool FindSummaryRow(std::string_view code, int& index) { return RowIndex().Find(code, index); }
 
 bool SummaryAccepts(const TEntryRecord& entry) {
-  const QDate date = EntryDate(entry);
+  const TDateParts date = EntryDate(entry);
   switch (SummaryKind) {
     case skMonthly:
       if (Excluded(entry)) return false;
-      return date.month() == SummaryMonth && date.year() == SummaryYear;
+      return date.month == SummaryMonth && date.year == SummaryYear;
     case skYearly:
       if (Excluded(entry)) return false;
-      return date.year() == SummaryYear;
+      return date.year == SummaryYear;
     case skTotal:
       return !Excluded(entry);
     case skDateRange: {
-      const double day = platform::DateToValue(date);
+      const double day = platform::DateToValue(QDate(date.year, date.month, date.day));
       if (day < SummaryFrom || day > SummaryTo) return false;
       return !Excluded(entry);
     }
@@ -155,6 +216,7 @@ void TSummaryRun::Start() {
     throw platform::EInOutError(ShortcutFile.LastError(),
                                 "The file \"" + ShortcutFile.Name() + "\" could not be closed.");
   SummaryTable = std::move(table);
+  RowIndex().Forget();
 
   if (SummaryDocumentFile.IsOpen()) CloseDocumentFile(SummaryDocumentFile);
   SummaryNextDocument = true;
@@ -178,9 +240,12 @@ void TSummaryRun::DropFirstDocument() {
 
 TSummaryRun::TStepResult TSummaryRun::Tick(std::chrono::microseconds budget) {
   const auto start = std::chrono::steady_clock::now();
-  for (;;) {
+  for (unsigned steps = 1;; ++steps) {
     const TStepResult result = Step();
-    if (result != EntryRead || std::chrono::steady_clock::now() - start >= budget) return result;
+    if (result != EntryRead) return result;
+    // The clock is read every 32 entries: a few microseconds of reading.
+    if (steps % 32 == 0 || budget.count() == 0)
+      if (std::chrono::steady_clock::now() - start >= budget) return result;
   }
 }
 
@@ -246,9 +311,8 @@ TSummaryRun::TStepResult TSummaryRun::ReadEntry() {
     try {
       ++SummaryRecordIndex;
       CurrentDocumentHeader = SummaryDocumentHeader;
-      TEntryRecord entry;
-      ReadDocumentRecord(SummaryDocumentFile, entry);
-      if (SummaryAccepts(entry)) AddToSummary(entry);
+      ReadDocumentRecord(SummaryDocumentFile, entry_);
+      if (SummaryAccepts(entry_)) AddToSummary(entry_);
       ++SummaryProgress;
       return EntryRead;
     } catch (const std::exception&) {

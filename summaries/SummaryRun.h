@@ -76,7 +76,8 @@ struct TSummaryRow {
 
 // The rows of the user's shortcut file in file order, then one row per code the file
 // lacks, in order of first appearance; never sorted. Rebuilt by every run, kept
-// after it until the next one.
+// after it until the next one. Only the run changes it (FindSummaryRow keeps an
+// index of its codes that follows the rows the run appends).
 extern std::vector<TSummaryRow> SummaryTable;
 
 // The state of the run (reset when a run starts).
@@ -143,6 +144,7 @@ class TSummaryRun {
   void SetStatus(const std::string& text);
 
   int total_ = 0;
+  TEntryRecord entry_;  // the buffer every entry is read into
   std::vector<std::string> errors_;
   std::string status_;
   bool over_ = false;

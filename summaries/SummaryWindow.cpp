@@ -193,6 +193,9 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
 
 TfSum::~TfSum() {
   if (SummaryFile.IsOpen()) SummaryFile.Discard();
+  // A window deleted without closing (with the main window) leaves no freed client
+  // in the list of plug-in clients.
+  if (PluginClientIndex >= 0) UnregisterPluginClient(PluginClientIndex);
 }
 
 void TfSum::CreateMenus() {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "documents/DocumentFile.h"
+#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/TextFormat.h"
 #include "platform/Form.h"
@@ -74,7 +75,13 @@ class DocumentCommandsTest : public ::testing::Test {
   }
   void LogIn(const std::string& name) {
     CurrentUser = MakeUserRecord(name, "", false);
+    // These tests open their own documents: the month's document stays closed.
+    QDir().mkpath(QString::fromStdString(ProgramFolderPath(name)));
+    DefaultUserSettings(UserSettings);
+    UserSettings.FileAutomaton = 0;
+    SaveUserSettings(name);
     LogInUser(name);
+    QFile::remove(QString::fromStdString(UserSettingsFileName(name)));
   }
   DocumentChild* AddChild(const char* name, const QString& path) {
     auto* child = new DocumentChild(name, path);

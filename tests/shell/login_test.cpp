@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QToolButton>
+#include <QMdiSubWindow>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -313,6 +314,10 @@ TEST_F(LoginTest, RemoveUser) {
     Start();
     CurrentUser = MakeUserRecord(c.current, c.currentPassword, !c.currentPassword.empty());
     LogInUser(c.current);
+    // The month's document that the file automaton made at the login goes again.
+    for (QMdiSubWindow* child : form->MDIChildren()) delete child;
+    for (const QString& made : QDir(QString::fromStdString(program.file(c.current))).entryList(QDir::Files))
+      QFile::remove(QString::fromStdString(program.file(c.current)) + "/" + made);
     if (c.keepFileInFolder) ASSERT_TRUE(WriteFileBytes(program.file(c.current + "/notes.txt"), "x"));
     ModalResponder responder;
     responder.expect("msgForm").click("Button1");
