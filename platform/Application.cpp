@@ -3,12 +3,29 @@
 #include "platform/Codepage.h"
 #include "platform/ErrorBox.h"
 
+#include <QProxyStyle>
 #include <csignal>
 #include <exception>
 
 namespace platform {
 
+namespace {
+
+// The style of the desktop, with "*" for every character of a password field, as
+// the program's dialogs show passwords.
+class TProgramStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setStyle(new TProgramStyle);
   // A file-size limit then fails the write that reaches it, which the file layer
   // reports as a disk write error, instead of killing the program in the middle of a save.
   std::signal(SIGXFSZ, SIG_IGN);

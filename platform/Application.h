@@ -4,7 +4,8 @@
 // EConvertError of an amount text, anything) is caught here and shown in the
 // platform error box with the exception's text; the program then goes on with the
 // next event. It also ignores SIGXFSZ, so that a write beyond a file-size limit
-// fails as a disk write error instead of ending the program.
+// fails as a disk write error instead of ending the program. Its style is the
+// desktop's, with password fields showing "*" for every character.
 //
 // The application title (the caption of the program's own message windows and of
 // the error report) is QGuiApplication::applicationDisplayName().

@@ -194,7 +194,10 @@ TEST_F(MessageBoxTest, PasswordPromptComparesOnlyAsciiLettersWithoutCase) {
 
 TEST_F(MessageBoxTest, PasswordPromptClosedByItsFrameIsCancelled) {
   testsupport::ModalResponder responder;
-  responder.expect("fheslo").fill("Edit1", "abc").closeByFrame();
+  responder.expect("fheslo")
+      .fill("Edit1", "abc")
+      .run([](QDialog& d) { EXPECT_EQ(d.findChild<QLineEdit*>("Edit1")->displayText(), "***"); })
+      .closeByFrame();
   PasswordCancelled = false;
   AskPassword("abc", "Kniha.qv3");
   EXPECT_TRUE(PasswordCancelled);

@@ -2,6 +2,7 @@
 #include "platform/RecordFile.h"
 #include "tests/support/ModalResponder.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -53,4 +54,13 @@ TEST(Application, AnExceptionLeavingAHandlerIsReportedAndTheProgramGoesOn) {
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(button.clicks, 2);
   }
+}
+
+TEST(Application, PasswordFieldsShowAStarForEveryCharacter) {
+  QLineEdit edit;
+  edit.setEchoMode(QLineEdit::Password);
+  edit.setText(QString::fromUtf8("tajné heslo"));
+  EXPECT_EQ(edit.displayText(), QString(11, QLatin1Char('*')));
+  edit.setEchoMode(QLineEdit::Normal);
+  EXPECT_EQ(edit.displayText(), QString::fromUtf8("tajné heslo"));
 }
