@@ -6,11 +6,14 @@
 
 namespace platform {
 
+QString ProgramIconFile(const QString& fileName) {
+  return QFile::decodeName(QByteArray::fromStdString(ProgramFolder())) + QStringLiteral("/icons/") + fileName;
+}
+
 QIcon ProgramIcon(const QString& name, const QString& themeName) {
   if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
-  const QString folder = QFile::decodeName(QByteArray::fromStdString(ProgramFolder())) + QStringLiteral("/icons/");
   QIcon icon;
-  for (const int size : {16, 32, 48, 256}) icon.addFile(folder + QStringLiteral("%1-%2.png").arg(name).arg(size));
+  for (const int size : {16, 32, 48, 256}) icon.addFile(ProgramIconFile(QStringLiteral("%1-%2.png").arg(name).arg(size)));
   return icon;
 }
 

@@ -24,7 +24,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,6 +34,7 @@
 #include "platform/Codepage.h"
 #include "platform/MenuMerge.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramIcons.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
@@ -90,20 +90,6 @@ bool NamesFileInFolder(const std::string& name) {
 std::string FileSystemBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
 QString FromFileSystemBytes(const std::string& bytes) {
   return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-QString IconFile(const QString& name) {
-  return FromFileSystemBytes(platform::ProgramFolder()) + "/icons/" + name;
-}
-
-QIcon ProgramIcon(const QString& name) {
-  QIcon icon;
-  for (int size : {16, 32, 48, 256}) icon.addFile(IconFile(QStringLiteral("%1-%2.png").arg(name).arg(size)));
-  return icon;
-}
-
-QIcon StandardIcon(const char* themeName, QStyle::StandardPixmap fallback) {
-  return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
 }
 
 // "Label|patterns|Label|patterns" as a list of name filters; the labels carry
@@ -289,7 +275,7 @@ std::vector<TPluginClient*> LivePluginClients() {
 TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   if (!Form1) Form1 = this;
   setObjectName(QStringLiteral("Form1"));
-  setWindowIcon(ProgramIcon(QStringLiteral("program")));
+  setWindowIcon(platform::ProgramIcon(QStringLiteral("program")));
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("ClientPanel"));
@@ -312,7 +298,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   Image1 = new QLabel(Panel1);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Image1->setPixmap(QPixmap(IconFile(QStringLiteral("logo.png"))));
+  Image1->setPixmap(QPixmap(platform::ProgramIconFile(QStringLiteral("logo.png"))));
   logoColumn->addWidget(Image1);
   logoColumn->addStretch();
   row->addWidget(Panel1);
@@ -356,16 +342,22 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   CreatePluginComponents();
   ConnectToolCommands();
 
-  OpenDialog1 = MakeOpenDialog(this, "OpenDialog1",
-                               QStringLiteral("Accounting file (*.qv3)|*.qv3|Summarize file (*.sm3)|*.sm3"),
-                               QFileDialog::ExistingFile);
-  ImportQevDialog = MakeOpenDialog(this, "ImportQevDialog",
-                                   QStringLiteral(u"Súbory verzia 2.0 , 2.1 (*.qev)|*.qev"),
-                                   QFileDialog::ExistingFile);
+  OpenDialog1.Prepare([this] {
+    return MakeOpenDialog(this, "OpenDialog1",
+                          QStringLiteral("Accounting file (*.qv3)|*.qv3|Summarize file (*.sm3)|*.sm3"),
+                          QFileDialog::ExistingFile);
+  });
+  ImportQevDialog.Prepare([this] {
+    return MakeOpenDialog(this, "ImportQevDialog", QStringLiteral(u"Súbory verzia 2.0 , 2.1 (*.qev)|*.qev"),
+                          QFileDialog::ExistingFile);
+  });
   // Plug-in libraries are shared objects here; the folder of the chosen file must exist.
-  dllOpenDialog = MakeOpenDialog(this, "dllOpenDialog", QStringLiteral("Plugins  (*.so)|*.so"),
-                                 QFileDialog::AnyFile);
-  dllOpenDialog->setWindowTitle(QStringLiteral("Load plugin"));
+  dllOpenDialog.Prepare([this] {
+    QFileDialog* dialog =
+        MakeOpenDialog(this, "dllOpenDialog", QStringLiteral("Plugins  (*.so)|*.so"), QFileDialog::AnyFile);
+    dialog->setWindowTitle(QStringLiteral("Load plugin"));
+    return dialog;
+  });
 
   // Centred on the desktop.
   resize(800, 600);
@@ -389,7 +381,7 @@ void TForm1::CreatePluginComponents() {
   PluginCenter1->setObjectName(QStringLiteral("PluginCenter1"));
   PluginCenter1->AppName = "FISKORA3";
   PluginCenter1->AutoInstallNew = true;
-  PluginCenter1->SetDefaultIcon(QPixmap(IconFile(QStringLiteral("program-16.png"))));
+  PluginCenter1->SetDefaultIcon(QPixmap(platform::ProgramIconFile(QStringLiteral("program-16.png"))));
   PluginCenter1->FileName = "test.plg";
   PluginCenter1->AutoSearch = true;
   PluginCenter1->LoadOnStartUp = true;
@@ -434,38 +426,39 @@ void TForm1::CreateToolbars() {
     bar->addWidget(b);
     return b;
   };
-  // The style has no printer picture of its own; ours stands in where the desktop theme has none.
-  const QIcon printIcon = QIcon::fromTheme(QStringLiteral("document-print"), ProgramIcon(QStringLiteral("print")));
-  const QIcon saveIcon = StandardIcon("document-save", QStyle::SP_DialogSaveButton);
+  // Pictures of our own, in the style of the program's icons: a desktop theme's
+  // pictures would say other things (a stop sign for log out, a new folder for a
+  // new entry).
+  const auto picture = [](const char* name) { return platform::ProgramIcon(QString::fromLatin1(name)); };
 
   ToolBar1 = makeBar("ToolBar1");
-  ToolButton1 = button(ToolBar1, "ToolButton1", ProgramIcon(QStringLiteral("account")));
-  ToolButton2 = button(ToolBar1, "ToolButton2", StandardIcon("document-open", QStyle::SP_DialogOpenButton));
+  ToolButton1 = button(ToolBar1, "ToolButton1", picture("new"));
+  ToolButton2 = button(ToolBar1, "ToolButton2", picture("open"));
   ToolBar1->addSeparator();
-  ToolButton12 = button(ToolBar1, "ToolButton12", saveIcon, false);
-  ToolButton7 = button(ToolBar1, "ToolButton7", StandardIcon("document-properties", QStyle::SP_FileDialogInfoView), false);
+  ToolButton12 = button(ToolBar1, "ToolButton12", picture("save"), false);
+  ToolButton7 = button(ToolBar1, "ToolButton7", picture("properties"), false);
   ToolBar1->addSeparator();
-  ToolButton8 = button(ToolBar1, "ToolButton8", printIcon, false);
+  ToolButton8 = button(ToolBar1, "ToolButton8", picture("print"), false);
 
   ToolBar2 = makeBar("ToolBar2");
-  ToolButton5 = button(ToolBar2, "ToolButton5", StandardIcon("system-log-out", QStyle::SP_BrowserStop));
+  ToolButton5 = button(ToolBar2, "ToolButton5", picture("logout"));
 
   ToolBar3 = makeBar("ToolBar3");
-  ToolButton16 = button(ToolBar3, "ToolButton16", StandardIcon("edit-undo", QStyle::SP_ArrowBack), false);
-  ToolButton17 = button(ToolBar3, "ToolButton17", StandardIcon("edit-redo", QStyle::SP_ArrowForward), false);
+  ToolButton16 = button(ToolBar3, "ToolButton16", picture("undo"), false);
+  ToolButton17 = button(ToolBar3, "ToolButton17", picture("redo"), false);
   ToolBar3->addSeparator();
-  ToolButton0 = button(ToolBar3, "ToolButton0", StandardIcon("list-add", QStyle::SP_FileDialogNewFolder));
-  ToolButton11 = button(ToolBar3, "ToolButton11", StandardIcon("document-edit", QStyle::SP_FileDialogContentsView));
-  ToolButton10 = button(ToolBar3, "ToolButton10", StandardIcon("list-remove", QStyle::SP_TrashIcon));
+  ToolButton0 = button(ToolBar3, "ToolButton0", picture("entry-add"));
+  ToolButton11 = button(ToolBar3, "ToolButton11", picture("entry-edit"));
+  ToolButton10 = button(ToolBar3, "ToolButton10", picture("entry-remove"));
 
   ToolBar4 = makeBar("ToolBar4");
-  ToolButton9 = button(ToolBar4, "ToolButton9", ProgramIcon(QStringLiteral("summary")));
-  ToolButton20 = button(ToolBar4, "ToolButton20", saveIcon);
+  ToolButton9 = button(ToolBar4, "ToolButton9", picture("summary-open"));
+  ToolButton20 = button(ToolBar4, "ToolButton20", picture("save"));
   ToolBar4->addSeparator();
-  ToolButton14 = button(ToolBar4, "ToolButton14", printIcon);
+  ToolButton14 = button(ToolBar4, "ToolButton14", picture("print"));
   ToolBar4->addSeparator();
-  ToolButton19 = button(ToolBar4, "ToolButton19", StandardIcon("x-office-spreadsheet", QStyle::SP_FileDialogListView));
-  ToolButton22 = button(ToolBar4, "ToolButton22", StandardIcon("dialog-information", QStyle::SP_MessageBoxInformation));
+  ToolButton19 = button(ToolBar4, "ToolButton19", picture("chart"));
+  ToolButton22 = button(ToolBar4, "ToolButton22", picture("info"));
 
   for (QToolBar* bar : {ToolBar1, ToolBar2, ToolBar3, ToolBar4}) bar->resize(bar->sizeHint());
 

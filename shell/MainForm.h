@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Form.h"
+#include "platform/OnDemand.h"
 
 class QAction;
 class QFileDialog;
@@ -161,9 +162,10 @@ class TForm1 : public platform::TForm<QMainWindow> {
   QTimer* Timer1;
   TPluginCenter* PluginCenter1;
   TPluginClient* mainPluginSpravca;
-  QFileDialog* OpenDialog1;
-  QFileDialog* ImportQevDialog;
-  QFileDialog* dllOpenDialog;
+  // Built when first shown: a file dialog reads its folder when it is made.
+  platform::TOnDemand<QFileDialog> OpenDialog1;
+  platform::TOnDemand<QFileDialog> ImportQevDialog;
+  platform::TOnDemand<QFileDialog> dllOpenDialog;
 
   QMenuBar* MainMenu1;
   QMenu* Sbory1;  // File

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
-# Renders the PNG sizes of the program's icons, the print button's picture and the
-# logo from the drawings in data/icons (ImageMagick). The PNGs are committed; run
-# this after changing a drawing.
+# Renders the PNG sizes of the program's icons, the toolbar buttons' pictures and
+# the logo from the drawings in data/icons (ImageMagick; rsvg-convert from
+# librsvg2-bin for the buttons). The PNGs are committed; run this after changing a
+# drawing.
 set -euo pipefail
 cd "$(dirname "$0")/../data/icons"
-for name in program summary account print; do
+for name in program summary account; do
   for size in 16 32 48 256; do
     convert -background none -density $((96 * size / 64)) "$name.svg" -resize "${size}x${size}" \
       -depth 8 "PNG32:$name-$size.png"
+  done
+done
+# The buttons' pictures are drawn on a 16-pixel grid, so that at the toolbar's size
+# every line falls on whole pixels; rendered at each size directly, they stay sharp.
+for name in new open save properties print logout undo redo entry-add entry-edit \
+            entry-remove summary-open chart info; do
+  for size in 16 32 48 256; do
+    rsvg-convert -w "$size" -h "$size" "$name.svg" -o "$name-$size.png"
   done
 done
 # The tip of the day's bulb, at the size its window shows.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -279,12 +281,44 @@ TEST_F(MainFormTest, StartUpStateAndComponents) {
   EXPECT_EQ(form->Timer1->interval(), 1);
   EXPECT_FALSE(form->Timer1->isActive());
 
+  // The file dialogs are built at their first use, not with the window.
+  EXPECT_TRUE(form->findChildren<QFileDialog*>().isEmpty());
   EXPECT_EQ(form->OpenDialog1->nameFilters(), QStringList({"Accounting file (*.qv3)", "Summarize file (*.sm3)"}));
+  EXPECT_EQ(form->findChild<QFileDialog*>("OpenDialog1"), form->OpenDialog1.get());
+  EXPECT_FALSE(form->ImportQevDialog.Built());
   EXPECT_EQ(form->ImportQevDialog->nameFilters(), QStringList({QString::fromUtf8("Súbory verzia 2.0 , 2.1 (*.qev)")}));
   // The plug-in libraries are shared objects (Qt folds the filter's double blank).
   EXPECT_EQ(form->dllOpenDialog->nameFilters(), QStringList({"Plugins (*.so)"}));
   EXPECT_EQ(form->dllOpenDialog->windowTitle(), "Load plugin");
   EXPECT_EQ(form->OpenDialog1->fileMode(), QFileDialog::ExistingFile);
+}
+
+// Each toolbar button shows the shipped picture of what it does; only the save and
+// print buttons of the document and summary bars share theirs.
+TEST_F(MainFormTest, ToolbarButtonsShowTheirOwnPictures) {
+  Start();
+  const std::vector<std::pair<QToolButton*, const char*>> buttons = {
+      {form->ToolButton1, "new"},          {form->ToolButton2, "open"},
+      {form->ToolButton12, "save"},        {form->ToolButton7, "properties"},
+      {form->ToolButton8, "print"},        {form->ToolButton5, "logout"},
+      {form->ToolButton16, "undo"},        {form->ToolButton17, "redo"},
+      {form->ToolButton0, "entry-add"},    {form->ToolButton11, "entry-edit"},
+      {form->ToolButton10, "entry-remove"}, {form->ToolButton9, "summary-open"},
+      {form->ToolButton20, "save"},        {form->ToolButton14, "print"},
+      {form->ToolButton19, "chart"},       {form->ToolButton22, "info"},
+  };
+  std::map<QString, QImage> seen;
+  for (const auto& [button, name] : buttons) {
+    SCOPED_TRACE(name);
+    const QImage shipped(QString::fromStdString(folder.file("icons/" + std::string(name) + "-16.png")));
+    ASSERT_FALSE(shipped.isNull());
+    const QImage shown = button->icon().pixmap(16, 16).toImage();
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    for (const auto& [other, image] : seen)
+      if (other != name) EXPECT_NE(image, shown) << "looks like " << other.toStdString();
+    seen[QString::fromLatin1(name)] = shown;
+  }
 }
 
 TEST_F(MainFormTest, PluginPanelFitsTheButtonsOfAShownWindow) {
