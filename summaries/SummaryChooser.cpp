@@ -23,6 +23,7 @@
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramIcons.h"
 #include "platform/RecordFile.h"
 #include "platform/ShortDate.h"
 #include "shell/MainForm.h"
@@ -32,26 +33,13 @@
 #include "summaries/SummaryProgress.h"
 #include "summaries/SummaryTexts.h"
 
+using summaries::Place;
+
 namespace {
 
 constexpr int HelpContext = 401;
 const QTime FirstPickerTime(15, 24, 37);
 const QTime LastPickerTime(15, 24, 29);
-
-template <class W>
-W* Place(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
-
-QIcon DocumentIcon() {
-  QIcon icon;
-  const QString folder = platform::FileNameToQString(platform::ProgramFolder()) + "/icons/";
-  for (int size : {16, 32, 48}) icon.addFile(folder + QStringLiteral("account-%1.png").arg(size));
-  return icon;
-}
 
 }  // namespace
 
@@ -150,7 +138,7 @@ TSumFiles::TSumFiles(QWidget* parent)
   DirectoryListBox1 = Place<platform::TDirectoryListBox>(Panel1, "DirectoryListBox1", {4, 4, 190, 120});
   FileListBox1 = Place<platform::TFileListBox>(Panel1, "FileListBox1", {4, 128, 190, 91});
   FileListBox1->SetMask(QStringLiteral("*.qv3"));
-  FileListBox1->SetFileIcon(DocumentIcon());
+  FileListBox1->SetFileIcon(platform::ProgramIcon(QStringLiteral("account")));
   DirectoryListBox1->SetFileList(FileListBox1);
   DriveComboBox1 = Place<platform::TDriveComboBox>(Panel1, "DriveComboBox1", {4, 223, 190, 22});
 

@@ -15,17 +15,11 @@
 bool InfoChanged = false;
 bool InfoPainted = false;
 
+using summaries::Place;
+
 namespace {
 
 constexpr int ColumnWidth = 145;
-
-template <class W>
-W* Place(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
 
 QLabel* Heading(QWidget* parent, const char* name, const QRect& geometry) {
   auto* label = Place<QLabel>(parent, name, geometry);
