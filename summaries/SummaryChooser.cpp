@@ -142,9 +142,9 @@ TSumFiles::TSumFiles(QWidget* parent)
   DirectoryListBox1->SetFileList(FileListBox1);
   DriveComboBox1 = Place<platform::TDriveComboBox>(Panel1, "DriveComboBox1", {4, 223, 190, 22});
 
-  Panel2 = Place<QWidget>(Panel1, "Panel2", {198, 70, 26, 112});
+  Panel2 = Place<QWidget>(Panel1, "Panel2", {196, 70, 30, 112});
   auto flat = [this](const char* name, int top) {
-    auto* b = Place<QToolButton>(Panel2, name, {1, top, 24, 24});
+    auto* b = Place<QToolButton>(Panel2, name, {1, top, 28, 24});
     b->setAutoRaise(true);
     return b;
   };
@@ -182,7 +182,7 @@ TSumFiles::TSumFiles(QWidget* parent)
   ListBox1 = Place<TDocumentListBox>(Panel1, "ListBox1", {228, 98, 276, 147});
   ListBox1->setFont(bold);
 
-  BitBtn2 = Place<QPushButton>(this, "BitBtn2", {246, 253, 100, 25});
+  BitBtn2 = Place<QPushButton>(this, "BitBtn2", {236, 253, 110, 25});
   BitBtn2->setDefault(true);
   BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
   Button1 = Place<QPushButton>(this, "Button1", {350, 253, 75, 25});
