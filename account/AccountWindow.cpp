@@ -72,25 +72,12 @@ std::vector<TfQEV*> OpenAccountWindows() {
   return windows;
 }
 
-// "fQEV" for the first account window, "fQEV_1", "fQEV_2", ... while that is taken.
-QString UniqueWindowName(const QMdiArea* area) {
-  QSet<QString> taken;
-  if (area)
-    for (const QMdiSubWindow* child : area->subWindowList()) taken.insert(child->objectName());
-  const QString base = QString::fromLatin1(WindowNamePrefix);
-  if (!taken.contains(base)) return base;
-  for (int n = 1;; ++n) {
-    const QString name = base + QStringLiteral("_%1").arg(n);
-    if (!taken.contains(name)) return name;
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------
 
 TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(owner) {
-  setObjectName(UniqueWindowName(owner ? owner->MdiArea : nullptr));
+  setObjectName(platform::UniqueChildName(owner ? owner->MdiArea : nullptr, WindowNamePrefix));
   setAttribute(Qt::WA_DeleteOnClose, false);
 
   ClientArea = new QWidget(this);

@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QActionEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSet>
 #include <QVariant>
 
 namespace platform {
@@ -114,6 +117,18 @@ bool TMenuMerger::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+QString UniqueChildName(const QMdiArea* area, const char* prefix) {
+  QSet<QString> taken;
+  if (area)
+    for (const QMdiSubWindow* child : area->subWindowList()) taken.insert(child->objectName());
+  const QString base = QString::fromLatin1(prefix);
+  if (!taken.contains(base)) return base;
+  for (int n = 1;; ++n) {
+    const QString name = base + QStringLiteral("_%1").arg(n);
+    if (!taken.contains(name)) return name;
+  }
 }
 
 }  // namespace platform

@@ -17,10 +17,13 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QAction;
 class QMenuBar;
 class QWidget;
+
+class QMdiArea;
 
 namespace platform {
 
@@ -57,5 +60,9 @@ class TMenuMerger : public QObject {
   QList<QPointer<QAction>> frameItems_;
   bool rebuilding_ = false;
 };
+
+// The name for a new MDI child of the area: the prefix itself while no child has it,
+// else prefix + "_1", "_2", ... the first that is free.
+QString UniqueChildName(const QMdiArea* area, const char* prefix);
 
 }  // namespace platform

@@ -62,19 +62,6 @@ std::string FileNamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// "fSum" for the first summary window, "fSum_1", "fSum_2", ... while that is taken.
-QString UniqueWindowName(const QMdiArea* area) {
-  QSet<QString> taken;
-  if (area)
-    for (const QMdiSubWindow* child : area->subWindowList()) taken.insert(child->objectName());
-  const QString base = QString::fromLatin1(WindowNamePrefix);
-  if (!taken.contains(base)) return base;
-  for (int n = 1;; ++n) {
-    const QString name = base + QStringLiteral("_%1").arg(n);
-    if (!taken.contains(name)) return name;
-  }
-}
-
 std::string Trimmed(const std::string& text) {
   std::size_t begin = 0, end = text.size();
   while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
@@ -106,7 +93,7 @@ std::string UnsavedText() { return ModifiedText.empty() ? GetLangText(OptionText
 // ---------------------------------------------------------------------------------
 
 TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(owner) {
-  setObjectName(UniqueWindowName(owner ? owner->MdiArea : nullptr));
+  setObjectName(platform::UniqueChildName(owner ? owner->MdiArea : nullptr, WindowNamePrefix));
   setAttribute(Qt::WA_DeleteOnClose, false);
 
   ClientArea = new QWidget(this);
