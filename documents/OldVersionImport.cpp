@@ -1,5 +1,6 @@
 #include "documents/OldVersionImport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,36 +17,50 @@ constexpr std::size_t MaxLineLength = 255;
 constexpr char PasswordPrefix[] = "heslo:";
 constexpr int PasswordPromptCaption = 24;  // CaptionTexts: the import's password prompt
 
-// The whole file as bytes; a file that cannot be opened or read throws EInOutError.
-std::string ReadWholeFile(const std::string& path) {
-  platform::RecordFile file;
-  file.Assign(path);
-  file.Reset(platform::OpenMode::ReadOnly);
-  std::string bytes;
-  char buffer[65536];
-  while (const std::size_t n = file.ReadUpTo(buffer, sizeof buffer)) bytes.append(buffer, n);
-  file.Close();
-  return bytes;
-}
+// The lines of a file read in turn, each cut to its first MaxLineLength bytes (the
+// rest of a longer line is read past, never kept). A line ends at CR, LF or CR LF; a
+// break at the very end starts no further line. Every other byte, NUL included, is
+// text (shifted characters may be any byte).
+class LineReader {
+ public:
+  explicit LineReader(platform::RecordFile& file) : file_(file) {}
 
-// A line ends at CR, LF or CR LF; a break at the very end starts no further line.
-// Every other byte, NUL included, is text (shifted characters may be any byte).
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') {
-      ++i;
-      continue;
+  // The next line, or false at the end of the file.
+  bool Next(std::string& line) {
+    if (pos_ == length_ && !Fill()) return false;
+    line.clear();
+    for (;;) {
+      std::size_t end = pos_;
+      while (end < length_ && buffer_[end] != '\r' && buffer_[end] != '\n') ++end;
+      if (line.size() < MaxLineLength)
+        line.append(buffer_ + pos_, std::min(end - pos_, MaxLineLength - line.size()));
+      if (end == length_) {
+        pos_ = length_;
+        if (!Fill()) return true;  // the last line has no break
+        continue;
+      }
+      const char brk = buffer_[end];
+      pos_ = end + 1;
+      if (brk == '\r' && (pos_ < length_ || Fill()) && buffer_[pos_] == '\n') ++pos_;
+      return true;
     }
-    lines.push_back(bytes.substr(start, i - start));
-    i += (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ? 2 : 1;
-    start = i;
   }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
+
+ private:
+  bool Fill() {
+    length_ = file_.ReadUpTo(buffer_, sizeof buffer_);
+    pos_ = 0;
+    return length_ > 0;
+  }
+
+  platform::RecordFile& file_;
+  char buffer_[65536];
+  std::size_t pos_ = 0;
+  std::size_t length_ = 0;
+};
+
+void UnscrambleLine(std::string& line, int shift) {
+  for (char& c : line) c = static_cast<char>(static_cast<std::uint8_t>(c) - shift);
 }
 
 // 1-based position of the first occurrence of the marker, 0 when it does not occur.
@@ -98,23 +113,40 @@ TEntryRecord EntryOfLine(const std::string& line) {
 int OldFormatShift(int lineCount) { return lineCount % OldFormatModulus + 1; }
 
 void UnscrambleLines(std::vector<std::string>& lines, int shift) {
-  for (std::string& line : lines)
-    for (char& c : line) c = static_cast<char>(static_cast<std::uint8_t>(c) - shift);
+  for (std::string& line : lines) UnscrambleLine(line, shift);
 }
 
 void ImportOldVersionFile(const std::string& sourcePath) {
-  std::vector<std::string> lines = SplitLines(ReadWholeFile(sourcePath));
-  // Only the count modulo the modulus matters, so no count overflows an int.
-  UnscrambleLines(lines, OldFormatShift(static_cast<int>(lines.size() % OldFormatModulus)));
-  for (std::string& line : lines)
-    if (line.size() > MaxLineLength) line.resize(MaxLineLength);
+  // The shift depends on the number of lines and the password line is the last one,
+  // so the file is read twice: once to count its lines and keep the last, then line
+  // by line into the document. Only one line is held at a time.
+  platform::RecordFile file;
+  file.Assign(sourcePath);
+  file.Reset(platform::OpenMode::ReadOnly);
+  std::uint64_t lineCount = 0;
+  std::string line, last;
+  {
+    LineReader lines(file);
+    while (lines.Next(line)) {
+      ++lineCount;
+      last.swap(line);
+    }
+  }
+  const int shift = OldFormatShift(static_cast<int>(lineCount % OldFormatModulus));
+  UnscrambleLine(last, shift);
 
-  if (!lines.empty() && lines.back().starts_with(PasswordPrefix)) {
-    const std::string password = lines.back().substr(sizeof PasswordPrefix - 1);
-    lines.pop_back();
-    AskPassword(password, GetLangText(CaptionTexts, PasswordPromptCaption));
+  std::uint64_t entryCount = lineCount;
+  if (lineCount > 0 && last.starts_with(PasswordPrefix)) {
+    --entryCount;
+    AskPassword(last.substr(sizeof PasswordPrefix - 1), GetLangText(CaptionTexts, PasswordPromptCaption));
     if (PasswordCancelled) return;
   }
 
-  for (const std::string& line : lines) WriteDocumentRecord(ImportTargetFile, EntryOfLine(line));
+  file.Seek(0);
+  LineReader lines(file);
+  for (std::uint64_t i = 0; i < entryCount && lines.Next(line); ++i) {
+    UnscrambleLine(line, shift);
+    WriteDocumentRecord(ImportTargetFile, EntryOfLine(line));
+  }
+  file.Close();
 }

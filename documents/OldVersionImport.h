@@ -28,5 +28,6 @@ void UnscrambleLines(std::vector<std::string>& lines, int shift);
 
 // Imports every entry of the old-version file into ImportTargetFile. A password
 // line makes it ask for that password first; cancelling imports nothing. A file
-// that cannot be read throws platform::EInOutError before anything is written.
+// that cannot be read throws platform::EInOutError before anything is written. The
+// file is read line by line, so a file of any size holds one line in memory.
 void ImportOldVersionFile(const std::string& sourcePath);

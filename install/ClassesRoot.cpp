@@ -1,11 +1,12 @@
 #include "ClassesRoot.h"
 
+#include "platform/RecordFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
@@ -26,15 +27,27 @@ bool IsPlainName(const QString& name) {
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
+// Writes the file beside its old version, flushes it to disk, renames it into place
+// and flushes the folder; any step that fails is reported, the rename included.
 bool WriteFileReplacing(const QString& path, const QByteArray& bytes, QString* error) {
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) {
     *error = QStringLiteral("Cannot create the folder %1.").arg(Quoted(folder));
     return false;
   }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    *error = QStringLiteral("Cannot write %1: %2").arg(Quoted(path), file.errorString());
+  platform::RecordFile file;
+  file.Assign(QFile::encodeName(path).toStdString());
+  bool written = false;
+  try {
+    file.Rewrite();
+    file.Write(bytes.constData(), std::size_t(bytes.size()));
+    written = file.Close();
+  } catch (const platform::EInOutError&) {
+    file.Discard();
+  }
+  if (!written) {
+    *error = QStringLiteral("Cannot write %1: %2.")
+                 .arg(Quoted(path), QString::fromLocal8Bit(platform::IoErrorText(file.LastError())));
     return false;
   }
   return true;

@@ -12,8 +12,10 @@
 //                                   application in <config>/mimeapps.list
 //
 // <data> is $XDG_DATA_HOME (default ~/.local/share), <config> is $XDG_CONFIG_HOME
-// (default ~/.config). Every file is written beside its old version and renamed into
-// place, so a failed write leaves the old file whole. Writing a key again rewrites the
+// (default ~/.config). Every file is written beside its old version, flushed to disk
+// and renamed into place, and its folder flushed after the rename, so a failed write
+// leaves the old file whole, and a write is reported done only when every one of
+// these steps succeeded. Writing a key again rewrites the
 // same files with the same bytes; entries of other types and programs are left alone.
 #include <QString>
 

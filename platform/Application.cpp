@@ -3,11 +3,16 @@
 #include "platform/Codepage.h"
 #include "platform/ErrorBox.h"
 
+#include <csignal>
 #include <exception>
 
 namespace platform {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // A file-size limit then fails the write that reaches it, which the file layer
+  // reports as a disk write error, instead of killing the program in the middle of a save.
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {

@@ -3,7 +3,8 @@
 // exception that leaves any event handler (an EInOutError of a file operation, an
 // EConvertError of an amount text, anything) is caught here and shown in the
 // platform error box with the exception's text; the program then goes on with the
-// next event.
+// next event. It also ignores SIGXFSZ, so that a write beyond a file-size limit
+// fails as a disk write error instead of ending the program.
 //
 // The application title (the caption of the program's own message windows and of
 // the error report) is QGuiApplication::applicationDisplayName().

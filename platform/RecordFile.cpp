@@ -15,6 +15,7 @@ namespace {
 
 int writeFailureCountdown = 0;
 bool failNextCommit = false;
+bool failNextFolderSync = false;
 
 int CodeOfErrno(int e) {
   switch (e) {
@@ -40,6 +41,24 @@ std::string TextOfCode(int code) {
     case ioerror::FileNotOpen: return "File not open";
     default: return code > 1000 ? std::string(std::strerror(code - 1000)) : "I/O error";
   }
+}
+
+// Makes the entries of a folder (a rename in it) durable. A folder this user may
+// write in but not read cannot be opened to be flushed, and some file systems have
+// nothing to flush for a folder (EINVAL); neither counts as a failure.
+bool SyncFolder(const std::string& folder) {
+  if (failNextFolderSync) {
+    failNextFolderSync = false;
+    errno = EIO;
+    return false;
+  }
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return errno == EACCES;
+  const bool ok = ::fsync(dir) == 0 || errno == EINVAL;
+  const int e = errno;
+  ::close(dir);
+  errno = e;
+  return ok;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -117,6 +136,9 @@ EInOutError::EInOutError(int code, const std::string& message)
 
 void FailNthRecordFileWriteForTests(int n) { writeFailureCountdown = n > 0 ? n : 0; }
 void FailNextRecordFileCommitForTests(bool fail) { failNextCommit = fail; }
+void FailNextRecordFileFolderSyncForTests(bool fail) { failNextFolderSync = fail; }
+
+std::string IoErrorText(int code) { return TextOfCode(code); }
 
 RecordFile::~RecordFile() {
   if (IsRewriting())
@@ -432,12 +454,10 @@ bool RecordFile::Commit() noexcept {
   if (ok && ::rename(tempName_.c_str(), targetName_.c_str()) != 0) failed(CodeOfErrno(errno));
   if (!ok) {
     if (!tempName_.empty()) ::unlink(tempName_.c_str());
-  } else {
-    const int dir = ::open(FolderOf(targetName_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
+  } else if (!SyncFolder(FolderOf(targetName_))) {
+    // The new content has its name, but the rename might not survive a crash: the
+    // save is not reported as done.
+    failed(CodeOfErrno(errno));
   }
   tempName_.clear();
   return ok;

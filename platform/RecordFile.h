@@ -25,7 +25,9 @@
 // name and renames it over the target, keeping the target's permissions. A program
 // killed meanwhile leaves no file behind on file systems with unnamed files. A failed
 // write or a failed flush makes Close discard the temporary file and answer false, so
-// the old file stays byte for byte as it was. Only an explicit Close commits: every
+// the old file stays byte for byte as it was. After the rename the folder is flushed
+// as well; when that fails, Close answers false too, though the new content then
+// already has the name. Only an explicit Close commits: every
 // implicit close of a file being rewritten (Assign, Reset, TryReset, Rewrite, the
 // destructor) discards the new content and leaves the old file.
 #include <cstddef>
@@ -54,6 +56,9 @@ constexpr int ReadBeyondEnd = 100;
 constexpr int DiskWrite = 101;
 constexpr int FileNotOpen = 103;
 }  // namespace ioerror
+
+// The text of a run-time error number, as the error reports show it.
+std::string IoErrorText(int code);
 
 enum class OpenMode { ReadOnly, WriteOnly, ReadWrite };
 
@@ -176,5 +181,7 @@ class RecordFile {
 void FailNthRecordFileWriteForTests(int n);
 // The next commit of a rewrite fails before the rename (false switches it off).
 void FailNextRecordFileCommitForTests(bool fail);
+// The flush of the folder after the next rename of a rewrite fails.
+void FailNextRecordFileFolderSyncForTests(bool fail);
 
 }  // namespace platform

@@ -1,16 +1,12 @@
 // The Account program: the application with its default error report, the main
 // window, and the message loop until the main window closes.
 #include <QCoreApplication>
-#include <csignal>
 
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "shell/MainForm.h"
 
 int main(int argc, char** argv) {
-  // A file-size limit then fails the write that reaches it, which the file layer
-  // reports as a disk write error, instead of killing the program in the middle of a save.
-  std::signal(SIGXFSZ, SIG_IGN);
   platform::TApplication application(argc, argv);
   // The application title: the caption of the program's message boxes. Set as the
   // application name, so that the window manager shows each window's own caption

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "documents/DocumentFile.h"
@@ -108,6 +109,39 @@ TEST_F(DocumentModelTest, FailedSaveLeavesFileAndStateAsTheyWere) {
   EXPECT_TRUE(w->Modified);
   EXPECT_EQ(ReadFileBytes(path), original);
   EXPECT_EQ(main->StatusText(0), GetLangText(MessageTexts, 2));
+}
+
+// A save beyond the user's file-size limit fails as a disk write error: the program
+// goes on, the document keeps its old bytes and no temporary file is left.
+TEST_F(DocumentModelTest, SaveBeyondAFileSizeLimitIsADiskWriteError) {
+  const std::string original = DocumentBytes(ThreeEntries());
+  const std::string path = Write("Mai.qv3", original);
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  w->DeleteRow(1);
+  rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 64;  // below the header and two entries
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  int code = 0;
+  std::string text;
+  try {
+    w->SaveDocument(path);
+  } catch (const platform::EInOutError& e) {
+    code = e.ErrorCode;
+    text = e.what();
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+  EXPECT_EQ(code, platform::ioerror::DiskWrite);
+  EXPECT_EQ(text, "The file \"" + path + "\" could not be written.");
+  EXPECT_TRUE(w->Modified);
+  EXPECT_EQ(ReadFileBytes(path), original);
+  EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList({"*Mai*"}, QDir::Files | QDir::Hidden),
+            QStringList{"Mai.qv3"});
+  // Under the usual limit the same save goes through.
+  w->SaveDocument(path);
+  EXPECT_FALSE(w->Modified);
 }
 
 TEST_F(DocumentModelTest, DeleteRowMovesRowsUpAndRecomputesBalances) {

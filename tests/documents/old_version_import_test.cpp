@@ -106,6 +106,9 @@ const ImportCase importCases[] = {
     {"six lines (shift 7) wrap high letters past 255",
      std::vector<std::string>(6, OldVersionEntryLine("d", "\xC8\x61j \xFD\xFF", "K", "2", "0")), "\r\n",
      std::vector<PlainEntry>(6, PlainEntry{"d", "\xC8\x61j \xFD\xFF", "K", "", 2, 0})},
+    {"a CR LF split across the reader's 64 KiB buffer is one break, a longer line keeps its start",
+     {std::string(65535, 'x'), OldVersionEntryLine("d", "a", "A", "1", "0") + std::string(70000, 'z')}, "\r\n",
+     {{}, {"d", "a", "A", "", 1, 0}}},
     {"seven lines (shift 1)", std::vector<std::string>(7, OldVersionEntryLine("d", "z", "K", "0", "2")), "\r\n",
      std::vector<PlainEntry>(7, PlainEntry{"d", "z", "K", "", 0, 2})},
 };

@@ -12,13 +12,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 
 #include "ClassesRoot.h"
 #include "MessageBoxPrompts.h"
 #include "Registration.h"
+#include "platform/RecordFile.h"
 
 namespace {
 
@@ -491,6 +494,63 @@ TEST_F(InstallRun, FailedWriteNamesItAndKeepsWhatWasWritten) {
     EXPECT_EQ(prompts.shown[1].text.section('\n', 0, 0), c.failure(*this)) << c.name;
     for (const char* f : c.written) EXPECT_TRUE(QFileInfo::exists(data + "/" + f)) << c.name << f;
     for (const char* f : c.notWritten) EXPECT_FALSE(QFileInfo::exists(data + "/" + f)) << c.name << f;
+  }
+}
+
+// A write counts only once the file and then its folder are on disk: a failed flush
+// of either, or a write cut off by a file-size limit, stops the registration with
+// the error, and nothing after it is written.
+TEST_F(InstallRun, AFailedFlushIsReportedAndStopsTheRegistration) {
+  struct Case {
+    const char* name;
+    std::function<void()> inject;
+    bool fileInPlace;  // the folder flush fails after the rename
+    const char* cause;
+  };
+  const rlim_t limit = 64;  // below the size of the first file written
+  const std::vector<Case> cases = {
+      {"file flush", [] { platform::FailNextRecordFileCommitForTests(true); }, false,
+       "Disk write error"},
+      {"folder flush", [] { platform::FailNextRecordFileFolderSyncForTests(true); }, true,
+       "Input/output error"},
+      {"file-size limit",
+       [limit] {
+         // As the program runs it: the signal ignored, so the write fails instead.
+         std::signal(SIGXFSZ, SIG_IGN);
+         rlimit r {};
+         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &r), 0);
+         r.rlim_cur = limit;
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+       },
+       false, "Disk write error"},
+  };
+  const QString first = data + "/mime/packages/fiskora-qv3.xml";
+  for (const Case& c : cases) {
+    QDir(data).removeRecursively();
+    QDir().mkpath(data);
+    c.inject();
+    ScriptedPrompts prompts;
+    const int result = Run(prompts);
+    rlimit r {};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_FSIZE, &r);
+    platform::FailNextRecordFileCommitForTests(false);
+    platform::FailNextRecordFileFolderSyncForTests(false);
+
+    EXPECT_EQ(result, 1) << c.name;
+    ASSERT_EQ(prompts.shown.size(), 2u) << c.name;
+    EXPECT_EQ(prompts.shown[1].kind, "error") << c.name;
+    EXPECT_EQ(prompts.shown[1].text.section('\n', 0, 0).toStdString(),
+              ("Cannot write \"" + first + "\": " + c.cause + ".").toStdString())
+        << c.name;
+    EXPECT_EQ(QFileInfo::exists(first), c.fileInPlace) << c.name;
+    // No temporary file is left, and the registration went no further.
+    EXPECT_EQ(QDir(data + "/mime/packages").entryList(QDir::Files | QDir::Hidden),
+              c.fileInPlace ? QStringList{"fiskora-qv3.xml"} : QStringList{})
+        << c.name;
+    EXPECT_FALSE(QFileInfo::exists(data + "/mime/packages/fiskora-sm3.xml")) << c.name;
+    EXPECT_FALSE(QFileInfo::exists(data + "/applications")) << c.name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -48,6 +49,7 @@ class RecordFileTest : public ::testing::Test {
   void TearDown() override {
     platform::FailNthRecordFileWriteForTests(0);
     platform::FailNextRecordFileCommitForTests(false);
+    platform::FailNextRecordFileFolderSyncForTests(false);
   }
   testsupport::TempProgramFolder folder_{false};
   std::string path_ = folder_.file("f.bin");
@@ -333,6 +335,24 @@ TEST_F(RecordFileTest, AbandonedOrFailedRewritesLeaveTheOldFile) {
   umask(mask);
   EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
   EXPECT_EQ(testsupport::ReadFileBytes(folder_.file("new.bin")), "");
+}
+
+// The rename is made durable by flushing the folder; when that fails, the new
+// content already has its name, but the save is not reported as done.
+TEST_F(RecordFileTest, AFailedFolderFlushAfterTheRenameFailsTheClose) {
+  ASSERT_TRUE(testsupport::WriteFileBytes(path_, "old"));
+  platform::RecordFile f;
+  f.Assign(path_);
+  f.Rewrite();
+  f.Write("new", 3);
+  platform::FailNextRecordFileFolderSyncForTests(true);
+  EXPECT_FALSE(f.Close());
+  EXPECT_EQ(f.LastError(), 1000 + EIO);
+  EXPECT_EQ(testsupport::ReadFileBytes(path_), "new");
+  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"f.bin"});
+  f.Rewrite();
+  f.Write("again", 5);
+  EXPECT_TRUE(f.Close());
 }
 
 TEST_F(RecordFileTest, RewriteThroughASymbolicLinkReplacesTheLinkedFile) {
