@@ -1,6 +1,7 @@
 #include "plugins/PluginInfoDialog.h"
 
 #include <QFont>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -88,6 +89,30 @@ void TfPluginInfo::FormCreate() {
   StaticText11->setText(caption(90));
   StaticText5->setText(caption(91));
   Button1->setText(caption(9));
+  FitCaptions();
+}
+
+void TfPluginInfo::FitCaptions() {
+  // Each pair of caption boxes keeps its design width unless one of its texts needs
+  // more; the values of its rows then start that much further right.
+  struct Rows {
+    QLabel *caption1, *caption2, *value1, *value2;
+    int width;
+  };
+  const Rows rows[] = {{StaticText1, StaticText2, Label1, Label2, 81},
+                       {StaticText8, StaticText12, Label3, Label4, 121},
+                       {StaticText10, StaticText7, Label5, Label6, 121},
+                       {StaticText11, StaticText5, Label7, Label8, 193}};
+  for (const Rows& r : rows) {
+    int width = r.width;
+    for (QLabel* box : {r.caption1, r.caption2}) width = std::max(width, box->sizeHint().width() + 4);
+    for (QLabel* box : {r.caption1, r.caption2}) box->resize(width, box->height());
+    for (QLabel* value : {r.value1, r.value2}) {
+      const int right = value->geometry().right() + 1;
+      const int left = 8 + width + 7;
+      value->setGeometry(left, value->y(), std::max(right - left, 0), value->height());
+    }
+  }
 }
 
 void TfPluginInfo::Button1Click() { Close(); }

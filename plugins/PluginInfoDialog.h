@@ -15,6 +15,8 @@ class TfPluginInfo : public platform::TForm<QDialog> {
   explicit TfPluginInfo(QWidget* parent = nullptr);
   void FormCreate() override;
   void Button1Click();
+  // Widens a column of caption boxes whose text does not fit its design width.
+  void FitCaptions();
 
   QFrame* Bevel1;
   // Caption boxes, top to bottom.

@@ -41,6 +41,8 @@
 
 TLegend* LegendWindow = nullptr;
 
+using summaries::Place;
+
 namespace {
 
 constexpr int MarkArrowLength = 20;
@@ -50,14 +52,6 @@ constexpr int LegendStripWidth = 200;
 const QColor BackWallColor(0xDF, 0xDF, 0xDF);
 const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor MarkColor(0xFF, 0xFF, 0xE1);
-
-template <class W>
-W* Place(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
 
 QFont LegendFont() {
   QFont font = QApplication::font();

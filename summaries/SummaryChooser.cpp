@@ -23,6 +23,7 @@
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramIcons.h"
 #include "platform/RecordFile.h"
 #include "platform/ShortDate.h"
 #include "shell/MainForm.h"
@@ -32,26 +33,13 @@
 #include "summaries/SummaryProgress.h"
 #include "summaries/SummaryTexts.h"
 
+using summaries::Place;
+
 namespace {
 
 constexpr int HelpContext = 401;
 const QTime FirstPickerTime(15, 24, 37);
 const QTime LastPickerTime(15, 24, 29);
-
-template <class W>
-W* Place(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
-
-QIcon DocumentIcon() {
-  QIcon icon;
-  const QString folder = platform::FileNameToQString(platform::ProgramFolder()) + "/icons/";
-  for (int size : {16, 32, 48}) icon.addFile(folder + QStringLiteral("account-%1.png").arg(size));
-  return icon;
-}
 
 }  // namespace
 
@@ -150,13 +138,13 @@ TSumFiles::TSumFiles(QWidget* parent)
   DirectoryListBox1 = Place<platform::TDirectoryListBox>(Panel1, "DirectoryListBox1", {4, 4, 190, 120});
   FileListBox1 = Place<platform::TFileListBox>(Panel1, "FileListBox1", {4, 128, 190, 91});
   FileListBox1->SetMask(QStringLiteral("*.qv3"));
-  FileListBox1->SetFileIcon(DocumentIcon());
+  FileListBox1->SetFileIcon(platform::ProgramIcon(QStringLiteral("account")));
   DirectoryListBox1->SetFileList(FileListBox1);
   DriveComboBox1 = Place<platform::TDriveComboBox>(Panel1, "DriveComboBox1", {4, 223, 190, 22});
 
-  Panel2 = Place<QWidget>(Panel1, "Panel2", {198, 70, 26, 112});
+  Panel2 = Place<QWidget>(Panel1, "Panel2", {196, 70, 30, 112});
   auto flat = [this](const char* name, int top) {
-    auto* b = Place<QToolButton>(Panel2, name, {1, top, 24, 24});
+    auto* b = Place<QToolButton>(Panel2, name, {1, top, 28, 24});
     b->setAutoRaise(true);
     return b;
   };
@@ -194,7 +182,7 @@ TSumFiles::TSumFiles(QWidget* parent)
   ListBox1 = Place<TDocumentListBox>(Panel1, "ListBox1", {228, 98, 276, 147});
   ListBox1->setFont(bold);
 
-  BitBtn2 = Place<QPushButton>(this, "BitBtn2", {246, 253, 100, 25});
+  BitBtn2 = Place<QPushButton>(this, "BitBtn2", {236, 253, 110, 25});
   BitBtn2->setDefault(true);
   BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
   Button1 = Place<QPushButton>(this, "Button1", {350, 253, 75, 25});

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 #include "documents/DocumentFormat.h"
@@ -15,17 +16,11 @@
 bool InfoChanged = false;
 bool InfoPainted = false;
 
+using summaries::Place;
+
 namespace {
 
 constexpr int ColumnWidth = 145;
-
-template <class W>
-W* Place(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  w->setGeometry(geometry);
-  return w;
-}
 
 QLabel* Heading(QWidget* parent, const char* name, const QRect& geometry) {
   auto* label = Place<QLabel>(parent, name, geometry);
@@ -92,6 +87,30 @@ void TfSumInfo::FormCreate() {
   Button1->setText(Caption(124));
 }
 
+void TfSumInfo::FitTexts() {
+  auto widest = [](std::initializer_list<QWidget*> widgets) {
+    int width = 0;
+    for (QWidget* w : widgets) width = std::max(width, w->sizeHint().width());
+    return width;
+  };
+  const int left = std::max(ColumnWidth, widest({StaticText5, Label1, StaticText1, Label2, Label8, StaticText2, Label3}) + 4);
+  for (QLabel* label : {StaticText5, Label1, StaticText1, Label2, Label8, StaticText2, Label3})
+    label->resize(left, label->height());
+  // The totals stand in their frame, 8 pixels in from its left and 6 from its right.
+  const int x = 8 + left + 11;
+  const int values = std::max(178, widest({Label4, Label5, Label6, Label7}) + 4);
+  const int frame = std::max(192, values + 14);
+  StaticText4->setGeometry(x, StaticText4->y(), frame, StaticText4->height());
+  Bevel1->setGeometry(x, Bevel1->y(), frame, Bevel1->height());
+  for (QLabel* label : {Label4, Label5, Label6, Label7}) label->setGeometry(x + 8, label->y(), frame - 14, label->height());
+  const int box = std::max(260, CheckBox1->sizeHint().width());
+  const int width = std::max({364, x + frame + 8, 8 + box + 12 + Button1->width() + 8});
+  CheckBox1->resize(box, CheckBox1->height());
+  Button1->move(width - 8 - Button1->width(), Button1->y());
+  Bevel2->resize(width - 8, Bevel2->height());
+  setFixedSize(width, height());
+}
+
 void TfSumInfo::FormPaint() { InfoPainted = true; }
 
 void TfSumInfo::CheckBox1Click() {
@@ -134,6 +153,7 @@ bool ShowSummaryInformation(TSummaryHeader& header, const TSummaryTotalsTexts& t
   dialog->Label5->setText(AnsiToQString(CaptionText(114) + totals[1]));
   dialog->Label6->setText(AnsiToQString(CaptionText(115) + totals[2]));
   dialog->Label7->setText(AnsiToQString(CaptionText(116) + totals[3]));
+  dialog->FitTexts();
   platform::ShowModal(dialog.get());
   if (!InfoChanged) return false;
   header.OwnerKey = dialog->CheckBox1->isChecked() ? StringKey(user) : 0;

@@ -29,6 +29,9 @@ class TfSumInfo : public platform::TForm<QDialog> {
   void FormPaint() override;
   void CheckBox1Click();
   void Button1Click();
+  // Widens the columns, the lock box and the dialog where the texts as filled in
+  // need more than the design gives them.
+  void FitTexts();
 
   QLabel* StaticText5;
   QLabel* Label1;  // creation date

@@ -1,22 +1,11 @@
 #include "summaries/SummaryPlugins.h"
 
-#include "shell/MainForm.h"
+#include "shell/DialogPluginClient.h"
 
 namespace summaries {
 
 TPluginClient* MakeDialogClient(QWidget* form, const char* componentName, const char* formName) {
-  auto* client = new TPluginClient(form);
-  client->setObjectName(QString::fromLatin1(componentName));
-  client->PluginCenter = Form1 ? Form1->PluginCenter1 : nullptr;
-  client->FormName = formName;
-  client->ButtonWidth = 22;
-  client->ButtonHeight = 22;
-  client->CanInstallToMenu = false;
-  client->CanInstallToToolBar = false;
-  client->CanSendControls = true;
-  client->CanCreateControls = true;
-  client->Form = form;
-  return client;
+  return CreateDialogPluginClient(form, componentName, formName);
 }
 
 void InitializeClient(TPluginClient* client, bool callCreate, bool sendExisting) {

@@ -1,6 +1,9 @@
 #pragma once
-// The language texts the summary windows read, as ANSI bytes and as widget texts.
+// The language texts the summary windows read, as ANSI bytes and as widget texts,
+// and the helper that places their named components.
+#include <QRect>
 #include <QString>
+#include <QWidget>
 #include <initializer_list>
 #include <string>
 
@@ -17,5 +20,15 @@ inline QString Menu(int index) { return platform::AnsiToQString(MenuText(index))
 
 // A message text with its arguments put in (FormatText: never as a printf format).
 std::string FormatMessage(int index, std::initializer_list<std::string> args);
+
+// A component named by its objectName (plug-ins and tests find it by that) at its
+// place in the parent.
+template <class W>
+W* Place(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* w = new W(parent);
+  w->setObjectName(QString::fromLatin1(name));
+  w->setGeometry(geometry);
+  return w;
+}
 
 }  // namespace summaries

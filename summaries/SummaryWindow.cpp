@@ -28,7 +28,7 @@
 #include "platform/MenuMerge.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
-#include "platform/ProgramFolder.h"
+#include "platform/ProgramIcons.h"
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
 #include "plugins/PluginClient.h"
@@ -173,7 +173,7 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   sumPrintTab->SetOrientation(platform::poPortrait);
   sumPrintTab->SetPenColor(clBlack);
 
-  if (owner) setWindowIcon(QIcon(QString::fromStdString(platform::ProgramFolder() + "/icons/summary-32.png")));
+  setWindowIcon(platform::ProgramIcon(QStringLiteral("summary")));
   if (owner) owner->MdiArea->addSubWindow(this);
   resize(620, 380);
 }
