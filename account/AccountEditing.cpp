@@ -66,5 +66,6 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
     historyStem_ = oldStem;
     throw;
   }
+  setWindowFilePath(platform::FileNameToQString(DocumentPath));
   if (Owner) Owner->SetStatusText(1, std::string());
 }
