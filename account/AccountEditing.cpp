@@ -67,5 +67,6 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
     throw;
   }
   setWindowFilePath(platform::FileNameToQString(DocumentPath));
+  UpdateHistoryButtons();
   if (Owner) Owner->SetStatusText(1, std::string());
 }
