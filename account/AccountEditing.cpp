@@ -66,5 +66,6 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
     historyStem_ = oldStem;
     throw;
   }
+  UpdateHistoryButtons();
   if (Owner) Owner->SetStatusText(1, std::string());
 }

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "account/PrintTab.h"
 #include "documents/DocumentFile.h"
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
@@ -120,6 +121,24 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   fQevPluginSpravca->CanInstallToToolBar = true;
   fQevPluginSpravca->CanSendControls = true;
   fQevPluginSpravca->CanCreateControls = true;
+
+  uPrintTab = new TPrintTab(this);
+  uPrintTab->setObjectName(QStringLiteral("uPrintTab"));
+  uPrintTab->SetStringGrid(dTab);
+  uPrintTab->SetLeftMargin(5);
+  uPrintTab->SetTopMargin(5);
+  uPrintTab->SetRightMargin(5);
+  uPrintTab->SetBottomMargin(5);
+  uPrintTab->SetPrintPageInfo(true);
+  uPrintTab->SetInfoHeight_mm(5);
+  uPrintTab->SetFixedCellHeight(true);
+  uPrintTab->SetCellHeight_mm(6);
+  uPrintTab->SetAutoCellsWidth(true);
+  uPrintTab->SetBorderIfCellEmpty(true);
+  uPrintTab->SetPenColor(clBlack);
+  uPrintTab->SetOrientation(platform::poPortrait);
+  uPrintTab->SetTableFont(TPrintFont::WindowText(QStringLiteral("MS Sans Serif"), 8));
+  uPrintTab->SetPageInfoFont(TPrintFont::WindowText(QStringLiteral("MS Sans Serif"), 8));
 
   auto fileDialog = [this](const char* name, QFileDialog::AcceptMode mode) {
     auto* dialog = new QFileDialog(this);
@@ -585,9 +604,15 @@ int TfQEV::UndoCount() const { return HistoryRecordCount(UndoFileName()); }
 int TfQEV::RedoCount() const { return HistoryRecordCount(RedoFileName()); }
 
 void TfQEV::UpdateHistoryButtons() {
+  // The menu items too, not only when the Edit menu opens: a disabled item's key
+  // (Ctrl+Z, Shift+Ctrl+Z) does nothing.
+  const bool canUndo = UndoCount() >= 1;
+  const bool canRedo = RedoCount() >= 1;
+  Sp1->setEnabled(canUndo);
+  Obnovi1->setEnabled(canRedo);
   if (!Owner) return;
-  Owner->ToolButton17->setEnabled(RedoCount() >= 1);
-  Owner->ToolButton16->setEnabled(UndoCount() >= 1);
+  Owner->ToolButton17->setEnabled(canRedo);
+  Owner->ToolButton16->setEnabled(canUndo);
 }
 
 void TfQEV::PushUndo(const THistoryRecord& record) {
@@ -602,13 +627,13 @@ void TfQEV::PushRedo(const THistoryRecord& record) {
 
 void TfQEV::ClearRedo() {
   DeleteHistoryFile(RedoFileName());
-  if (Owner) Owner->ToolButton17->setEnabled(RedoCount() >= 1);
+  UpdateHistoryButtons();
 }
 
 void TfQEV::ClearHistory() {
-  ClearRedo();
+  DeleteHistoryFile(RedoFileName());
   DeleteHistoryFile(UndoFileName());
-  if (Owner) Owner->ToolButton16->setEnabled(UndoCount() >= 1);
+  UpdateHistoryButtons();
 }
 
 void TfQEV::ShowModified() {
