@@ -26,6 +26,7 @@
 #include "documents/TextFormat.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/MdiPlacement.h"
 #include "platform/MenuMerge.h"
 #include "platform/StringGrid.h"
 #include "plugins/PluginCenter.h"
@@ -139,8 +140,11 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   OpenDialog1 = fileDialog("OpenDialog1", QFileDialog::AcceptOpen);
 
   setWindowIcon(owner ? owner->windowIcon() : QIcon());
-  if (owner) owner->MdiArea->addSubWindow(this);
   resize(720, 420);
+  if (owner) {
+    owner->MdiArea->addSubWindow(this);
+    platform::CascadeNewSubWindow(owner->MdiArea, this);
+  }
 }
 
 // The menu merge gives the main window its own menus back when MainMenu1 goes.

@@ -26,6 +26,7 @@
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/MdiPlacement.h"
 #include "platform/MenuMerge.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
@@ -156,8 +157,11 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   sumPrintTab->SetPenColor(clBlack);
 
   setWindowIcon(platform::ProgramIcon(QStringLiteral("summary")));
-  if (owner) owner->MdiArea->addSubWindow(this);
   resize(620, 380);
+  if (owner) {
+    owner->MdiArea->addSubWindow(this);
+    platform::CascadeNewSubWindow(owner->MdiArea, this);
+  }
 }
 
 TfSum::~TfSum() {

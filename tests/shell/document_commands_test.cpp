@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -441,6 +442,27 @@ TEST_F(DocumentCommandsTest, ABackupThatGzipReadsBringsTheOlderEntriesBack) {
   for (int row = 1; row <= 3; ++row) EXPECT_EQ(window->dTab->Cells(2, row), kEntries[row - 1].ItemName);
   EXPECT_EQ(window->UndoCount(), 2) << "the history stays";
   EXPECT_FALSE(window->Modified);
+}
+
+TEST_F(DocumentCommandsTest, NewDocumentWindowsCascadeInsideTheFrame) {
+  LogIn("ANNA");
+  form->resize(1100, 800);
+  form->show();
+  QCoreApplication::processEvents();
+  const QRect area = form->MdiArea->viewport()->rect();
+  std::vector<QMdiSubWindow*> windows;
+  for (const char* name : {"a.qv3", "b.qv3", "c.qv3"})
+    windows.push_back(OpenAccountWindow(Write(std::string("ANNA/") + name, AccountBytes(kEntries))));
+  windows.push_back(OpenSummaryWindow(Write("ANNA/Year.sm3", SummaryBytes())));
+  ASSERT_EQ(std::count(windows.begin(), windows.end(), nullptr), 0);
+  EXPECT_EQ(windows[0]->pos(), QPoint(0, 0));
+  const int step = windows[1]->pos().x();
+  EXPECT_GT(step, 10);
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(windows[i]->pos(), QPoint(int(i) * step, int(i) * step));
+    EXPECT_TRUE(area.contains(windows[i]->geometry())) << "the whole window inside the frame";
+  }
 }
 
 TEST_F(DocumentCommandsTest, ImportBuildsTheDocumentInTheUserFolderAndReplacesIt) {
