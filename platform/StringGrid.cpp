@@ -108,6 +108,13 @@ void TStringGrid::SetCell(int col, int row, std::string text) {
   }
 }
 
+std::string* TStringGrid::RowCells(const Update& batch, int row) {
+  (void)batch;
+  if (row < 0 || row >= rowCount_) return nullptr;
+  resetPending_ = true;
+  return &cells_[CellIndex(0, row)];
+}
+
 void TStringGrid::ClearRow(int row) {
   for (int c = 0; c < colCount_; ++c) SetCell(c, row, std::string());
 }

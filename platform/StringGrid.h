@@ -122,6 +122,11 @@ class TStringGrid : public QTableView {
     TStringGrid& grid_;
   };
 
+  // The cells of one row, columns 0 to ColCount - 1, for filling many rows in place
+  // (no per-cell check or signal). Only while `batch` lives, which ends with the one
+  // model reset, and until the row or column count changes; null for a row outside.
+  std::string* RowCells(const Update& batch, int row);
+
   TStringGridModel* Model() const { return model_; }
 
  signals:
