@@ -308,6 +308,16 @@ void TStringGrid::SetRowSelect(bool on) {
   setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
+void TStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || selectionBehavior() != SelectRows) {
+    QTableView::scrollTo(index, hint);
+    return;
+  }
+  const int left = horizontalScrollBar()->value();
+  QTableView::scrollTo(index, hint);
+  horizontalScrollBar()->setValue(left);
+}
+
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
     emit CellActivated(Col(), Row());
