@@ -1,15 +1,48 @@
-// The account window's commands that hand over to the main window, and those whose
-// dialogs live in files of their own.
+// The account window's commands that hand over to the main window, those whose
+// dialogs live in files of their own, and the commands that work through the entry
+// editor, the find dialog and the printing component.
 #include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <memory>
 
 #include "account/BackupCommands.h"
 #include "account/DocumentProperties.h"
+#include "account/EntryEditor.h"
+#include "account/FindDialog.h"
 #include "account/PrintPreview.h"
+#include "account/PrintTab.h"
+#include "documents/DocumentFile.h"
+#include "documents/Helpers.h"
+#include "documents/LanguageTexts.h"
+#include "documents/MessageBox.h"
+#include "documents/TextFormat.h"
+#include "platform/Application.h"
+#include "platform/Codepage.h"
+#include "platform/Modal.h"
+#include "platform/Printer.h"
+#include "platform/StringGrid.h"
 
 #include "account/AccountWindow.h"
 #include "shell/MainForm.h"
+
+namespace {
+
+// The confirmed editor's entry in a row's cells. The amounts stay as the editor's
+// check left them ("5.5", not "5.50") until the document is loaded again.
+void PutEditorCells(platform::TStringGrid& grid, int row, const TfAdd& editor) {
+  platform::TStringGrid::Update batch(grid);
+  grid.SetCell(ColDate, row, editor.DateText());
+  grid.SetCell(ColItem, row, editor.ItemName());
+  grid.SetCell(ColCode, row, editor.ShortcutCode());
+  grid.SetCell(ColIncome, row, editor.IncomeText());
+  grid.SetCell(ColExpense, row, editor.ExpenseText());
+  grid.SetCell(ColNote, row, editor.Note());
+}
+
+}  // namespace
 
 // --- Forwarded to the main window ---
 
@@ -81,8 +114,119 @@ void TfQEV::Nhad1Click(QObject* Sender) {
 
 // --- Editing commands ---
 
-void TfQEV::Pridazpis1Click(QObject* Sender) { (void)Sender; }
-void TfQEV::editovazpis1Click(QObject* Sender) { (void)Sender; }
-void TfQEV::Hadazpis1Click(QObject* Sender) { (void)Sender; }
-void TfQEV::Hadaal1Click(QObject* Sender) { (void)Sender; }
-void TfQEV::Tlai1Click(QObject* Sender) { (void)Sender; }
+void TfQEV::Pridazpis1Click(QObject* Sender) {
+  (void)Sender;
+  std::unique_ptr<TfAdd> editor(platform::CreateForm<TfAdd>());
+  editor->PresetForAdd(DocumentHeader.RecordSizeKind);
+  EntryCancelled = false;
+  platform::ShowModal(editor.get());
+  if (EntryCancelled) return;
+  ShowModified();
+  ClearRedo();
+  CurrentDocumentHeader = DocumentHeader;
+  EntryBuffer.Date = editor->DateText();
+  EntryBuffer.ItemName = editor->ItemName();
+  EntryBuffer.ShortcutCode = editor->ShortcutCode();
+  EntryBuffer.Note = editor->Note();
+  EntryBuffer.Income = TextToAmount(editor->IncomeText());
+  EntryBuffer.Expense = TextToAmount(editor->ExpenseText());
+  ++EntryCount;
+  const int row = EntryCount;
+  dTab->SetRowCount(EntryCount + 1);
+  dTab->SetCell(ColNumber, row, std::to_string(row));
+  PutEditorCells(*dTab, row, *editor);
+  dTab->SetRow(row);
+  RecalcBalances(row);
+  THistoryRecord record;
+  record.Kind = HistoryAdded;
+  record.Row = row;
+  record.Entry = EntryBuffer;
+  PushUndo(record);
+  Modified = true;
+}
+
+void TfQEV::editovazpis1Click(QObject* Sender) {
+  (void)Sender;
+  const int row = dTab->Row();
+  if (dTab->Cells(ColNumber, row).empty()) return;
+  std::unique_ptr<TfAdd> editor(platform::CreateForm<TfAdd>());
+  THistoryRecord record;
+  record.Kind = HistoryEdited;
+  record.Row = row;
+  try {
+    editor->PresetForEdit(dTab->Cells(ColDate, row), dTab->Cells(ColItem, row), dTab->Cells(ColCode, row),
+                          dTab->Cells(ColIncome, row), dTab->Cells(ColExpense, row), dTab->Cells(ColNote, row),
+                          DocumentHeader.RecordSizeKind);
+    record.Entry = RowEntry(*dTab, row);
+  } catch (const EConvertError& error) {
+    // A date written under another date format, or an amount cell that is no
+    // amount: the entry stays as it is, and the editor goes without being shown
+    // (its close gives the shortcut file back).
+    editor->Close();
+    platform::ShowExceptionReport(error.what());
+    return;
+  }
+  EntryCancelled = false;
+  platform::ShowModal(editor.get());
+  if (EntryCancelled) return;
+  ShowModified();
+  ClearRedo();
+  CurrentDocumentHeader = DocumentHeader;
+  EntryBuffer = record.Entry;
+  PushUndo(record);
+  Modified = true;
+  PutEditorCells(*dTab, row, *editor);
+  RecalcBalances(row);
+}
+
+void TfQEV::Hadazpis1Click(QObject* Sender) {
+  (void)Sender;
+  std::unique_ptr<TFindForm> dialog(platform::CreateForm<TFindForm>());
+  FindCancelled = true;
+  if (TLastSearch.Valid) {
+    dialog->Edit1->setText(platform::AnsiToQString(TLastSearch.Text));
+    (TLastSearch.Down ? dialog->RadioButton1 : dialog->RadioButton2)->setChecked(true);
+    dialog->CheckBox4->setChecked(TLastSearch.InNote);
+    dialog->CheckBox3->setChecked(TLastSearch.InItem);
+    dialog->CheckBox1->setChecked(TLastSearch.Similar);
+    dialog->CheckBox2->setChecked(TLastSearch.CaseSensitive);
+  }
+  platform::ShowModal(dialog.get());
+  if (FindCancelled) return;
+  TLastSearch.Text = ShortString<255>(platform::QStringToAnsi(dialog->Edit1->text())).str();
+  TLastSearch.Valid = true;
+  TLastSearch.Down = dialog->RadioButton1->isChecked();
+  TLastSearch.InNote = dialog->CheckBox4->isChecked();
+  TLastSearch.InItem = dialog->CheckBox3->isChecked();
+  TLastSearch.Similar = dialog->CheckBox1->isChecked();
+  TLastSearch.CaseSensitive = dialog->CheckBox2->isChecked();
+  ShowFindResult(FindRow(TLastSearch.Text, TLastSearch.InNote, TLastSearch.InItem, TLastSearch.Similar,
+                         TLastSearch.CaseSensitive, TLastSearch.Down));
+}
+
+void TfQEV::Hadaal1Click(QObject* Sender) {
+  if (!TLastSearch.Valid) {
+    Hadazpis1Click(Sender);
+    return;
+  }
+  ShowFindResult(FindRow(TLastSearch.Text, TLastSearch.InNote, TLastSearch.InItem, TLastSearch.Similar,
+                         TLastSearch.CaseSensitive, TLastSearch.Down));
+}
+
+void TfQEV::ShowFindResult(int row) {
+  if (row < 1) {
+    ShowMessageBox(FormatText(GetLangText(MessageTexts, 34), {TLastSearch.Text}), mkInformation, {mbOK});
+    return;
+  }
+  dTab->SetRow(row);
+}
+
+void TfQEV::Tlai1Click(QObject* Sender) {
+  (void)Sender;
+  if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
+  const int pages = uPrintTab->PageCount();
+  for (int p = 1; p <= pages; ++p) {
+    uPrintTab->SetPageInfo(FormatPageLine(DocumentPath, p, pages));
+    uPrintTab->PrintPage(std::uint16_t(p));
+  }
+}

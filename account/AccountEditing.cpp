@@ -1,5 +1,6 @@
 // The account window's editing commands: remove an entry, save, save under another
-// name; add, edit, find and print come with their dialogs.
+// name. Add, edit, find and print, which work through their dialogs, are in
+// AccountCommands.cpp.
 #include <QFileDialog>
 
 #include "account/AccountWindow.h"
@@ -66,5 +67,6 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
     historyStem_ = oldStem;
     throw;
   }
+  UpdateHistoryButtons();
   if (Owner) Owner->SetStatusText(1, std::string());
 }

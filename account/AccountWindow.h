@@ -16,9 +16,9 @@ class QFileDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QPrintDialog;
 class TForm1;
 class TPluginClient;
+class TPrintTab;
 
 namespace platform {
 class TStringGrid;
@@ -125,6 +125,7 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   QLabel* MyHint;
   QLabel* invisible;
   TPluginClient* fQevPluginSpravca;
+  TPrintTab* uPrintTab;
   QFileDialog* SaveDialog1;
   QFileDialog* SaveDialog2;
   QFileDialog* OpenDialog1;
@@ -169,8 +170,11 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   // The history stem of the document path: its file name less its last four characters.
   std::string PlainHistoryStem() const;
   std::string HistoryFile(const char* extension) const;
+  // The undo and redo commands (menu items and toolbar buttons) follow the history files.
   void UpdateHistoryButtons();
   void ShowModified();
+  // Selects the row a find found, or says that nothing was found (row < 1).
+  void ShowFindResult(int row);
 
   std::string historyStem_;
 };

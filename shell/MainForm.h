@@ -117,6 +117,8 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void Strnkyprogramu1Click(QObject* Sender);      // Help > on the internet > home page
   void Technickpodpora1Click(QObject* Sender);     // Help > on the internet > technical support
   void Osobnstrnkaautora1Click(QObject* Sender);   // Help > on the internet > the author's page
+  // Search > Search in files (summaries/SearchWindow.cpp); the account window's item forwards here.
+  void Hadavsboroch1Click(QObject* Sender);
 
   // The open child windows in the main window's child order (creation order),
   // without those that have already closed.

@@ -1,5 +1,6 @@
 // The main window's commands that open the program's tool windows or act outside
-// the documents: program settings, installing a plug-in, and the Help menu.
+// the documents: the search in files, program settings, installing a plug-in, and
+// the Help menu.
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
@@ -50,6 +51,7 @@ class CurrentFolderKeeper {
 
 void TForm1::ConnectToolCommands() {
   const std::pair<QAction*, void (TForm1::*)(QObject*)> commands[] = {
+      {Hadavsboroch1, &TForm1::Hadavsboroch1Click},
       {Nastaveniaprogramu1, &TForm1::Nastaveniaprogramu1Click},
       {Editovanstroje1, &TForm1::Editovanstroje1Click},
       {Index1, &TForm1::Index1Click},

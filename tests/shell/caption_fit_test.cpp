@@ -1,14 +1,17 @@
 // Every window of the program, opened as its command opens it, in each shipped
 // language: no caption is wider than its widget or cut off by the window's edge.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -31,6 +34,7 @@
 #include "shell/UserSettings.h"
 #include "shell/Users.h"
 #include "summaries/Charts.h"
+#include "summaries/SearchWindow.h"
 #include "summaries/SummaryInfo.h"
 #include "summaries/SummaryProgress.h"
 #include "summaries/SummaryRun.h"
@@ -161,6 +165,17 @@ TEST_P(CaptionFitTest, NoWindowClipsACaption) {
     info->Label6->setText(QStringLiteral("Ctrl+Shift+F12"));
     Look(info, "plug-in information");
   }
+
+  // The search in files, empty and with a hit listed.
+  WriteDocument("Search.qv3");
+  Modal("fSearch", "search in files").run([](QDialog& d) {
+    auto* search = static_cast<TfSearch*>(&d);
+    search->Edit1->setText(QStringLiteral("salary"));
+    search->CheckBox3->setChecked(true);
+    search->BitBtn1->click();
+    Expect(d, "search in files with a hit");
+  }).click("Button1");
+  form->Hadavsboroch1->trigger();
 
   // A document: the new-document dialog, the account window and its dialogs.
   Modal("NovySubor", "new document").click("Button2");
