@@ -288,6 +288,8 @@ void TfQEV::FormCreate() {
   DocumentPath = FileToOpen;
   OpenFailed = false;
   setWindowTitle(Ansi(FileNamePart(DocumentPath)));
+  // The main window's Open tells the documents already shown by this path.
+  setWindowFilePath(platform::FileNameToQString(DocumentPath));
 
   auto giveUp = [this] {
     OpenFailed = true;
