@@ -378,6 +378,8 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
       for (QToolButton* button : {Owner->ToolButton7, Owner->ToolButton12, Owner->ToolButton8})
         button->setEnabled(false);
       Owner->ArrangeToolbars();
+      // No document is left whose unsaved changes the status bar could announce.
+      Owner->SetStatusText(1, std::string());
     }
     Action = platform::TCloseAction::Free;
     fQevPluginSpravca->Finalize(true);
