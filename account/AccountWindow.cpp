@@ -606,13 +606,17 @@ void TfQEV::PushRedo(const THistoryRecord& record) {
 
 void TfQEV::ClearRedo() {
   DeleteHistoryFile(RedoFileName());
-  UpdateHistoryButtons();
+  const bool canRedo = RedoCount() >= 1;
+  Obnovi1->setEnabled(canRedo);
+  if (Owner) Owner->ToolButton17->setEnabled(canRedo);
 }
 
 void TfQEV::ClearHistory() {
-  DeleteHistoryFile(RedoFileName());
+  ClearRedo();
   DeleteHistoryFile(UndoFileName());
-  UpdateHistoryButtons();
+  const bool canUndo = UndoCount() >= 1;
+  Sp1->setEnabled(canUndo);
+  if (Owner) Owner->ToolButton16->setEnabled(canUndo);
 }
 
 void TfQEV::ShowModified() {

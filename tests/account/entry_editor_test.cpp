@@ -1,11 +1,13 @@
 // The entry editor driven as the add and edit commands drive it: the amount checks,
 // the frame's close, the text limits, the code list from the user's shortcut file.
 #include <QComboBox>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -80,6 +82,22 @@ TEST_F(EntryEditorTest, EnterConfirmsTheInitialZeros) {
   EXPECT_EQ(editor->windowTitle(), platform::AnsiToQString(GetLangText(CaptionTexts, 129)));
   EXPECT_FALSE(ShortcutFile.IsOpen()) << "closing the editor closes the shortcut file";
   EXPECT_EQ(ReadFileBytes(UserFile()), Codes);
+}
+
+TEST_F(EntryEditorTest, TabLeavesTheDateForTheItemName) {
+  Create();
+  Show([](ModalAnswer& a) {
+    a.run([](QDialog& d) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+      auto* picker = d.findChild<QDateEdit*>("DateTimePicker1");
+      picker->setFocus();
+      QTest::keyClick(picker, Qt::Key_Right);  // the arrows still move between day, month and year
+      QTest::keyClick(picker, Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>("Edit1"));
+      EXPECT_EQ(picker->date(), QDate::currentDate());
+    });
+    a.click("BitBtn2");
+  });
 }
 
 TEST_F(EntryEditorTest, OkNormalisesTheCommaAndRefusesWhatIsNoNumber) {
