@@ -1,8 +1,9 @@
 #include "account/WordMatch.h"
 
-#include <string_view>
+#include <algorithm>
 
 #include "documents/Helpers.h"
+#include "platform/Codepage.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr std::size_t ShortCapacity = 255;
 
 bool IsSeparator(char c) { return c == ' ' || c == '!' || c == ',' || c == '.' || c == '?'; }
 
-bool WordMatches(std::string_view word, const std::string& text, bool similar) {
+bool WordMatches(std::string_view word, std::string_view text, bool similar) {
   const std::size_t length = text.size();
   if (!similar) return word.size() >= length && word.compare(0, length, text) == 0;
   int equal = 0;
@@ -27,11 +28,21 @@ bool WordMatches(std::string_view word, const std::string& text, bool similar) {
 
 }  // namespace
 
-bool MatchWords(const std::string& cellText, const std::string& text, bool similar, bool caseSensitive) {
+TWordMatcher::TWordMatcher(const std::string& text, bool similar, bool caseSensitive)
+    : wanted_(caseSensitive ? text.substr(0, ShortCapacity) : UpperShortString(text)),
+      similar_(similar),
+      caseSensitive_(caseSensitive) {}
+
+bool TWordMatcher::Matches(std::string_view cellText) const {
+  cellText = cellText.substr(0, std::min(cellText.size(), ShortCapacity));
   // Upper case maps each character to one character and no letter to a separator,
   // so folding the whole cell once splits it into the same, folded words.
-  const std::string cell = caseSensitive ? cellText.substr(0, ShortCapacity) : UpperShortString(cellText);
-  const std::string wanted = caseSensitive ? text.substr(0, ShortCapacity) : UpperShortString(text);
+  char folded[ShortCapacity];
+  std::string_view cell = cellText;
+  if (!caseSensitive_) {
+    platform::AnsiUpperCase(cellText, folded);
+    cell = std::string_view(folded, cellText.size());
+  }
   std::size_t start = 0;  // the rest of the cell begins here
   while (cell.size() - start > 1) {
     const std::size_t restLength = cell.size() - start;
@@ -40,8 +51,12 @@ bool MatchWords(const std::string& cellText, const std::string& text, bool simil
     while (!IsSeparator(cell[start + p - 1]) && p < restLength) ++p;
     const std::size_t wordLength = p < restLength ? p - 1 : restLength;
     // The words after a match cannot change the answer.
-    if (WordMatches(std::string_view(cell).substr(start, wordLength), wanted, similar)) return true;
+    if (WordMatches(cell.substr(start, wordLength), wanted_, similar_)) return true;
     start += p;
   }
   return false;
+}
+
+bool MatchWords(const std::string& cellText, const std::string& text, bool similar, bool caseSensitive) {
+  return TWordMatcher(text, similar, caseSensitive).Matches(cellText);
 }
