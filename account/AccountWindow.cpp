@@ -26,7 +26,6 @@
 #include "documents/TextFormat.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
-#include "platform/MdiPlacement.h"
 #include "platform/MenuMerge.h"
 #include "platform/StringGrid.h"
 #include "plugins/PluginCenter.h"
@@ -140,11 +139,10 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   OpenDialog1 = fileDialog("OpenDialog1", QFileDialog::AcceptOpen);
 
   setWindowIcon(owner ? owner->windowIcon() : QIcon());
-  resize(720, 420);
-  if (owner) {
-    owner->MdiArea->addSubWindow(this);
-    platform::CascadeNewSubWindow(owner->MdiArea, this);
-  }
+  if (owner)
+    platform::AddMdiChild(owner->MdiArea, this, QSize(720, 420));
+  else
+    resize(720, 420);
 }
 
 // The menu merge gives the main window its own menus back when MainMenu1 goes.

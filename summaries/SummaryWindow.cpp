@@ -26,7 +26,6 @@
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
-#include "platform/MdiPlacement.h"
 #include "platform/MenuMerge.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
@@ -157,11 +156,10 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   sumPrintTab->SetPenColor(clBlack);
 
   setWindowIcon(platform::ProgramIcon(QStringLiteral("summary")));
-  resize(620, 380);
-  if (owner) {
-    owner->MdiArea->addSubWindow(this);
-    platform::CascadeNewSubWindow(owner->MdiArea, this);
-  }
+  if (owner)
+    platform::AddMdiChild(owner->MdiArea, this, QSize(620, 380));
+  else
+    resize(620, 380);
 }
 
 TfSum::~TfSum() {
