@@ -3,6 +3,7 @@
 // a cell text holds a word that begins with the searched text, or one whose beginning
 // is similar to it. Needs no window.
 #include <string>
+#include <string_view>
 
 // True when at least one word of the cell text matches the text. Words are separated
 // by " ", "!", ",", "." and "?"; a separator that ends the cell stays in its last word,
@@ -12,3 +13,17 @@
 // end is unequal). Without case sensitivity both are upper-cased first
 // (UpperShortString). Both texts are taken up to 255 characters.
 bool MatchWords(const std::string& cellText, const std::string& text, bool similar, bool caseSensitive);
+
+// MatchWords with the searched text and the modes fixed once, for a search that
+// tests many cells: the text is folded once and a cell is folded without copying.
+class TWordMatcher {
+ public:
+  TWordMatcher(const std::string& text, bool similar, bool caseSensitive);
+  // MatchWords(cellText, text, similar, caseSensitive).
+  bool Matches(std::string_view cellText) const;
+
+ private:
+  std::string wanted_;
+  bool similar_;
+  bool caseSensitive_;
+};
