@@ -1,12 +1,12 @@
-// The account window's commands that hand over to the main window, and those whose
-// dialogs live in files of their own.
+// The account window's commands that hand over to the main window, those whose
+// dialogs live in files of their own, and the commands that work through the entry
+// editor, the find dialog and the printing component.
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <memory>
-#include <utility>
 
 #include "account/BackupCommands.h"
 #include "account/DocumentProperties.h"
@@ -27,6 +27,22 @@
 
 #include "account/AccountWindow.h"
 #include "shell/MainForm.h"
+
+namespace {
+
+// The confirmed editor's entry in a row's cells. The amounts stay as the editor's
+// check left them ("5.5", not "5.50") until the document is loaded again.
+void PutEditorCells(platform::TStringGrid& grid, int row, const TfAdd& editor) {
+  platform::TStringGrid::Update batch(grid);
+  grid.SetCell(ColDate, row, editor.DateText());
+  grid.SetCell(ColItem, row, editor.ItemName());
+  grid.SetCell(ColCode, row, editor.ShortcutCode());
+  grid.SetCell(ColIncome, row, editor.IncomeText());
+  grid.SetCell(ColExpense, row, editor.ExpenseText());
+  grid.SetCell(ColNote, row, editor.Note());
+}
+
+}  // namespace
 
 // --- Forwarded to the main window ---
 
@@ -116,17 +132,9 @@ void TfQEV::Pridazpis1Click(QObject* Sender) {
   EntryBuffer.Expense = TextToAmount(editor->ExpenseText());
   ++EntryCount;
   const int row = EntryCount;
-  {
-    platform::TStringGrid::Update batch(*dTab);
-    dTab->SetRowCount(EntryCount + 1);
-    // The amounts as the editor's check left them: reformatted at the next load.
-    const std::pair<int, std::string> cells[] = {
-        {ColNumber, std::to_string(row)},    {ColDate, EntryBuffer.Date.str()},
-        {ColItem, EntryBuffer.ItemName.str()}, {ColCode, EntryBuffer.ShortcutCode.str()},
-        {ColIncome, editor->IncomeText()},   {ColExpense, editor->ExpenseText()},
-        {ColNote, EntryBuffer.Note.str()}};
-    for (const auto& [col, text] : cells) dTab->SetCell(col, row, text);
-  }
+  dTab->SetRowCount(EntryCount + 1);
+  dTab->SetCell(ColNumber, row, std::to_string(row));
+  PutEditorCells(*dTab, row, *editor);
   dTab->SetRow(row);
   RecalcBalances(row);
   THistoryRecord record;
@@ -167,14 +175,7 @@ void TfQEV::editovazpis1Click(QObject* Sender) {
   EntryBuffer = record.Entry;
   PushUndo(record);
   Modified = true;
-  {
-    platform::TStringGrid::Update batch(*dTab);
-    const std::pair<int, std::string> cells[] = {
-        {ColDate, editor->DateText()},       {ColItem, editor->ItemName()},
-        {ColCode, editor->ShortcutCode()},   {ColIncome, editor->IncomeText()},
-        {ColExpense, editor->ExpenseText()}, {ColNote, editor->Note()}};
-    for (const auto& [col, text] : cells) dTab->SetCell(col, row, text);
-  }
+  PutEditorCells(*dTab, row, *editor);
   RecalcBalances(row);
 }
 

@@ -1,5 +1,6 @@
 // The account window's editing commands: remove an entry, save, save under another
-// name; add, edit, find and print come with their dialogs.
+// name. Add, edit, find and print, which work through their dialogs, are in
+// AccountCommands.cpp.
 #include <QFileDialog>
 
 #include "account/AccountWindow.h"

@@ -1,4 +1,5 @@
 #include "account/AccountWindow.h"
+#include "account/WindowGrid.h"
 
 #include <QAction>
 #include <QEvent>
@@ -29,6 +30,7 @@
 #include "platform/StringGrid.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
+#include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
 #include "shell/Users.h"
@@ -48,9 +50,6 @@ constexpr std::array<int, DocumentColumns> HeaderCaptions = {125, 14, 15, 18, 16
 const QColor FixedCellColor(0xB6, 0xC0, 0xC7);
 // Room the grid keeps on both sides of a cell text.
 constexpr int CellTextMargin = 4;
-// The plug-in buttons of the window.
-constexpr int PluginButtonWidth = 30;
-constexpr int PluginButtonHeight = 28;
 constexpr char FatalCloseText[] = "Fatal error by closing. Skiping all steps! Changes will probably not saved!";
 
 std::string FileNamePart(const std::string& path) {
@@ -106,21 +105,9 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
 
   CreateMenus();
 
-  fQevPluginSpravca = new TPluginClient(this);
-  fQevPluginSpravca->setObjectName(QStringLiteral("fQevPluginSpravca"));
-  fQevPluginSpravca->PluginCenter = owner ? owner->PluginCenter1 : nullptr;
-  fQevPluginSpravca->MainMenu = MainMenu1;
-  fQevPluginSpravca->ToolBar = owner ? owner->Plugins : nullptr;
-  fQevPluginSpravca->FormName = "fQev";
-  fQevPluginSpravca->ButtonWidth = PluginButtonWidth;
-  fQevPluginSpravca->ButtonHeight = PluginButtonHeight;
-  fQevPluginSpravca->MenuIcons = true;
-  fQevPluginSpravca->ButtonIcons = true;
-  fQevPluginSpravca->FlatButtons = true;
-  fQevPluginSpravca->CanInstallToMenu = true;
-  fQevPluginSpravca->CanInstallToToolBar = true;
-  fQevPluginSpravca->CanSendControls = true;
-  fQevPluginSpravca->CanCreateControls = true;
+  fQevPluginSpravca =
+      CreateWindowPluginClient(this, "fQevPluginSpravca", "fQev", owner ? owner->PluginCenter1 : nullptr, MainMenu1,
+                               owner ? owner->Plugins : nullptr);
 
   uPrintTab = new TPrintTab(this);
   uPrintTab->setObjectName(QStringLiteral("uPrintTab"));
@@ -164,13 +151,7 @@ TfQEV::~TfQEV() {
 }
 
 void TfQEV::CreateGrid() {
-  dTab = new platform::TStringGrid(ClientArea);
-  dTab->setObjectName(QStringLiteral("dTab"));
-  dTab->SetColCount(DocumentColumns);
-  dTab->SetFixedRows(1);
-  dTab->SetFixedCols(1);
-  dTab->SetRowCount(2);
-  dTab->SetDefaultRowHeight(GridRowHeight);
+  dTab = CreateWindowGrid(ClientArea, DocumentColumns, 1, GridRowHeight);
   dTab->SetRowSelect(true);
   dTab->SetCellTips(false);  // MyHint shows what a cell cuts off
   dTab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -263,11 +244,7 @@ void TfQEV::CreateMenus() {
 
 void TfQEV::ApplyLanguage() {
   ModifiedText = GetLangText(OptionTexts, 13);
-  {
-    platform::TStringGrid::Update batch(*dTab);
-    for (int c = 0; c < DocumentColumns; ++c)
-      dTab->SetCell(c, 0, GetLangText(CaptionTexts, HeaderCaptions[std::size_t(c)]));
-  }
+  SetHeaderCaptions(*dTab, HeaderCaptions);
   struct Caption {
     QAction* item;
     int position;
@@ -453,7 +430,7 @@ void TfQEV::FormDeactivate() {
 
 void TfQEV::FormResize() {
   const int width = dTab->width();
-  for (int c = 0; c < DocumentColumns; ++c) dTab->SetColWidths(c, PercentOf(ColumnPercents[std::size_t(c)], width));
+  SetColumnPercents(*dTab, ColumnPercents, width);
 }
 
 bool TfQEV::eventFilter(QObject* watched, QEvent* event) {
@@ -627,13 +604,17 @@ void TfQEV::PushRedo(const THistoryRecord& record) {
 
 void TfQEV::ClearRedo() {
   DeleteHistoryFile(RedoFileName());
-  UpdateHistoryButtons();
+  const bool canRedo = RedoCount() >= 1;
+  Obnovi1->setEnabled(canRedo);
+  if (Owner) Owner->ToolButton17->setEnabled(canRedo);
 }
 
 void TfQEV::ClearHistory() {
-  DeleteHistoryFile(RedoFileName());
+  ClearRedo();
   DeleteHistoryFile(UndoFileName());
-  UpdateHistoryButtons();
+  const bool canUndo = UndoCount() >= 1;
+  Sp1->setEnabled(canUndo);
+  if (Owner) Owner->ToolButton16->setEnabled(canUndo);
 }
 
 void TfQEV::ShowModified() {

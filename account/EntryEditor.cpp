@@ -19,6 +19,7 @@
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
+#include "platform/DatePicker.h"
 #include "platform/Help.h"
 #include "platform/ShortDate.h"
 #include "plugins/PluginClient.h"
@@ -78,7 +79,7 @@ TfAdd::TfAdd(QWidget* parent) : TForm(parent) {
   StaticText5 = CaptionBox(this, "StaticText5", ExpenseColour);
   StaticText6 = CaptionBox(this, "StaticText6", CaptionColour);
 
-  DateTimePicker1 = MakeNamed<QDateEdit>(this, "DateTimePicker1");
+  DateTimePicker1 = MakeNamed<platform::TDatePicker>(this, "DateTimePicker1");
   DateTimePicker1->setCalendarPopup(true);
   DateTimePicker1->setDisplayFormat(platform::ShortDateFormat());
   DateTimePicker1->setDate(QDate::currentDate());

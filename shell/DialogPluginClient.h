@@ -6,7 +6,15 @@
 #include <QWidget>
 
 class TPluginClient;
+class TPluginCenter;
 
 // componentName is the client's objectName ("FindFormSpravca"), formName the name
 // plug-ins register for ("FindForm"). The client belongs to the dialog.
 TPluginClient* CreateDialogPluginClient(QWidget* dialog, const char* componentName, const char* formName);
+
+// The plug-in client of a window with a menu bar: the main window and its document
+// windows. Plug-ins may add items to mainMenu and flat buttons of 30 x 28 with
+// pictures to toolBar, be handed the window's components and have new ones created.
+// The client belongs to owner; its Form is set by the window before initialising.
+TPluginClient* CreateWindowPluginClient(QObject* owner, const char* componentName, const char* formName,
+                                        TPluginCenter* center, QWidget* mainMenu, QWidget* toolBar);

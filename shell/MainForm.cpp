@@ -38,6 +38,7 @@
 #include "platform/RecordFile.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
+#include "shell/DialogPluginClient.h"
 #include "shell/UserSettings.h"
 
 TForm1* Form1 = nullptr;
@@ -389,21 +390,7 @@ void TForm1::CreatePluginComponents() {
   PluginCenter1->SearchDir = "./";
   PluginCenter1->Messages = false;
 
-  mainPluginSpravca = new TPluginClient(this);
-  mainPluginSpravca->setObjectName(QStringLiteral("mainPluginSpravca"));
-  mainPluginSpravca->PluginCenter = PluginCenter1;
-  mainPluginSpravca->FormName = "Form1";
-  mainPluginSpravca->MainMenu = MainMenu1;
-  mainPluginSpravca->ToolBar = Plugins;
-  mainPluginSpravca->ButtonWidth = PluginButtonWidth;
-  mainPluginSpravca->ButtonHeight = PluginButtonHeight;
-  mainPluginSpravca->MenuIcons = true;
-  mainPluginSpravca->ButtonIcons = true;
-  mainPluginSpravca->FlatButtons = true;
-  mainPluginSpravca->CanInstallToMenu = true;
-  mainPluginSpravca->CanInstallToToolBar = true;
-  mainPluginSpravca->CanSendControls = true;
-  mainPluginSpravca->CanCreateControls = true;
+  mainPluginSpravca = CreateWindowPluginClient(this, "mainPluginSpravca", "Form1", PluginCenter1, MainMenu1, Plugins);
   mainPluginSpravca->Form = this;
 }
 

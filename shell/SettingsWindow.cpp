@@ -67,6 +67,25 @@ W* Named(W* widget, const char* name) {
 
 QCheckBox* Check(QWidget* parent, const char* name) { return Named(new QCheckBox(parent), name); }
 
+// A page's column of components, 4 pixels apart.
+QVBoxLayout* PageColumn(QWidget* sheet) {
+  auto* column = new QVBoxLayout(sheet);
+  column->setSpacing(4);
+  return column;
+}
+
+void AddAll(QBoxLayout* layout, std::initializer_list<QWidget*> widgets) {
+  for (QWidget* w : widgets) layout->addWidget(w);
+}
+
+// Components side by side from the left, the rest of the line empty.
+QHBoxLayout* LeftRow(std::initializer_list<QWidget*> widgets) {
+  auto* row = new QHBoxLayout;
+  AddAll(row, widgets);
+  row->addStretch(1);
+  return row;
+}
+
 QToolButton* FolderButton(QWidget* parent, const char* name) {
   auto* button = Named(new QToolButton(parent), name);
   button->setIcon(QIcon::fromTheme(QStringLiteral("folder-open"), parent->style()->standardIcon(QStyle::SP_DirOpenIcon)));
@@ -118,8 +137,6 @@ class KeySelection : public QObject {
 
 // ---------------------------------------------------------------------------------
 
-// ---------------------------------------------------------------------------------
-
 TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
   setObjectName(QStringLiteral("fNastavenia"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -138,8 +155,7 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
   // General.
   TabSheet1 = Named(new QWidget, "TabSheet1");
   {
-    auto* page = new QVBoxLayout(TabSheet1);
-    page->setSpacing(4);
+    auto* page = PageColumn(TabSheet1);
     StaticText3 = Heading(TabSheet1, "StaticText3");
     CheckBox5 = Check(TabSheet1, "CheckBox5");
     CheckBox7 = Check(TabSheet1, "CheckBox7");
@@ -153,28 +169,21 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
     StaticText4 = Heading(TabSheet1, "StaticText4");
     CheckBox11 = Check(TabSheet1, "CheckBox11");
     CheckBox12 = Check(TabSheet1, "CheckBox12");
-    page->addWidget(StaticText3);
-    for (QWidget* w : {static_cast<QWidget*>(CheckBox5), static_cast<QWidget*>(CheckBox7), static_cast<QWidget*>(Label7),
-                       static_cast<QWidget*>(CheckBox8), static_cast<QWidget*>(CheckBox9), static_cast<QWidget*>(CheckBox6),
-                       static_cast<QWidget*>(CheckBox10)})
-      page->addWidget(w);
+    AddAll(page, {StaticText3, CheckBox5, CheckBox7, Label7, CheckBox8, CheckBox9, CheckBox6, CheckBox10});
     auto* folder = new QHBoxLayout;
     folder->setContentsMargins(Label7->contentsMargins().left(), 0, 0, 0);
     folder->addWidget(Edit2, 1);
     folder->addWidget(SpeedButton1);
     page->addLayout(folder);
     page->addSpacing(8);
-    page->addWidget(StaticText4);
-    page->addWidget(CheckBox11);
-    page->addWidget(CheckBox12);
+    AddAll(page, {StaticText4, CheckBox11, CheckBox12});
     page->addStretch(1);
   }
 
   // File automaton.
   TabSheet3 = Named(new QWidget, "TabSheet3");
   {
-    auto* page = new QVBoxLayout(TabSheet3);
-    page->setSpacing(4);
+    auto* page = PageColumn(TabSheet3);
     CheckBox1 = Check(TabSheet3, "CheckBox1");
     CheckBox2 = Check(TabSheet3, "CheckBox2");
     CheckBox3 = Check(TabSheet3, "CheckBox3");
@@ -187,19 +196,14 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     CheckBox13 = Check(TabSheet3, "CheckBox13");
-    Label3 = Named(new QLabel(TabSheet3), "Label3");
-    QFont bold = Label3->font();
-    bold.setBold(true);
-    Label3->setFont(bold);
+    Label3 = Heading(TabSheet3, "Label3");
     RadioGroup1 = radioGroup(TabSheet3, "RadioGroup1");
 
     page->addWidget(CheckBox1);
     auto* dependent = new QVBoxLayout;
     dependent->setContentsMargins(20, 0, 0, 0);
     dependent->setSpacing(4);
-    dependent->addWidget(CheckBox2);
-    dependent->addWidget(CheckBox3);
-    dependent->addWidget(CheckBox4);
+    AddAll(dependent, {CheckBox2, CheckBox3, CheckBox4});
     auto* carried = new QGridLayout;
     carried->setContentsMargins(20, 0, 0, 0);
     carried->addWidget(StaticText1, 0, 0);
@@ -208,11 +212,8 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
     carried->addWidget(ComboBox1, 1, 1);
     carried->setColumnStretch(1, 1);
     dependent->addLayout(carried);
-    auto* owner = new QHBoxLayout;
+    QHBoxLayout* owner = LeftRow({CheckBox13, Label3});
     owner->setSpacing(0);
-    owner->addWidget(CheckBox13);
-    owner->addWidget(Label3);
-    owner->addStretch(1);
     dependent->addLayout(owner);
     dependent->addWidget(RadioGroup1);
     page->addLayout(dependent);
@@ -222,8 +223,7 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
   // Search.
   TabSheet2 = Named(new QWidget, "TabSheet2");
   {
-    auto* page = new QVBoxLayout(TabSheet2);
-    page->setSpacing(4);
+    auto* page = PageColumn(TabSheet2);
     StaticText5 = Heading(TabSheet2, "StaticText5");
     CheckBox14 = Check(TabSheet2, "CheckBox14");
     CheckBox15 = Check(TabSheet2, "CheckBox15");
@@ -234,11 +234,9 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
     CheckBox19 = Check(TabSheet2, "CheckBox19");
     CheckBox21 = Check(TabSheet2, "CheckBox21");
     CheckBox20 = Check(TabSheet2, "CheckBox20");
-    page->addWidget(StaticText5);
-    for (QCheckBox* box : {CheckBox14, CheckBox15, CheckBox16, CheckBox17}) page->addWidget(box);
+    AddAll(page, {StaticText5, CheckBox14, CheckBox15, CheckBox16, CheckBox17});
     page->addSpacing(8);
-    page->addWidget(StaticText6);
-    for (QCheckBox* box : {CheckBox18, CheckBox19, CheckBox21, CheckBox20}) page->addWidget(box);
+    AddAll(page, {StaticText6, CheckBox18, CheckBox19, CheckBox21, CheckBox20});
     page->addStretch(1);
   }
 
@@ -272,16 +270,8 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
     page->addWidget(StaticText11, 0, 1);
     page->addWidget(ListBox1, 1, 0);
     page->addWidget(ListBox2, 1, 1);
-    auto* installedButtons = new QHBoxLayout;
-    installedButtons->addWidget(Button4);
-    installedButtons->addWidget(Button6);
-    installedButtons->addWidget(Button5);
-    installedButtons->addStretch(1);
-    page->addLayout(installedButtons, 2, 0);
-    auto* otherButtons = new QHBoxLayout;
-    otherButtons->addWidget(Button10);
-    otherButtons->addStretch(1);
-    page->addLayout(otherButtons, 2, 1);
+    page->addLayout(LeftRow({Button4, Button6, Button5}), 2, 0);
+    page->addLayout(LeftRow({Button10}), 2, 1);
 
     auto* info = new QHBoxLayout;
     info->addWidget(Label1);
@@ -305,13 +295,9 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
   // User.
   TabSheet5 = Named(new QWidget, "TabSheet5");
   {
-    auto* page = new QVBoxLayout(TabSheet5);
-    page->setSpacing(4);
+    auto* page = PageColumn(TabSheet5);
     Label4 = Named(new QLabel(TabSheet5), "Label4");
-    Label9 = Named(new QLabel(TabSheet5), "Label9");
-    QFont bold = Label9->font();
-    bold.setBold(true);
-    Label9->setFont(bold);
+    Label9 = Heading(TabSheet5, "Label9");
     StaticText10 = Heading(TabSheet5, "StaticText10");
     Button8 = Named(new QPushButton(TabSheet5), "Button8");
     Button9 = Named(new QPushButton(TabSheet5), "Button9");
@@ -320,23 +306,12 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
     CheckBox27 = Check(TabSheet5, "CheckBox27");
     RadioGroup2 = radioGroup(TabSheet5, "RadioGroup2");
 
-    auto* user = new QHBoxLayout;
-    user->addWidget(Label4);
-    user->addWidget(Label9);
-    user->addStretch(1);
-    page->addLayout(user);
+    page->addLayout(LeftRow({Label4, Label9}));
     page->addSpacing(8);
     page->addWidget(StaticText10);
-    auto* protection = new QHBoxLayout;
-    protection->addWidget(Button8);
-    protection->addWidget(Button9);
-    protection->addWidget(Button7);
-    protection->addStretch(1);
-    page->addLayout(protection);
+    page->addLayout(LeftRow({Button8, Button9, Button7}));
     page->addSpacing(8);
-    page->addWidget(StaticText9);
-    page->addWidget(CheckBox27);
-    page->addWidget(RadioGroup2);
+    AddAll(page, {StaticText9, CheckBox27, RadioGroup2});
     page->addStretch(1);
   }
 

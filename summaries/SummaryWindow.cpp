@@ -20,6 +20,7 @@
 
 #include "account/AccountWindow.h"
 #include "account/PrintTab.h"
+#include "account/WindowGrid.h"
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
@@ -32,6 +33,7 @@
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
 #include "plugins/PluginClient.h"
+#include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
 #include "shell/Users.h"
@@ -48,8 +50,6 @@ constexpr char WindowNamePrefix[] = "fSum";
 constexpr int Columns = 5;
 constexpr int RowHeight = 18;
 constexpr int PanelHeight = 17;
-constexpr int PluginButtonWidth = 30;
-constexpr int PluginButtonHeight = 28;
 constexpr std::array<int, Columns> ColumnPercents = {40, 15, 15, 15, 14};
 constexpr std::array<int, Columns> HeaderCaptions = {15, 16, 17, 106, 107};
 // The totals caption of a fresh result, until a language switch replaces it.
@@ -102,13 +102,7 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  dTab = new platform::TStringGrid(ClientArea);
-  dTab->setObjectName(QStringLiteral("dTab"));
-  dTab->SetColCount(Columns);
-  dTab->SetFixedRows(1);
-  dTab->SetFixedCols(0);
-  dTab->SetRowCount(2);
-  dTab->SetDefaultRowHeight(RowHeight);
+  dTab = CreateWindowGrid(ClientArea, Columns, 0, RowHeight);
   dTab->setShowGrid(true);
   dTab->viewport()->installEventFilter(this);
   column->addWidget(dTab, 1);
@@ -142,21 +136,9 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
   SaveDialog1->setNameFilter(QStringLiteral("Summarize file (*.sm3)"));
 
-  fSumPluginSpravca = new TPluginClient(this);
-  fSumPluginSpravca->setObjectName(QStringLiteral("fSumPluginSpravca"));
-  fSumPluginSpravca->PluginCenter = owner ? owner->PluginCenter1 : nullptr;
-  fSumPluginSpravca->FormName = "fSum";
-  fSumPluginSpravca->MainMenu = MainMenu1;
-  fSumPluginSpravca->ToolBar = owner ? owner->Plugins : nullptr;
-  fSumPluginSpravca->ButtonWidth = PluginButtonWidth;
-  fSumPluginSpravca->ButtonHeight = PluginButtonHeight;
-  fSumPluginSpravca->MenuIcons = true;
-  fSumPluginSpravca->ButtonIcons = true;
-  fSumPluginSpravca->FlatButtons = true;
-  fSumPluginSpravca->CanInstallToMenu = true;
-  fSumPluginSpravca->CanInstallToToolBar = true;
-  fSumPluginSpravca->CanSendControls = true;
-  fSumPluginSpravca->CanCreateControls = true;
+  fSumPluginSpravca =
+      CreateWindowPluginClient(this, "fSumPluginSpravca", "fSum", owner ? owner->PluginCenter1 : nullptr, MainMenu1,
+                               owner ? owner->Plugins : nullptr);
 
   sumPrintTab = new TPrintTab(this);
   sumPrintTab->setObjectName(QStringLiteral("sumPrintTab"));
@@ -222,10 +204,7 @@ void TfSum::CreateMenus() {
 }
 
 void TfSum::ApplyLanguage() {
-  {
-    platform::TStringGrid::Update batch(*dTab);
-    for (int c = 0; c < Columns; ++c) dTab->SetCell(c, 0, summaries::CaptionText(HeaderCaptions[std::size_t(c)]));
-  }
+  SetHeaderCaptions(*dTab, HeaderCaptions);
   struct Caption {
     QAction* item;
     int position;
@@ -263,7 +242,7 @@ void TfSum::FormCreate() {
 
 void TfSum::FormResize() {
   const int width = dTab->viewport()->width();
-  for (int c = 0; c < Columns; ++c) dTab->SetColWidths(c, PercentOf(ColumnPercents[std::size_t(c)], width));
+  SetColumnPercents(*dTab, ColumnPercents, width);
   int left = 0;
   QLabel* labels[] = {lcelkom, lprijem, lvydavok, lzostatok, lpol};
   for (int c = 0; c < Columns; ++c) {

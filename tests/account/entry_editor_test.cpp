@@ -1,11 +1,13 @@
 // The entry editor driven as the add and edit commands drive it: the amount checks,
 // the frame's close, the text limits, the code list from the user's shortcut file.
 #include <QComboBox>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,36 +26,31 @@
 #include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/ShortcutBytes.h"
-#include "tests/support/TempProgramFolder.h"
+#include "tests/support/UserWindowFixture.h"
 
 using testsupport::ModalAnswer;
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;
+using testsupport::ShortcutRecordBytes;
 using testsupport::WriteFileBytes;
 
 namespace {
 
-std::string Record(const std::string& meaning, const std::string& code, const std::string& link = "") {
-  return testsupport::ShortcutRecordBytes(meaning, code, link);
-}
-const std::string Codes = Record("Food", "FOOD") + Record("Transport", "TRAN") + Record("Savings", "SAVE", "!$@#!");
+const std::string Codes = ShortcutRecordBytes("Food", "FOOD") + ShortcutRecordBytes("Transport", "TRAN") +
+                          ShortcutRecordBytes("Savings", "SAVE", "!$@#!");
 
-class EntryEditorTest : public ::testing::Test {
+class EntryEditorTest : public testsupport::UserWindowTest {
  protected:
   void SetUp() override {
-    form.reset(platform::CreateForm<TForm1>());
-    CurrentUser.UserName = "anna";
-    QDir().mkpath(QString::fromStdString(folder.file("anna")));
+    UserWindowTest::SetUp();
     ASSERT_TRUE(WriteFileBytes(UserFile(), Codes));
     platform::SetShortDateFormatForTests(QStringLiteral("d.M.yyyy"));
   }
   void TearDown() override {
     editor.reset();
     platform::SetShortDateFormatForTests(QString());
-    form.reset();
-    DoneLanguageLists();
+    UserWindowTest::TearDown();
   }
-  std::string UserFile() const { return folder.file("anna/anna.skr"); }
 
   // Creates the editor as the add command does.
   void Create(std::uint8_t kind = 1) {
@@ -68,10 +65,7 @@ class EntryEditorTest : public ::testing::Test {
   }
   static QString Field(QDialog& d, const char* name) { return d.findChild<QLineEdit*>(name)->text(); }
 
-  testsupport::TempProgramFolder folder;
-  std::unique_ptr<TForm1> form;
   std::unique_ptr<TfAdd> editor;
-  ModalResponder responder;
 };
 
 }  // namespace
@@ -88,6 +82,22 @@ TEST_F(EntryEditorTest, EnterConfirmsTheInitialZeros) {
   EXPECT_EQ(editor->windowTitle(), platform::AnsiToQString(GetLangText(CaptionTexts, 129)));
   EXPECT_FALSE(ShortcutFile.IsOpen()) << "closing the editor closes the shortcut file";
   EXPECT_EQ(ReadFileBytes(UserFile()), Codes);
+}
+
+TEST_F(EntryEditorTest, TabLeavesTheDateForTheItemName) {
+  Create();
+  Show([](ModalAnswer& a) {
+    a.run([](QDialog& d) {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+      auto* picker = d.findChild<QDateEdit*>("DateTimePicker1");
+      picker->setFocus();
+      QTest::keyClick(picker, Qt::Key_Right);  // the arrows still move between day, month and year
+      QTest::keyClick(picker, Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>("Edit1"));
+      EXPECT_EQ(picker->date(), QDate::currentDate());
+    });
+    a.click("BitBtn2");
+  });
 }
 
 TEST_F(EntryEditorTest, OkNormalisesTheCommaAndRefusesWhatIsNoNumber) {
@@ -207,7 +217,7 @@ TEST_F(EntryEditorTest, EditShortcutsShowsTheListAndReloadsItFromTheFile) {
     });
     a.click("BitBtn1");
   });
-  EXPECT_EQ(ReadFileBytes(UserFile()), Codes + Record("Books", "BOOK"));
+  EXPECT_EQ(ReadFileBytes(UserFile()), Codes + ShortcutRecordBytes("Books", "BOOK"));
 }
 
 TEST_F(EntryEditorTest, WithoutShortcutsTheEntryCanStillBeTyped) {

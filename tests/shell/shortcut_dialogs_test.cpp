@@ -23,36 +23,22 @@
 #include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/ShortcutBytes.h"
-#include "tests/support/TempProgramFolder.h"
+#include "tests/support/UserWindowFixture.h"
 
 using testsupport::ModalAnswer;
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;
+using testsupport::ShortcutRecordBytes;
 using testsupport::WriteFileBytes;
 namespace {
 
-std::string Record(const std::string& meaning, const std::string& code, const std::string& link = "") {
-  return testsupport::ShortcutRecordBytes(meaning, code, link);
-}
+const std::string Food = ShortcutRecordBytes("Food", "FOOD");
+const std::string Tran = ShortcutRecordBytes("Transport", "TRAN");
+const std::string Fuel = ShortcutRecordBytes("Fuel", "FUEL", "TRAN");
+const std::string Save = ShortcutRecordBytes("Savings", "SAVE", "!$@#!");
 
-const std::string Food = Record("Food", "FOOD");
-const std::string Tran = Record("Transport", "TRAN");
-const std::string Fuel = Record("Fuel", "FUEL", "TRAN");
-const std::string Save = Record("Savings", "SAVE", "!$@#!");
-
-class ShortcutDialogsTest : public ::testing::Test {
+class ShortcutDialogsTest : public testsupport::UserWindowTest {
  protected:
-  void SetUp() override {
-    form.reset(platform::CreateForm<TForm1>());
-    CurrentUser.UserName = "anna";
-    QDir().mkpath(QString::fromStdString(folder.file("anna")));
-  }
-  void TearDown() override {
-    form.reset();
-    DoneLanguageLists();
-  }
-  std::string UserFile() const { return folder.file("anna/anna.skr"); }
-
   // Settings > Shortcuts, with the list window answered by the steps; the last step
   // closes it with its Close button.
   void RunShortcutList(const std::function<void(ModalAnswer&)>& steps) {
@@ -66,10 +52,6 @@ class ShortcutDialogsTest : public ::testing::Test {
   static bool Enabled(QDialog& d, const char* name) { return d.findChild<QWidget*>(name)->isEnabled(); }
   static platform::TStringGrid* Grid(QDialog& d) { return d.findChild<platform::TStringGrid*>("skrTab"); }
   static QString Caption(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }
-
-  testsupport::TempProgramFolder folder;
-  std::unique_ptr<TForm1> form;
-  ModalResponder responder;
 };
 
 }  // namespace
@@ -170,8 +152,10 @@ TEST_F(ShortcutDialogsTest, NewShortcutsOfEachKindAreAppended) {
   RunShortcutList([](ModalAnswer& a) {
     for (int i = 0; i < 4; ++i) a.click("SpeedButton1");
   });
-  EXPECT_EQ(ReadFileBytes(UserFile()), Food + Tran + Save + Record("Bus tickets", "BUS ", "TRAN") + Record("Taxi", "TAXI") +
-                                           Record("Loan repaid", "LOAN", "!$@#!") + Record("No code", ""));
+  EXPECT_EQ(ReadFileBytes(UserFile()), Food + Tran + Save + ShortcutRecordBytes("Bus tickets", "BUS ", "TRAN") +
+                                           ShortcutRecordBytes("Taxi", "TAXI") +
+                                           ShortcutRecordBytes("Loan repaid", "LOAN", "!$@#!") +
+                                           ShortcutRecordBytes("No code", ""));
 }
 
 TEST_F(ShortcutDialogsTest, EditingKeepsItsPlaceAndMayTakeAnExistingCode) {
@@ -191,12 +175,12 @@ TEST_F(ShortcutDialogsTest, EditingKeepsItsPlaceAndMayTakeAnExistingCode) {
   RunShortcutList([](ModalAnswer& a) {
     a.run([](QDialog& d) { Grid(d)->SetRow(2); }).click("SpeedButton5");
   });
-  EXPECT_EQ(ReadFileBytes(UserFile()), Food + Record("Travel", "FOOD") + Fuel);
+  EXPECT_EQ(ReadFileBytes(UserFile()), Food + ShortcutRecordBytes("Travel", "FOOD") + Fuel);
 }
 
 TEST_F(ShortcutDialogsTest, ALinkToACodeThatIsNoLongerPrimaryPreselectsTheFirstCode) {
   // FUEL is linked to TRAN, which is gone.
-  ASSERT_TRUE(WriteFileBytes(UserFile(), Food + Record("Home", "HOME") + Fuel));
+  ASSERT_TRUE(WriteFileBytes(UserFile(), Food + ShortcutRecordBytes("Home", "HOME") + Fuel));
   responder.expect("NSkratka")
       .run([](QDialog& d) {
         EXPECT_EQ(d.findChild<QComboBox*>("ComboBox1")->currentIndex(), 1);
@@ -206,7 +190,8 @@ TEST_F(ShortcutDialogsTest, ALinkToACodeThatIsNoLongerPrimaryPreselectsTheFirstC
   RunShortcutList([](ModalAnswer& a) {
     a.run([](QDialog& d) { Grid(d)->SetRow(3); }).click("SpeedButton5");
   });
-  EXPECT_EQ(ReadFileBytes(UserFile()), Food + Record("Home", "HOME") + Record("Fuel", "FUEL", "FOOD"));
+  EXPECT_EQ(ReadFileBytes(UserFile()),
+            Food + ShortcutRecordBytes("Home", "HOME") + ShortcutRecordBytes("Fuel", "FUEL", "FOOD"));
 }
 
 TEST_F(ShortcutDialogsTest, MovingExchangesStoredRecordsAndStopsAtTheEnds) {
@@ -238,7 +223,8 @@ TEST_F(ShortcutDialogsTest, DeleteAsksByTheMeaningAndRemovesOnlyOnYes) {
     for (int i = 0; i < 3; ++i) a.click("SpeedButton4");
     a.run([](QDialog& d) { EXPECT_EQ(Grid(d)->RowCount(), 3); });
   });
-  EXPECT_EQ(responder.shown().at(1).label("Label1").trimmed(), platform::AnsiToQString("Vymaza\x9d skratku Transport?"));
+  EXPECT_EQ(responder.shown().at(1).label("Label1").trimmed(),
+            platform::AnsiToQString("Vymaza\x9d skratku Transport?"));
   EXPECT_EQ(ReadFileBytes(UserFile()), Food + Fuel);
 }
 

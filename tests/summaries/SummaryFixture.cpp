@@ -9,6 +9,7 @@
 #include "shell/Shortcuts.h"
 #include "shell/UserSettings.h"
 #include "shell/Users.h"
+#include "tests/support/ShortcutBytes.h"
 
 namespace summarytest {
 
@@ -44,13 +45,7 @@ void MainWindowFixture::WriteShortcuts(const std::vector<Shortcut>& shortcuts) {
 
 std::string ShortcutFileBytes(const std::vector<Shortcut>& shortcuts) {
   std::string bytes;
-  for (const Shortcut& s : shortcuts) {
-    std::string record(43, '\0');
-    testsupport::PutShortString(record, 0, 30, ScrambleSumText(s.Meaning));
-    testsupport::PutShortString(record, 31, 5, ScrambleSumText(s.Code));
-    testsupport::PutShortString(record, 37, 5, ScrambleSumText(s.Link));
-    bytes += record;
-  }
+  for (const Shortcut& s : shortcuts) bytes += testsupport::ShortcutRecordBytes(s.Meaning, s.Code, s.Link);
   return bytes;
 }
 
