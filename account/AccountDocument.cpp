@@ -1,6 +1,9 @@
 #include "account/AccountDocument.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 
 #include "account/WordMatch.h"
 #include "documents/DocumentFile.h"
@@ -13,6 +16,12 @@ constexpr std::size_t ShortCapacity = 255;
 
 std::string Cut(const std::string& text) { return text.substr(0, std::min(text.size(), ShortCapacity)); }
 
+// A record's text into a cell, without a temporary string.
+template <std::size_t N>
+void AssignText(std::string& cell, const ShortString<N>& text) {
+  cell.assign(text.Chars, std::min<std::size_t>(text.Length, N));
+}
+
 }  // namespace
 
 void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
@@ -23,9 +32,17 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
   }
   DocumentHeader = header;
   ReadDocumentHeader(DocumentFile);
+  if (grid.ColCount() < DocumentColumns) grid.SetColCount(DocumentColumns);
   platform::TStringGrid::Update batch(grid);
   grid.ClearRow(1);
   CurrentDocumentHeader = DocumentHeader;
+  // The cell table is sized once for the records the file holds (a cut-off last one
+  // included); only a file that grows while it is read makes it grow again.
+  const std::int64_t recordSize = std::int64_t(RecordSizeOf(DocumentHeader.RecordSizeKind));
+  if (recordSize > 0) {
+    const std::int64_t records = (DocumentFile.Size() - DocumentFile.Position() + recordSize - 1) / recordSize;
+    grid.SetRowCount(int(std::clamp<std::int64_t>(records + 1, 2, INT_MAX - 1)));
+  }
   int n = 0;
   double balance = 0;
   bool failed = false;
@@ -35,17 +52,18 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
     while (!DocumentFile.Eof()) {
       ReadDocumentRecord(DocumentFile, EntryBuffer);
       ++n;
-      // The grid grows in steps, not by one row per entry.
       if (n >= grid.RowCount()) grid.SetRowCount(std::max(2 * grid.RowCount(), n + 1));
       balance = (EntryBuffer.Income - EntryBuffer.Expense) + balance;
-      grid.SetCell(ColNumber, n, std::to_string(n));
-      grid.SetCell(ColDate, n, EntryBuffer.Date.str());
-      grid.SetCell(ColItem, n, EntryBuffer.ItemName.str());
-      grid.SetCell(ColCode, n, EntryBuffer.ShortcutCode.str());
-      grid.SetCell(ColIncome, n, AmountToText(EntryBuffer.Income));
-      grid.SetCell(ColExpense, n, AmountToText(EntryBuffer.Expense));
-      grid.SetCell(ColBalance, n, AmountToText(balance));
-      grid.SetCell(ColNote, n, EntryBuffer.Note.str());
+      std::string* cells = grid.RowCells(batch, n);
+      char number[16];
+      cells[ColNumber].assign(number, std::to_chars(number, number + sizeof number, n).ptr);
+      AssignText(cells[ColDate], EntryBuffer.Date);
+      AssignText(cells[ColItem], EntryBuffer.ItemName);
+      AssignText(cells[ColCode], EntryBuffer.ShortcutCode);
+      cells[ColIncome] = AmountToText(EntryBuffer.Income);
+      cells[ColExpense] = AmountToText(EntryBuffer.Expense);
+      cells[ColBalance] = AmountToText(balance);
+      AssignText(cells[ColNote], EntryBuffer.Note);
     }
   } catch (const platform::EInOutError& error) {
     // The entries read so far stay; the rest of the file is not shown.
@@ -183,19 +201,27 @@ bool TAccountDocument::ApplyHistory(platform::TStringGrid& grid, THistoryRecord&
   return true;
 }
 
+namespace {
+
+bool RowMatchesWith(const platform::TStringGrid& grid, int row, const TWordMatcher& matcher, bool inNote,
+                    bool inItem) {
+  return (inItem && matcher.Matches(grid.Cells(ColItem, row))) || (inNote && matcher.Matches(grid.Cells(ColNote, row)));
+}
+
+}  // namespace
+
 bool TAccountDocument::RowMatches(const platform::TStringGrid& grid, int row, const std::string& text, bool inNote,
                                   bool inItem, bool similar, bool caseSensitive) const {
-  const bool item = inItem && MatchWords(Cut(grid.Cells(ColItem, row)), text, similar, caseSensitive);
-  const bool note = inNote && MatchWords(Cut(grid.Cells(ColNote, row)), text, similar, caseSensitive);
-  return item || note;
+  return RowMatchesWith(grid, row, TWordMatcher(text, similar, caseSensitive), inNote, inItem);
 }
 
 int TAccountDocument::FindRow(const platform::TStringGrid& grid, const std::string& text, bool inNote, bool inItem,
                               bool similar, bool caseSensitive, bool down) const {
+  const TWordMatcher matcher(text, similar, caseSensitive);
   int r = grid.Row() + (down ? 1 : -1);
   bool found = false;
   for (;;) {
-    if (RowMatches(grid, r, text, inNote, inItem, similar, caseSensitive)) {
+    if (RowMatchesWith(grid, r, matcher, inNote, inItem)) {
       found = true;
       break;
     }

@@ -67,6 +67,7 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
     historyStem_ = oldStem;
     throw;
   }
+  setWindowFilePath(platform::FileNameToQString(DocumentPath));
   UpdateHistoryButtons();
   if (Owner) Owner->SetStatusText(1, std::string());
 }

@@ -288,6 +288,8 @@ void TfQEV::FormCreate() {
   DocumentPath = FileToOpen;
   OpenFailed = false;
   setWindowTitle(Ansi(FileNamePart(DocumentPath)));
+  // The main window's Open tells the documents already shown by this path.
+  setWindowFilePath(platform::FileNameToQString(DocumentPath));
 
   auto giveUp = [this] {
     OpenFailed = true;
@@ -372,6 +374,8 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
       for (QToolButton* button : {Owner->ToolButton7, Owner->ToolButton12, Owner->ToolButton8})
         button->setEnabled(false);
       Owner->ArrangeToolbars();
+      // No document is left whose unsaved changes the status bar could announce.
+      Owner->SetStatusText(1, std::string());
     }
     Action = platform::TCloseAction::Free;
     fQevPluginSpravca->Finalize(true);

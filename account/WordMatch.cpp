@@ -15,11 +15,10 @@ bool IsSeparator(char c) { return c == ' ' || c == '!' || c == ',' || c == '.' |
 // own, so folding a text byte by byte through this table gives UpperShortString.
 const std::array<char, 256>& UpperTable() {
   static const std::array<char, 256> table = [] {
+    std::array<char, 256> all{};
+    for (int b = 0; b < 256; ++b) all[std::size_t(b)] = char(b);
     std::array<char, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      const std::string upper = platform::AnsiUpperCase(std::string(1, char(b)));
-      t[std::size_t(b)] = upper.size() == 1 ? upper[0] : char(b);
-    }
+    platform::AnsiUpperCase(std::string_view(all.data(), all.size()), t.data());
     return t;
   }();
   return table;

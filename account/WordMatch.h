@@ -14,12 +14,13 @@
 // (UpperShortString). Both texts are taken up to 255 characters.
 bool MatchWords(const std::string& cellText, const std::string& text, bool similar, bool caseSensitive);
 
-// MatchWords with the searched text and the modes fixed once, for a search that
-// tests many cells: the text is folded once and a cell is folded without copying.
+// MatchWords for one searched text against many cells: the text is prepared once.
+//
+//   const TWordMatcher matcher(text, similar, caseSensitive);
+//   for (...) if (matcher.Matches(cell)) ...
 class TWordMatcher {
  public:
   TWordMatcher(const std::string& text, bool similar, bool caseSensitive);
-  // MatchWords(cellText, text, similar, caseSensitive).
   bool Matches(std::string_view cellText) const;
 
  private:

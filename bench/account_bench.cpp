@@ -17,56 +17,26 @@
 #include <vector>
 
 #include "account/AccountDocument.h"
+#include "bench/BenchFiles.h"
 #include "documents/DocumentFile.h"
 #include "platform/StringGrid.h"
 
 namespace {
 
-constexpr int kEntries = 100000;
+constexpr int kEntries = bench::kDocumentEntries;
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = "/tmp/fiskora-account-bench-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
-
-std::string PathOf(const char* name) { return Folder() + "/" + name; }
-
-TEntryRecord SampleEntry(int i) {
-  TEntryRecord e;
-  e.Date = "15.12.2026";
-  e.ItemName = "N\xE1kup potravin a drogerie " + std::to_string(i);
-  e.ShortcutCode = "POT";
-  e.Note = "hotov\xEC, pokladna 2";
-  e.Income = i % 7 == 0 ? 1500.5 : 0;
-  e.Expense = i % 7 == 0 ? 0 : 123.45;
-  return e;
-}
+using bench::FileBytes;
+using bench::Folder;
+using bench::PathOf;
 
 // The document every benchmark reads, written once by the engine.
 const std::string& DocumentPath() {
   static const std::string path = [] {
     const std::string p = PathOf("month.qv3");
-    platform::RecordFile file;
-    CreateDocumentFile(file, p, "bench", TRecordSizeKind::NormalBase, false);
-    for (int i = 0; i < kEntries; ++i) WriteDocumentRecord(file, SampleEntry(i));
-    if (!CloseDocumentFile(file)) std::abort();
+    bench::WriteSampleDocument(p);
     return p;
   }();
   return path;
-}
-
-std::vector<char> FileBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) std::abort();
-  const off_t size = ::lseek(fd, 0, SEEK_END);
-  std::vector<char> bytes(static_cast<std::size_t>(size));
-  if (::pread(fd, bytes.data(), bytes.size(), 0) != ssize_t(bytes.size())) std::abort();
-  ::close(fd);
-  return bytes;
 }
 
 // A grid laid out as the account window's.
@@ -135,7 +105,7 @@ void BM_EngineDecode(benchmark::State& state) {
 
 void BM_EngineEncode(benchmark::State& state) {
   std::vector<TEntryRecord> entries;
-  for (int i = 0; i < kEntries; ++i) entries.push_back(SampleEntry(i));
+  for (int i = 0; i < kEntries; ++i) entries.push_back(bench::SampleEntry(i));
   TDocumentHeader header;
   platform::RecordFile file;
   if (!OpenDocumentFile(file, DocumentPath(), header)) std::abort();
@@ -152,12 +122,16 @@ void BM_EngineEncode(benchmark::State& state) {
 void BM_LoadDocument(benchmark::State& state) {
   const std::string& path = DocumentPath();
   for (auto _ : state) {
+    // A window's grid exists before its document loads: making and freeing one is
+    // not part of the load.
+    state.PauseTiming();
     auto grid = MakeGrid();
     TAccountDocument document;
     document.DocumentPath = path;
+    state.ResumeTiming();
     document.LoadDocument(*grid);
-    if (document.EntryCount != kEntries) std::abort();
     state.PauseTiming();
+    if (document.EntryCount != kEntries) std::abort();
     grid.reset();
     state.ResumeTiming();
   }

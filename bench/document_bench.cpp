@@ -20,55 +20,17 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchFiles.h"
 #include "documents/DocumentFile.h"
 #include "documents/SummaryFile.h"
 
 namespace {
 
-constexpr int kEntries = 100000;
+using bench::FileBytes;
+using bench::Folder;
+using bench::PathOf;
+
 constexpr int kRows = 100000;
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = "/tmp/fiskora-bench-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
-
-std::string PathOf(const char* name) { return Folder() + "/" + name; }
-
-TEntryRecord SampleEntry(int i) {
-  TEntryRecord e;
-  e.Date = "15.12.2026";
-  e.ItemName = "N\xE1kup potravin a drogerie " + std::to_string(i);
-  e.ShortcutCode = "POT";
-  e.Note = "hotov\xEC, pokladna 2";
-  e.Income = i % 7 == 0 ? 1500.5 : 0;
-  e.Expense = i % 7 == 0 ? 0 : 123.45;
-  return e;
-}
-
-// The entries a save hands to the engine one by one, each freshly filled: a few
-// hundred distinct ones, so that the benchmark measures the engine rather than the
-// memory traffic of 100 MB of prepared entries.
-const std::vector<TEntryRecord>& SampleEntries() {
-  static const std::vector<TEntryRecord> entries = [] {
-    std::vector<TEntryRecord> v;
-    for (int i = 0; i < 256; ++i) v.push_back(SampleEntry(i));
-    return v;
-  }();
-  return entries;
-}
-
-void WriteEngineDocument(const std::string& path) {
-  const std::vector<TEntryRecord>& entries = SampleEntries();
-  platform::RecordFile file;
-  CreateDocumentFile(file, path, "bench", TRecordSizeKind::NormalBase, false);
-  for (int i = 0; i < kEntries; ++i) WriteDocumentRecord(file, entries[std::size_t(i) % entries.size()]);
-  if (!CloseDocumentFile(file)) std::abort();
-}
 
 const std::vector<TSummaryFileRecord>& SampleRows() {
   static const std::vector<TSummaryFileRecord> rows = [] {
@@ -100,21 +62,11 @@ void WriteEngineSummary(const std::string& path) {
   if (!CloseSummaryFile(file)) std::abort();
 }
 
-std::vector<char> FileBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd < 0 || fstat(fd, &st) != 0) std::abort();
-  std::vector<char> bytes(std::size_t(st.st_size));
-  if (::read(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
-  ::close(fd);
-  return bytes;
-}
-
 // The files every run reads, made once by the engine itself.
 const std::string& DocumentPath() {
   static const std::string p = [] {
     const std::string path = PathOf("read.qv3");
-    WriteEngineDocument(path);
+    bench::WriteSampleDocument(path);
     return path;
   }();
   return p;
@@ -277,7 +229,7 @@ void BM_DocumentBalance(benchmark::State& state) {
 void BM_DocumentWrite(benchmark::State& state) {
   DurableWriteFloor floor(DocumentPath(), "floor.qv3");
   const std::string path = PathOf("engine.qv3");
-  Paired(state, "DocumentWrite", floor, [&] { WriteEngineDocument(path); });
+  Paired(state, "DocumentWrite", floor, [&] { bench::WriteSampleDocument(path); });
   std::remove(path.c_str());
 }
 void BM_SummaryReadToEnd(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <string_view>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -79,6 +80,7 @@ std::string ComplementTo(std::string_view f, std::size_t n) {
 }  // namespace
 
 std::string AmountToText(double amount) {
+  if (amount == 0) return "0";  // the other side of most entries; -0 too
   if (!std::isfinite(amount)) return std::isnan(amount) ? "nan" : amount > 0 ? "inf" : "-inf";
   // The integer part is kept as a double, so sums beyond the 32-bit range keep
   // every digit instead of wrapping.
@@ -92,12 +94,24 @@ std::string AmountToText(double amount) {
     i -= 1;
     cents = 0;
   }
+  // Wide enough for the digits of the largest double, a sign and the cents.
   char buffer[400];
-  const bool negative = i < 0 || cents < 0;
-  int n = std::snprintf(buffer, sizeof buffer, "%s%.0f", negative ? "-" : "", std::fabs(i));
-  if (cents != 0 && n > 0 && std::size_t(n) < sizeof buffer)
-    std::snprintf(buffer + n, sizeof buffer - std::size_t(n), ".%02d", int(std::fabs(cents)));
-  return buffer;
+  char* p = buffer;
+  if (i < 0 || cents < 0) *p++ = '-';
+  const double whole = std::fabs(i);
+  // An integral double below 2^63 is exactly that integer, so its digits need no
+  // floating-point formatting (which costs more than the rest of a grid row).
+  if (whole < 9223372036854775808.0)
+    p = std::to_chars(p, buffer + 24, static_cast<std::uint64_t>(whole)).ptr;
+  else
+    p += std::snprintf(p, sizeof buffer - 4, "%.0f", whole);
+  if (cents != 0) {
+    const int c = int(std::fabs(cents));  // 1..99
+    *p++ = '.';
+    *p++ = char('0' + c / 10);
+    *p++ = char('0' + c % 10);
+  }
+  return std::string(buffer, p);
 }
 
 double TextToAmount(const std::string& text) {

@@ -22,7 +22,20 @@ struct CodeTable {
     }
     // The unassigned bytes keep their number whatever the codec makes of them.
     for (int b : {0x81, 0x83, 0x88, 0x90, 0x98}) toUnicode[b] = char16_t(b);
+    // Upper case through Unicode's case mapping, decided once per byte.
+    for (int b = 0; b < 256; ++b) {
+      upper[b] = static_cast<unsigned char>(b);
+      if (b >= 'a' && b <= 'z') {
+        upper[b] = static_cast<unsigned char>(b - 32);
+      } else if (b >= 128) {
+        const QString u = QString(QChar(toUnicode[b])).toUpper();
+        // e.g. sharp s stays: its upper case is two letters
+        const int mapped = u.size() == 1 ? fromUnicode(u.at(0).unicode()) : -1;
+        if (mapped >= 0) upper[b] = static_cast<unsigned char>(mapped);
+      }
+    }
   }
+  std::array<unsigned char, 256> upper{};
   int fromUnicode(char32_t u) const {
     if (u < 128) return int(u);
     for (int b = 128; b < 256; ++b)
@@ -58,21 +71,15 @@ std::string QStringToAnsi(const QString& text) {
 }
 
 std::string AnsiUpperCase(const std::string& ansi) {
-  const CodeTable& t = Table();
-  std::string out = ansi;
-  for (char& c : out) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z') {
-      c = static_cast<char>(b - 32);
-      continue;
-    }
-    if (b < 128) continue;
-    const QString upper = QString(QChar(t.toUnicode[b])).toUpper();
-    if (upper.size() != 1) continue;  // e.g. sharp s: its upper case is two letters
-    const int u = t.fromUnicode(upper.at(0).unicode());
-    if (u >= 0) c = static_cast<char>(u);
-  }
+  std::string out(ansi.size(), '\0');
+  AnsiUpperCase(ansi, out.data());
   return out;
+}
+
+void AnsiUpperCase(std::string_view ansi, char* out) {
+  const CodeTable& t = Table();
+  for (std::size_t i = 0; i < ansi.size(); ++i)
+    out[i] = static_cast<char>(t.upper[static_cast<unsigned char>(ansi[i])]);
 }
 
 QString FileNameToQString(const std::string& name) { return QFile::decodeName(QByteArray::fromStdString(name)); }

@@ -4,6 +4,7 @@
 // QString happens only where a widget shows or takes a text.
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -19,6 +20,8 @@ std::string QStringToAnsi(const QString& text);
 // Locale-aware upper case of ANSI text, character by character; the length is kept.
 // A character whose upper case is not one character of the code page stays as it is.
 std::string AnsiUpperCase(const std::string& ansi);
+// The same into out, which has room for ansi.size() bytes.
+void AnsiUpperCase(std::string_view ansi, char* out);
 
 // File names are kept as the bytes that name the file on disk (the locale's
 // encoding, UTF-8 here), not as ANSI text. These convert them for widgets and back.

@@ -108,6 +108,13 @@ void TStringGrid::SetCell(int col, int row, std::string text) {
   }
 }
 
+std::string* TStringGrid::RowCells(const Update& batch, int row) {
+  (void)batch;
+  if (row < 0 || row >= rowCount_) return nullptr;
+  resetPending_ = true;
+  return &cells_[CellIndex(0, row)];
+}
+
 void TStringGrid::ClearRow(int row) {
   for (int c = 0; c < colCount_; ++c) SetCell(c, row, std::string());
 }
@@ -299,6 +306,16 @@ void TStringGrid::SetFixedColor(const QColor& color) {
 
 void TStringGrid::SetRowSelect(bool on) {
   setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void TStringGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff || selectionBehavior() != SelectRows) {
+    QTableView::scrollTo(index, hint);
+    return;
+  }
+  const int left = horizontalScrollBar()->value();
+  QTableView::scrollTo(index, hint);
+  horizontalScrollBar()->setValue(left);
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {

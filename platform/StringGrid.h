@@ -109,6 +109,10 @@ class TStringGrid : public QTableView {
   // shows cut-off texts its own way turns it off.
   void SetCellTips(bool on) { cellTips_ = on; }
 
+  // With whole-row selection and no horizontal scroll bar, moving the selection never
+  // scrolls the columns sideways: the body stays aligned under the header.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
   // Batches cell changes: while one lives, cell changes send no per-cell signal; the
   // outermost one ends with one model reset. Selection and scrolling are kept.
   class Update {
@@ -121,6 +125,11 @@ class TStringGrid : public QTableView {
    private:
     TStringGrid& grid_;
   };
+
+  // The cells of one row, columns 0 to ColCount - 1, for filling many rows in place
+  // (no per-cell check or signal). Only while `batch` lives, which ends with the one
+  // model reset, and until the row or column count changes; null for a row outside.
+  std::string* RowCells(const Update& batch, int row);
 
   TStringGridModel* Model() const { return model_; }
 

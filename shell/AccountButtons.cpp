@@ -14,6 +14,7 @@ void TForm1::ConnectAccountButtons() {
     });
   };
   route(ToolButton12, &TfQEV::Uloisbor1Click);
+  route(ToolButton7, &TfQEV::Vlastnostisboru1Click);
   route(ToolButton8, &TfQEV::Tlai1Click);
   route(ToolButton0, &TfQEV::Pridazpis1Click);
   route(ToolButton11, &TfQEV::editovazpis1Click);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "documents/DocumentFile.h"
+#include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "tests/account/AccountFixture.h"
 
@@ -55,6 +56,35 @@ TEST_F(DocumentModelTest, RowCountOfSmallDocuments) {
     EXPECT_EQ(w->EntryCount, int(c.entries));
     EXPECT_EQ(w->dTab->RowCount(), c.rowCount) << c.entries << " entries";
     if (c.entries == 0) EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
+  }
+}
+
+TEST_F(DocumentModelTest, ReloadingAFilledGridShowsOnlyTheNewDocument) {
+  TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    std::vector<PlainEntry> entries;
+    int rowCount;
+  } cases[] = {{{ThreeEntries()[2]}, 2}, {{}, 2}, {ThreeEntries(), 4}, {{ThreeEntries()[1], ThreeEntries()[0]}, 3}};
+  int i = 0;
+  for (const Case& c : cases) {
+    w->DocumentPath = Write("Other" + std::to_string(i++) + ".qv3", DocumentBytes(c.entries));
+    w->LoadDocument();
+    ASSERT_EQ(w->EntryCount, int(c.entries.size()));
+    EXPECT_EQ(w->dTab->RowCount(), c.rowCount);
+    EXPECT_EQ(w->dTab->model()->rowCount(), c.rowCount - 1);
+    if (c.entries.empty()) EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
+    double balance = 0;
+    for (std::size_t r = 0; r < c.entries.size(); ++r) {
+      const PlainEntry& e = c.entries[r];
+      balance += e.Income - e.Expense;
+      EXPECT_EQ(Row(*w, int(r) + 1), (std::vector<std::string>{std::to_string(r + 1), e.Date, e.ItemName, e.ShortcutCode,
+                                                               AmountToText(e.Income), AmountToText(e.Expense),
+                                                               AmountToText(balance), e.Note}));
+      // The view shows what the cells hold.
+      EXPECT_EQ(platform::QStringToAnsi(w->dTab->model()->data(w->dTab->model()->index(int(r), 1)).toString()),
+                e.ItemName);
+    }
   }
 }
 

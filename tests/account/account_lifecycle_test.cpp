@@ -167,6 +167,7 @@ TEST_F(LifecycleTest, CloseQuestionDecidesAboutTheChanges) {
     TfQEV* w = Open(path);
     ASSERT_NE(w, nullptr);
     w->DeleteRow(1);
+    main->SetStatusText(1, ModifiedText);  // as the remove command leaves it
     ModalResponder responder;
     responder.expect("msgForm").click(c.button);
     CloseRefused = false;
@@ -174,6 +175,8 @@ TEST_F(LifecycleTest, CloseQuestionDecidesAboutTheChanges) {
     QCoreApplication::processEvents();
     EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()), Message(28, path));
     EXPECT_EQ(OpenWindows(), c.closes ? 0u : 1u) << c.button;
+    // With the last document gone no unsaved changes are announced.
+    EXPECT_EQ(main->StatusText(1), c.closes ? std::string() : ModifiedText) << c.button;
     EXPECT_EQ(CloseRefused, !c.closes) << c.button;
     const std::vector<PlainEntry> all = ThreeEntries();
     EXPECT_EQ(ReadFileBytes(path), c.saved ? DocumentBytes({all[1], all[2]}) : original) << c.button;

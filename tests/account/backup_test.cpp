@@ -33,17 +33,6 @@ std::string SampleDocument(int records) {
   return doc;
 }
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
 // Only the named files are in the folder (no temporary file left beside them).
 QStringList Files(const QTemporaryDir& dir) {
   return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -72,8 +61,8 @@ TEST(Backup, WritesOneGzipMemberThatAnyGzipToolTurnsBackIntoTheDocument) {
   EXPECT_EQ(Le32(zal, zal.size() - 4), doc.size());
   EXPECT_LT(zal.size(), doc.size() / 2);
 
-  EXPECT_EQ(Shell("gzip -dc '" + Path(dir, "Jan2024.zal") + "'"), doc);
-  EXPECT_NE(Shell("gzip -lN '" + Path(dir, "Jan2024.zal") + "'").find("Jan2024.qv3"), std::string::npos);
+  EXPECT_EQ(testsupport::CommandOutput("gzip -dc '" + Path(dir, "Jan2024.zal") + "'"), doc);
+  EXPECT_NE(testsupport::CommandOutput("gzip -lN '" + Path(dir, "Jan2024.zal") + "'").find("Jan2024.qv3"), std::string::npos);
   EXPECT_EQ(Files(dir), (QStringList{"Jan2024.qv3", "Jan2024.zal"}));
   // The source stays.
   EXPECT_EQ(ReadFileBytes(Path(dir, "Jan2024.qv3")), doc);
@@ -88,7 +77,7 @@ TEST(Backup, RestoresItsOwnBackupsAndThoseOfOtherGzipTools) {
   ASSERT_TRUE(WriteFileBytes(Path(dir, "empty.qv3"), ""));
   GzipFile(Path(dir, "empty.qv3"), Path(dir, "empty.zal"), "empty.qv3");
   // gzip(1) stores a time and may be several members long.
-  Shell("cd '" + dir.path().toStdString() + "' && gzip -c a.qv3 > tool.zal && gzip -c a.qv3 >> tool.zal");
+  testsupport::CommandOutput("cd '" + dir.path().toStdString() + "' && gzip -c a.qv3 > tool.zal && gzip -c a.qv3 >> tool.zal");
 
   ASSERT_TRUE(WriteFileBytes(Path(dir, "doc.qv3"), "newer content"));
   ::chmod(Path(dir, "doc.qv3").c_str(), 0640);

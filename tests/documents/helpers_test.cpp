@@ -22,6 +22,9 @@ TEST(AmountText, AmountToTextTable) {
       {100, "100"},     {0.125, "0.12"},   {0.375, "0.38"},  {-2147483648.0, "-2147483648"},
       // Sums beyond the 32-bit range keep their digits.
       {2147483648.0, "2147483648"}, {-5e9 - 0.5, "-5000000000.50"}, {1e15 + 0.25, "1000000000000000.25"},
+      // Both sides of 2^63, where the digits stop fitting a 64-bit integer.
+      {9223372036854774784.0, "9223372036854774784"}, {-9223372036854775808.0, "-9223372036854775808"},
+      {1e19, "10000000000000000000"}, {-0.0, "0"}, {0.004, "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(AmountToText(c.amount), c.text) << c.amount;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -50,6 +51,27 @@ TEST(StringGrid, ColumnWidthsIncludeTheFixedColumn) {
   EXPECT_EQ(grid.ColWidths(0), 20);
   EXPECT_EQ(grid.verticalHeader()->width(), 20);
   EXPECT_EQ(grid.columnWidth(1), 135);
+}
+
+TEST(StringGrid, RowSelectionWithoutScrollBarKeepsTheColumnsInPlace) {
+  struct Case {
+    bool rowSelect;
+    bool scrolls;
+  } cases[] = {{true, false}, {false, true}};
+  for (const Case& c : cases) {
+    platform::TStringGrid grid;
+    grid.SetColCount(4);
+    grid.SetRowCount(50);
+    for (int col = 0; col < 4; ++col) grid.SetColWidths(col, 120);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.SetRowSelect(c.rowSelect);
+    grid.resize(300, 200);  // narrower than the columns
+    grid.show();
+    QApplication::processEvents();
+    grid.setCurrentIndex(grid.Model()->index(45, 2));  // last row, last column
+    EXPECT_EQ(grid.horizontalScrollBar()->value() > 0, c.scrolls) << c.rowSelect;
+    EXPECT_GT(grid.verticalScrollBar()->value(), 0) << c.rowSelect;  // the row is still brought into view
+  }
 }
 
 }  // namespace

@@ -1,59 +1,82 @@
-// The main window's document commands and its shutdown, driven headless: Open refusing
-// a document that a window already shows, Import of an old-version document, the
-// Toolbars menu, Exit and closing the main window (settings, Lng.opt, a refused close,
-// a failed shutdown).
+// The main window's document commands and its shutdown, driven headless through real
+// account and summary windows: Open refusing a document that a window already shows,
+// the toolbar buttons acting on the active window, Import of an old-version document,
+// the Toolbars menu, Exit and closing the main window (settings, Lng.opt, a refused
+// close, a failed shutdown).
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QToolBar>
+#include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "account/AccountWindow.h"
+#include "account/DocumentProperties.h"
+#include "account/NewDocumentDialog.h"
 #include "documents/DocumentFile.h"
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/TextFormat.h"
+#include "platform/FileControls.h"
 #include "platform/Form.h"
+#include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
+#include "platform/StringGrid.h"
 #include "plugins/PluginCenter.h"
 #include "shell/DocumentCommands.h"
 #include "shell/Login.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
 #include "shell/Users.h"
+#include "summaries/SummaryWindow.h"
+#include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/OldVersionFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;
+using testsupport::StandingAnswer;
 using testsupport::TempProgramFolder;
 using testsupport::WriteFileBytes;
 
 namespace {
 
-// A document window as the main window sees one: its kind by name, its document as
-// its file path; it may refuse to close as a window with unsaved changes does.
-class DocumentChild : public platform::TForm<QMdiSubWindow> {
- public:
-  DocumentChild(const char* name, const QString& path) {
-    setObjectName(QString::fromLatin1(name));
-    setWindowFilePath(path);
-    setWidget(new QWidget);
-  }
-  void FormCloseQuery(bool& canClose) override {
-    if (refuse) {
-      CloseRefused = true;
-      canClose = false;
-    }
-  }
-  bool refuse = false;
-};
+const testsupport::Selectors kSelectors = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
+
+// A NormalBase document of these entries, as the program writes one.
+std::string AccountBytes(const std::vector<testsupport::PlainEntry>& entries) {
+  std::string bytes = testsupport::DocumentHeaderBytes("FK3", kSelectors, "", 0, 0, 1);
+  for (const auto& e : entries) bytes += testsupport::DocumentRecordBytes("FK3", kSelectors, 1, e);
+  return bytes;
+}
+
+const std::vector<testsupport::PlainEntry> kEntries = {{"01.05.2024", "Salary", "PLAT", "May", 1000, 0},
+                                                       {"02.05.2024", "Bread", "JED", "", 0, 2.5},
+                                                       {"03.05.2024", "Fuel", "AUTO", "full tank", 0, 40}};
+
+// A summary document of one row.
+std::string SummaryBytes() {
+  std::string bytes(56 + 60, '\0');
+  bytes.replace(0, 4, "SUM3");
+  testsupport::PutShortString(bytes, 4, 12, "01.06.2024");
+  testsupport::PutShortString(bytes, 18, 30, "May/2024");
+  testsupport::PutLe16(bytes, 50, 1);
+  testsupport::PutShortString(bytes, 56, 37, "");
+  testsupport::PutDouble(bytes, 56 + 40, 1000);
+  testsupport::PutLe32(bytes, 56 + 56, 1);
+  return bytes;
+}
 
 std::string LanguageOption(const std::string& name) {
   std::string record(51, '\0');
@@ -70,8 +93,19 @@ class DocumentCommandsTest : public ::testing::Test {
     form.reset(platform::CreateForm<TForm1>());
   }
   void TearDown() override {
+    // The document windows go without their close questions.
+    if (form) {
+      for (QMdiSubWindow* child : form->MdiArea->subWindowList()) {
+        if (auto* account = qobject_cast<TfQEV*>(child)) account->Modified = false;
+        if (auto* summary = qobject_cast<TfSum*>(child)) summary->Modified = false;
+      }
+      form->MdiArea->closeAllSubWindows();
+      QCoreApplication::processEvents();
+    }
     form.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DoneLanguageLists();
+    LoggedIn = false;
   }
   void LogIn(const std::string& name) {
     CurrentUser = MakeUserRecord(name, "", false);
@@ -83,11 +117,11 @@ class DocumentCommandsTest : public ::testing::Test {
     LogInUser(name);
     QFile::remove(QString::fromStdString(UserSettingsFileName(name)));
   }
-  DocumentChild* AddChild(const char* name, const QString& path) {
-    auto* child = new DocumentChild(name, path);
-    form->MdiArea->addSubWindow(child);
-    child->show();
-    return child;
+  // Writes a file into the program folder and answers its path.
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = folder.file(name);
+    EXPECT_TRUE(WriteFileBytes(path, bytes));
+    return path;
   }
   bool Exists(const std::string& name) const { return QFileInfo::exists(QString::fromStdString(folder.file(name))); }
 
@@ -99,17 +133,20 @@ class DocumentCommandsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(DocumentCommandsTest, OpenRefusesADocumentAlreadyShownInAnyLetterCase) {
-  const std::string account = folder.file("Jan2024.qv3"), summary = folder.file("Year.sm3");
-  AddChild("fQEV", QString::fromStdString(account));
-  AddChild("fSum", QString::fromStdString(summary));
+  LogIn("ANNA");
+  form->show();
+  const std::string account = Write("ANNA/Jan2024.qv3", AccountBytes(kEntries));
+  const std::string summary = Write("ANNA/Year.sm3", SummaryBytes());
+  ASSERT_NE(OpenAccountWindow(account), nullptr);
+  ASSERT_NE(OpenSummaryWindow(summary), nullptr);
   struct Case {
     std::string chosen;
     int filter;
     std::string shownPath;  // the window named in the refusal
   };
   const Case cases[] = {
-      {folder.file("JAN2024.qv3"), 0, account},
-      {folder.file("year.SM3"), 1, summary},
+      {folder.file("ANNA/JAN2024.qv3"), 0, account},
+      {folder.file("ANNA/year.SM3"), 1, summary},
   };
   auto choose = [](ModalResponder& responder, const std::string& path, int filter) {
     responder.expect("OpenDialog1")
@@ -129,16 +166,281 @@ TEST_F(DocumentCommandsTest, OpenRefusesADocumentAlreadyShownInAnyLetterCase) {
               FormatText(GetLangText(MessageTexts, 7), {c.shownPath}) + "     ");
     EXPECT_EQ(form->StatusText(0), GetLangText(MessageTexts, 3) + c.chosen) << "the status stays";
     EXPECT_EQ(form->OpenDialog1->selectedNameFilter(), form->OpenDialog1->nameFilters().value(0));
+    EXPECT_EQ(form->MDIChildren().size(), 2u) << "nothing more was opened";
+  }
+  // A document saved under another name is looked for under that name.
+  auto* window = qobject_cast<TfQEV*>(form->MDIChildren().front());
+  ASSERT_NE(window, nullptr);
+  const std::string copy = folder.file("ANNA/Copy.qv3");
+  {
+    ModalResponder responder;
+    responder.expect("SaveDialog1").chooseFile(QString::fromStdString(copy));
+    window->Uloiako1Click(window->Uloiako2);
+    choose(responder, folder.file("ANNA/COPY.QV3"), 0);
+    responder.expect("msgForm").click("Button4");
+    form->Otvorisbor1Click(form->Otvorisbor1);
+    EXPECT_EQ(responder.last().label("Label1").toStdString(),
+              FormatText(GetLangText(MessageTexts, 7), {copy}) + "     ");
   }
   // A summary of the same name as an open account document is another document: it
   // is not refused as shown, it is opened as a summary (and that file holds none).
   ModalResponder responder;
-  choose(responder, account, 1);
+  choose(responder, copy, 1);
   responder.expect("msgForm").click("Button4");
   form->Otvorisbor1Click(form->Otvorisbor1);
   EXPECT_EQ(responder.last().label("Label1").toStdString(),
-            FormatText(GetLangText(MessageTexts, 14), {account}) + "     ");
+            FormatText(GetLangText(MessageTexts, 14), {copy}) + "     ");
   EXPECT_EQ(form->StatusText(0), GetLangText(MessageTexts, 2));
+}
+
+TEST_F(DocumentCommandsTest, ToolbarButtonsActOnTheActiveWindowOfTheirKind) {
+  LogIn("ANNA");
+  form->show();
+  const std::string original = AccountBytes(kEntries);
+  const std::string accountPath = Write("ANNA/Jan2024.qv3", original);
+  const std::string summaryPath = Write("ANNA/Year.sm3", SummaryBytes());
+  TfQEV* account = nullptr;  // opened once the buttons were tried without a window
+  TfSum* summary = nullptr;
+
+  // Every dialog a button may bring up is put away at once; the one responder
+  // records which were shown.
+  std::vector<int> openFilters;
+  StandingAnswer newDocument{"NovySubor"}, open{"OpenDialog1"}, properties{"SuborVL"}, question{"msgForm"},
+      entry{"fAdd"}, print{"PrintDialog1"}, save{"SaveDialog1"}, chart{"Graf"}, info{"fSumInfo"};
+  newDocument.answer().click("Button2");
+  open.answer()
+      .run([&](QDialog& d) {
+        auto& dialog = static_cast<QFileDialog&>(d);
+        openFilters.push_back(static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
+      })
+      .closeByFrame();
+  properties.answer().click("Button1");
+  question.answer().click("Button2");  // No: no log-out, no removal
+  for (StandingAnswer* a : {&entry, &print, &save, &chart, &info}) a->answer().closeByFrame();
+  ModalResponder responder;
+  auto shownSince = [&](std::size_t from) {
+    std::vector<QString> names;
+    for (std::size_t i = from; i < responder.shown().size(); ++i) names.push_back(responder.shown()[i].name);
+    return names;
+  };
+  auto removeAnEntry = [&] {
+    account->dTab->SetRow(1);
+    responder.expect("msgForm").click("Button1");
+    account->Odobrazpis1Click(nullptr);
+  };
+  auto state = [&] {
+    std::string text = ReadFileBytes(accountPath) + "|" + std::to_string(LoggedIn) + "|" +
+                       std::to_string(form->MDIChildren().size());
+    if (account)
+      text += "|" + std::to_string(account->dTab->RowCount()) + "|" + std::to_string(account->UndoCount()) + "|" +
+              std::to_string(account->RedoCount());
+    return text;
+  };
+
+  enum Kind { Any, Account, Summary };
+  struct Route {
+    QToolButton* TForm1::*button;
+    Kind kind;
+    std::vector<QString> dialogs;                // what it shows when it acts
+    void (TfQEV::*sameAs)(QObject*) = nullptr;   // or: what this command of the window shows
+    std::function<void()> prepare = [] {};
+    std::function<void()> acted = [] {};         // what it did when it acted
+  };
+  int rowsBefore = 0;
+  const Route routes[] = {
+      {&TForm1::ToolButton1, Any, {"NovySubor"}},
+      {&TForm1::ToolButton2, Any, {"OpenDialog1"}, nullptr, [] {}, [&] { EXPECT_EQ(openFilters.back(), 0); }},
+      {&TForm1::ToolButton12, Account, {}, nullptr,
+       [&] { ASSERT_TRUE(WriteFileBytes(accountPath, original.substr(0, 32))); },
+       [&] { EXPECT_EQ(ReadFileBytes(accountPath), original) << "saved"; }},
+      {&TForm1::ToolButton7, Account, {"SuborVL"}},
+      {&TForm1::ToolButton8, Account, {}, &TfQEV::Tlai1Click},
+      {&TForm1::ToolButton0, Account, {}, &TfQEV::Pridazpis1Click},
+      {&TForm1::ToolButton11, Account, {}, &TfQEV::editovazpis1Click, [&] { account->dTab->SetRow(1); }},
+      {&TForm1::ToolButton10, Account, {"msgForm"}, nullptr, [&] { account->dTab->SetRow(1); }},
+      {&TForm1::ToolButton16, Account, {}, nullptr,
+       [&] {
+         account->ClearRedo();
+         if (account->UndoCount() == 0) removeAnEntry();
+         rowsBefore = account->dTab->RowCount();
+       },
+       [&] {
+         EXPECT_EQ(account->UndoCount(), 0) << "undone";
+         EXPECT_EQ(account->dTab->RowCount(), rowsBefore + 1);
+       }},
+      {&TForm1::ToolButton17, Account, {}, nullptr,
+       [&] {
+         if (account->RedoCount() == 0) {
+           if (account->UndoCount() == 0) removeAnEntry();
+           account->Undo();
+         }
+         rowsBefore = account->dTab->RowCount();
+       },
+       [&] {
+         EXPECT_EQ(account->RedoCount(), 0) << "redone";
+         EXPECT_EQ(account->dTab->RowCount(), rowsBefore - 1);
+       }},
+      {&TForm1::ToolButton9, Summary, {"OpenDialog1"}, nullptr, [] {},
+       [&] {
+         EXPECT_EQ(openFilters.back(), 1) << "the summary documents' filter";
+         EXPECT_EQ(form->OpenDialog1->selectedNameFilter(), form->OpenDialog1->nameFilters().value(0));
+       }},
+      {&TForm1::ToolButton20, Summary, {"SaveDialog1"}},
+      {&TForm1::ToolButton14, Summary, {"PrintDialog1"}},
+      {&TForm1::ToolButton19, Summary, {"Graf"}},
+      {&TForm1::ToolButton22, Summary, {"fSumInfo"}},
+      {&TForm1::ToolButton5, Any, {"msgForm"}},  // the log-out question
+  };
+  const struct {
+    const char* name;
+    Kind kind;
+  } actives[] = {{"no window", Any}, {"summary", Summary}, {"account", Account}};
+  for (const auto& active : actives) {
+    if (active.kind == Summary) {
+      account = OpenAccountWindow(accountPath);
+      summary = OpenSummaryWindow(summaryPath);
+      ASSERT_TRUE(account && summary);
+    }
+    QMdiSubWindow* window = active.kind == Summary ? static_cast<QMdiSubWindow*>(summary) : account;
+    for (const Route& r : routes) {
+      QToolButton* button = form.get()->*r.button;
+      SCOPED_TRACE(button->objectName().toStdString() + " with " + active.name + " active");
+      form->MdiArea->setActiveSubWindow(window);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(form->ActiveMDIChild(), window);
+      const bool acts = r.kind == Any || r.kind == active.kind;
+      std::vector<QString> expected = acts ? r.dialogs : std::vector<QString>{};
+      if (acts && r.sameAs) {
+        r.prepare();
+        const std::size_t from = responder.shown().size();
+        (account->*r.sameAs)(nullptr);
+        expected = shownSince(from);
+      }
+      if (account) r.prepare();
+      const std::string before = state();
+      const std::size_t from = responder.shown().size();
+      ASSERT_TRUE(!acts || button->isEnabled());
+      button->click();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(shownSince(from), expected);
+      if (acts)
+        r.acted();
+      else
+        EXPECT_EQ(state(), before) << "nothing happened";
+    }
+  }
+}
+
+TEST_F(DocumentCommandsTest, ANewDocumentWithAPasswordOpensAfterItAndItsPropertiesMakeItBigBase) {
+  LogIn("ANNA");
+  form->show();
+  const std::string path = folder.file("ANNA/Book.qv3");
+  {
+    ModalResponder responder;
+    responder.expect("NovySubor")
+        .run([&](QDialog& d) {
+          auto& dialog = static_cast<TNovySubor&>(d);
+          dialog.DirectoryListBox1->SetDirectory(QString::fromStdString(folder.file("ANNA")));
+          dialog.RadioGroup1->Button(0)->click();  // SmartBase
+        })
+        .fill("Edit1", "Book")
+        .click("Button4")
+        .click("Button1");
+    responder.expect("FilePass").fill("hesl", "Tajne 1").fill("Edit2", "Tajne 1").click("ok");
+    responder.expect("fheslo").fill("Edit1", "TAJNE 1").click("Button1");  // asked as it opens; case ignored
+    form->Novsbor1->trigger();
+  }
+  std::string header = ReadFileBytes(path);
+  ASSERT_EQ(header.size(), 32u);
+  testsupport::Selectors selectors{};
+  for (std::size_t i = 0; i < 10; ++i) selectors[i] = static_cast<std::uint8_t>(header[3 + i]);
+  EXPECT_EQ(header, testsupport::DocumentHeaderBytes("FK3", selectors, "Tajne 1", 0, 1, 0));
+  ASSERT_EQ(form->MDIChildren().size(), 1u);
+  EXPECT_EQ(ChildDocumentPath(form->MDIChildren().front()), path);
+
+  // Entries saved into it later; File > Open asks for the password again.
+  form->Zatvoriaktvne1->trigger();
+  QCoreApplication::processEvents();
+  std::string small = header, big = testsupport::DocumentHeaderBytes("FK3", selectors, "Tajne 1", 0, 1, 2);
+  for (const auto& e : kEntries) {
+    small += testsupport::DocumentRecordBytes("FK3", selectors, 0, e);
+    big += testsupport::DocumentRecordBytes("FK3", selectors, 2, e);
+  }
+  ASSERT_TRUE(WriteFileBytes(path, small));
+  auto openBook = [&] {
+    ModalResponder responder;
+    responder.expect("OpenDialog1").chooseFile(QString::fromStdString(path));
+    responder.expect("fheslo").fill("Edit1", "Tajne 1").click("Button1");
+    form->ToolButton2->click();
+    EXPECT_EQ(responder.shown().size(), 2u);
+    auto* window = qobject_cast<TfQEV*>(form->ActiveMDIChild());
+    EXPECT_NE(window, nullptr);
+    return window;
+  };
+  TfQEV* window = openBook();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->dTab->Cells(2, 3), "Fuel");
+
+  // The toolbar's properties button: BigBase converts every record, the grid stays.
+  {
+    ModalResponder responder;
+    responder.expect("SuborVL")
+        .run([](QDialog& d) { static_cast<TSuborVL&>(d).RadioGroup1->Button(2)->click(); })
+        .click("Button1");
+    form->ToolButton7->click();
+  }
+  EXPECT_EQ(ReadFileBytes(path), big);
+  EXPECT_EQ(window->DocumentHeader.RecordSizeKind, 2);
+  EXPECT_EQ(window->dTab->Cells(2, 3), "Fuel");
+  EXPECT_FALSE(window->Modified);
+  form->Zatvoriaktvne1->trigger();
+  QCoreApplication::processEvents();
+  window = openBook();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->dTab->RowCount(), 4);
+}
+
+TEST_F(DocumentCommandsTest, ABackupThatGzipReadsBringsTheOlderEntriesBack) {
+  LogIn("ANNA");
+  form->show();
+  const std::string original = AccountBytes(kEntries);
+  const std::string path = Write("ANNA/Jan2024.qv3", original), backup = folder.file("ANNA/Jan2024.zal");
+  TfQEV* window = OpenAccountWindow(path);
+  ASSERT_NE(window, nullptr);
+  {
+    ModalResponder responder;
+    responder.expect("SaveDialog2")
+        .run([](QDialog& d) {
+          EXPECT_EQ(QFileInfo(static_cast<QFileDialog&>(d).selectedFiles().value(0)).fileName(), "Jan2024.zal");
+        })
+        .chooseFile(QString::fromStdString(backup));
+    window->Zlohova2->trigger();
+  }
+  EXPECT_EQ(testsupport::CommandOutput("gzip -dc '" + backup + "'"), original);
+  EXPECT_EQ(ReadFileBytes(backup).substr(10, 12), std::string("Jan2024.qv3\0", 12)) << "the name it stores";
+
+  // Two entries removed and saved.
+  {
+    ModalResponder responder;
+    for (int i = 0; i < 2; ++i) {
+      responder.expect("msgForm").click("Button1");
+      window->dTab->SetRow(1);
+      form->ToolButton10->click();
+    }
+    form->ToolButton12->click();
+  }
+  ASSERT_EQ(ReadFileBytes(path), AccountBytes({kEntries[2]}));
+  ASSERT_EQ(window->UndoCount(), 2);
+
+  ModalResponder responder;
+  responder.expect("OpenDialog1").chooseFile(QString::fromStdString(backup));
+  responder.expect("msgForm").click("Button2");  // No: no backup first
+  window->Obnovizozlohy1->trigger();
+  EXPECT_EQ(ReadFileBytes(path), original);
+  ASSERT_EQ(window->dTab->RowCount(), 4);
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(window->dTab->Cells(2, row), kEntries[row - 1].ItemName);
+  EXPECT_EQ(window->UndoCount(), 2) << "the history stays";
+  EXPECT_FALSE(window->Modified);
 }
 
 TEST_F(DocumentCommandsTest, ImportBuildsTheDocumentInTheUserFolderAndReplacesIt) {
@@ -234,21 +536,34 @@ TEST_F(DocumentCommandsTest, ExitSavesTheUserAndWritesTheLanguage) {
 TEST_F(DocumentCommandsTest, ARefusedCloseKeepsTheProgramRunning) {
   LogIn("ANNA");
   form->show();
-  DocumentChild* first = AddChild("fQEV", "/data/a.qv3");
-  first->refuse = true;
-  AddChild("fQEV1", "/data/b.qv3");
+  const std::string original = AccountBytes(kEntries);
+  const std::string first = Write("ANNA/a.qv3", original), second = Write("ANNA/b.qv3", original);
+  TfQEV* changed = OpenAccountWindow(first);
+  ASSERT_NE(changed, nullptr);
+  ASSERT_NE(OpenAccountWindow(second), nullptr);
+  changed->dTab->SetCell(2, 1, "Wages");
+  changed->Modified = true;
+
+  ModalResponder responder;
+  responder.expect("msgForm").click("Button3");  // Cancel at the unsaved-changes question
   form->close();
+  EXPECT_EQ(responder.last().label("Label1").toStdString(),
+            FormatText(GetLangText(MessageTexts, 28), {first}) + "     ");
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->MDIChildren().size(), 2u) << "the windows after the refusing one stay open";
+  EXPECT_TRUE(changed->Modified);
+  EXPECT_EQ(ReadFileBytes(first), original) << "nothing saved";
   EXPECT_FALSE(Exists("Lng.opt"));
   EXPECT_FALSE(Exists("ANNA/ANNA.opt"));
   EXPECT_TRUE(form->PluginCenter1->Initialized);
   EXPECT_EQ(GetLangText(MessageTexts, 2), "Ready") << "the language lists stay";
 
-  first->refuse = false;
+  responder.expect("msgForm").click("Button2");  // No: close without saving
   form->close();
   EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(ReadFileBytes(first), original);
   EXPECT_TRUE(Exists("Lng.opt"));
+  EXPECT_TRUE(Exists("ANNA/ANNA.opt"));
 }
 
 TEST_F(DocumentCommandsTest, AFailedShutdownShowsTheFixedBoxAndCloses) {

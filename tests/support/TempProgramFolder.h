@@ -26,5 +26,7 @@ class TempProgramFolder {
 std::string ReadFileBytes(const std::string& path);
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// Runs a shell command and answers what it wrote to its standard output.
+std::string CommandOutput(const std::string& command);
 
 }  // namespace testsupport

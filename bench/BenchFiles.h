@@ -1,0 +1,75 @@
+#pragma once
+// What the benchmarks share: a temporary folder per run, whole-file reads for the
+// floors, and the 100,000-entry document that the engine writes and every benchmark
+// reads.
+#include <cstddef>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "documents/DocumentFile.h"
+
+namespace bench {
+
+inline constexpr int kDocumentEntries = 100000;
+
+// A fresh folder under /tmp, made on first use; the benchmark removes it at the end.
+inline const std::string& Folder() {
+  static const std::string folder = [] {
+    std::string pattern = "/tmp/fiskora-bench-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+  }();
+  return folder;
+}
+
+inline std::string PathOf(const std::string& name) { return Folder() + "/" + name; }
+
+// The whole file in one read().
+inline std::vector<char> FileBytes(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0) std::abort();
+  std::vector<char> bytes(std::size_t(st.st_size));
+  if (::read(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
+  ::close(fd);
+  return bytes;
+}
+
+// Entry i of the sample document: a grocery line, every seventh one an income.
+inline TEntryRecord SampleEntry(int i) {
+  TEntryRecord e;
+  e.Date = "15.12.2026";
+  e.ItemName = "N\xE1kup potravin a drogerie " + std::to_string(i);
+  e.ShortcutCode = "POT";
+  e.Note = "hotov\xEC, pokladna 2";
+  e.Income = i % 7 == 0 ? 1500.5 : 0;
+  e.Expense = i % 7 == 0 ? 0 : 123.45;
+  return e;
+}
+
+// The entries a write hands to the engine one by one: a few hundred distinct ones
+// prepared in advance, so that a timed write measures the engine rather than the
+// making of entries or the memory traffic of 100 MB of them.
+inline const std::vector<TEntryRecord>& SampleEntries() {
+  static const std::vector<TEntryRecord> entries = [] {
+    std::vector<TEntryRecord> v;
+    for (int i = 0; i < 256; ++i) v.push_back(SampleEntry(i));
+    return v;
+  }();
+  return entries;
+}
+
+// Writes the sample document (NormalBase records, no owner key) with the engine.
+inline void WriteSampleDocument(const std::string& path, int entries = kDocumentEntries) {
+  const std::vector<TEntryRecord>& sample = SampleEntries();
+  platform::RecordFile file;
+  CreateDocumentFile(file, path, "bench", TRecordSizeKind::NormalBase, false);
+  for (int i = 0; i < entries; ++i) WriteDocumentRecord(file, sample[std::size_t(i) % sample.size()]);
+  if (!CloseDocumentFile(file)) std::abort();
+}
+
+}  // namespace bench
