@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchFiles.h"
 #include "documents/DocumentFile.h"
 #include "platform/FileControls.h"
 #include "platform/ProgramFolder.h"
@@ -35,14 +36,7 @@ constexpr int kDocuments = 12;
 constexpr int kEntries = 10000;
 constexpr int kHitsPerDocument = kEntries / 100;
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = "/tmp/fiskora-searchbench-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
+using bench::Folder;
 
 std::string DocumentPath(int d) { return Folder() + "/month" + std::to_string(d + 10) + ".qv3"; }
 
@@ -121,37 +115,16 @@ void BM_EngineDecode(benchmark::State& state) {
 // The floor: each whole file in one read(), then copied once.
 void BM_ReadFloor(benchmark::State& state) {
   WriteDocuments();
-  std::vector<char> buffer, copy;
-  for (auto _ : state) {
-    for (int d = 0; d < kDocuments; ++d) {
-      const int fd = ::open(DocumentPath(d).c_str(), O_RDONLY);
-      struct stat st {};
-      if (fd < 0 || fstat(fd, &st) != 0) std::abort();
-      buffer.resize(std::size_t(st.st_size));
-      copy.resize(buffer.size());
-      if (::read(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size())) std::abort();
-      std::memcpy(copy.data(), buffer.data(), buffer.size());
-      ::close(fd);
-      benchmark::DoNotOptimize(copy.data());
-    }
-  }
+  std::vector<std::string> paths;
+  for (int d = 0; d < kDocuments; ++d) paths.push_back(DocumentPath(d));
+  std::vector<char> copy;
+  for (auto _ : state) bench::ReadWholeFiles(paths, copy);
   state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
 }
 
 BENCHMARK(BM_FolderSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
 
 // The search window itself over the same folder, its Find clicked once.
 double WindowSeconds() {
@@ -175,18 +148,13 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   WriteDocuments();
   const double window = WindowSeconds();
-  auto ratio = [&](const char* a, const char* b) {
-    const auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
-    if (x == reporter.seconds.end() || y == reporter.seconds.end() || y->second <= 0) return;
-    std::printf("%s / %s = %.2f\n", a, b, x->second / y->second);
-  };
-  ratio("BM_FolderSearch", "BM_EngineDecode");
-  ratio("BM_FolderSearch", "BM_ReadFloor");
-  ratio("BM_EngineDecode", "BM_ReadFloor");
+  reporter.PrintRatio("BM_FolderSearch", "BM_EngineDecode");
+  reporter.PrintRatio("BM_FolderSearch", "BM_ReadFloor");
+  reporter.PrintRatio("BM_EngineDecode", "BM_ReadFloor");
   std::printf("search window, %d documents x %d entries: %.3f s\n", kDocuments, kEntries, window);
   for (int d = 0; d < kDocuments; ++d) std::remove(DocumentPath(d).c_str());
   ::rmdir(Folder().c_str());
