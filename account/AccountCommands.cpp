@@ -114,16 +114,21 @@ void TfQEV::Nhad1Click(QObject* Sender) {
 
 // --- Editing commands ---
 
+bool TfQEV::EditorConfirmed(TfAdd& editor) {
+  EntryCancelled = false;
+  platform::ShowModal(&editor);
+  if (EntryCancelled) return false;
+  ShowModified();
+  ClearRedo();
+  CurrentDocumentHeader = DocumentHeader;
+  return true;
+}
+
 void TfQEV::Pridazpis1Click(QObject* Sender) {
   (void)Sender;
   std::unique_ptr<TfAdd> editor(platform::CreateForm<TfAdd>());
   editor->PresetForAdd(DocumentHeader.RecordSizeKind);
-  EntryCancelled = false;
-  platform::ShowModal(editor.get());
-  if (EntryCancelled) return;
-  ShowModified();
-  ClearRedo();
-  CurrentDocumentHeader = DocumentHeader;
+  if (!EditorConfirmed(*editor)) return;
   EntryBuffer.Date = editor->DateText();
   EntryBuffer.ItemName = editor->ItemName();
   EntryBuffer.ShortcutCode = editor->ShortcutCode();
@@ -166,12 +171,7 @@ void TfQEV::editovazpis1Click(QObject* Sender) {
     platform::ShowExceptionReport(error.what());
     return;
   }
-  EntryCancelled = false;
-  platform::ShowModal(editor.get());
-  if (EntryCancelled) return;
-  ShowModified();
-  ClearRedo();
-  CurrentDocumentHeader = DocumentHeader;
+  if (!EditorConfirmed(*editor)) return;
   EntryBuffer = record.Entry;
   PushUndo(record);
   Modified = true;

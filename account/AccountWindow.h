@@ -16,6 +16,7 @@ class QFileDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class TfAdd;
 class TForm1;
 class TPluginClient;
 class TPrintTab;
@@ -173,6 +174,9 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   // The undo and redo commands (menu items and toolbar buttons) follow the history files.
   void UpdateHistoryButtons();
   void ShowModified();
+  // Shows the entry editor; when the user confirmed it, a change begins: the status
+  // bar says so, the redo history goes, the document's header is the current one.
+  bool EditorConfirmed(TfAdd& editor);
   // Selects the row a find found, or says that nothing was found (row < 1).
   void ShowFindResult(int row);
 

@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "account/AccountWindow.h"
+#include "account/History.h"
 #include "documents/DocumentFormat.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Form.h"
@@ -36,6 +38,15 @@ inline std::string DocumentBytes(const std::vector<PlainEntry>& entries, std::ui
                                                        password.empty() ? 0 : 1, kind);
   for (const PlainEntry& e : entries) bytes += testsupport::DocumentRecordBytes("FK3", selectors, kind, e);
   return bytes;
+}
+
+// The records of an undo or redo file, read from its bytes.
+inline std::vector<THistoryRecord> HistoryRecords(const std::string& path) {
+  const std::string bytes = testsupport::ReadFileBytes(path);
+  std::vector<THistoryRecord> records(bytes.size() / HistoryRecordSize);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    std::memcpy(&records[i], bytes.data() + i * HistoryRecordSize, HistoryRecordSize);
+  return records;
 }
 
 inline std::vector<PlainEntry> ThreeEntries() {

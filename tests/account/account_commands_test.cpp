@@ -9,15 +9,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QTest>
 #include <QToolButton>
 #include <cmath>
-#include <cstring>
 #include <functional>
 
 #include "account/EntryEditor.h"
 #include "account/FindDialog.h"
-#include "account/History.h"
 #include "account/PrintTab.h"
 #include "documents/Helpers.h"
 #include "platform/Codepage.h"
@@ -53,12 +50,15 @@ class CommandsTest : public AccountTest {
 
   std::string UserFile(const std::string& name) const { return folder.file("Eva/" + name); }
 
-  static std::vector<THistoryRecord> Records(const std::string& path) {
-    const std::string bytes = ReadFileBytes(path);
-    std::vector<THistoryRecord> records(bytes.size() / HistoryRecordSize);
-    for (std::size_t i = 0; i < records.size(); ++i)
-      std::memcpy(&records[i], bytes.data() + i * HistoryRecordSize, HistoryRecordSize);
-    return records;
+  static std::vector<THistoryRecord> Records(const std::string& path) { return HistoryRecords(path); }
+
+  // The undo file holds exactly this one change.
+  void ExpectOnlyUndo(const std::string& document, std::uint8_t kind, int row, const std::string& item) const {
+    const std::vector<THistoryRecord> undo = Records(UserFile(document + ".und"));
+    ASSERT_EQ(undo.size(), 1u) << document;
+    EXPECT_EQ(undo[0].Kind, kind);
+    EXPECT_EQ(undo[0].Row, row);
+    EXPECT_EQ(undo[0].Entry.ItemName.str(), item);
   }
 
   // The entry editor's answer: date, item name, income, expense, code, note; OK.
@@ -103,12 +103,8 @@ TEST_F(CommandsTest, AddOnAnEmptyDocumentFillsTheBlankRowAndSavesTheAmountAsType
   EXPECT_EQ(Row(*w, 1), (Cells{"1", "06.05.2024", "Rent", "AUTO", "5.5", "0", "5.50", "June"}));
   EXPECT_TRUE(w->Modified);
   EXPECT_EQ(main->StatusText(1), ModifiedText);
-  const std::vector<THistoryRecord> undo = Records(UserFile("Empty.und"));
-  ASSERT_EQ(undo.size(), 1u);
-  EXPECT_EQ(undo[0].Kind, HistoryAdded);
-  EXPECT_EQ(undo[0].Row, 1);
-  EXPECT_EQ(undo[0].Entry.ItemName.str(), "Rent");
-  EXPECT_EQ(undo[0].Entry.Income, 5.5);
+  ExpectOnlyUndo("Empty", HistoryAdded, 1, "Rent");
+  EXPECT_EQ(Records(UserFile("Empty.und"))[0].Entry.Income, 5.5);
   EXPECT_TRUE(w->Sp1->isEnabled());
 
   w->Uloisbor1Click(nullptr);
@@ -174,7 +170,6 @@ TEST_F(CommandsTest, EditThenUndoThenRedoAndTheEditMenuFollows) {
   TfQEV* w = Open(path);
   ASSERT_NE(w, nullptr);
   const Cells before = Row(*w, 2);
-  w->dTab->SetRow(2);
   responder.expect("fAdd")
       .run([](QDialog& d) {
         EXPECT_EQ(d.findChild<QDateEdit*>("DateTimePicker1")->date(), QDate(2024, 5, 2));
@@ -185,18 +180,17 @@ TEST_F(CommandsTest, EditThenUndoThenRedoAndTheEditMenuFollows) {
       .fill("Edit3", "3,25")
       .fill("ComboBox1", "PLAT")
       .click("BitBtn1");
-  w->editovazpis1Click(nullptr);
+  // The grid's double click on the selected entry edits it.
+  w->dTab->SetRow(2);
+  emit w->dTab->doubleClicked(w->dTab->model()->index(1, 2));
+  ASSERT_EQ(responder.shown().size(), 1u);
   EXPECT_EQ(responder.last().title, platform::AnsiToQString(GetLangText(CaptionTexts, 130)));
   const Cells edited = {"2", "02.05.2024", "Rolls", "PLAT", "0", "3.25", "996.75", ""};
   EXPECT_EQ(Row(*w, 2), edited);
   EXPECT_EQ(Row(*w, 3)[6], "956.75");
   EXPECT_TRUE(w->Modified);
-  const std::vector<THistoryRecord> undo = Records(UserFile("Mai.und"));
-  ASSERT_EQ(undo.size(), 1u);
-  EXPECT_EQ(undo[0].Kind, HistoryEdited);
-  EXPECT_EQ(undo[0].Row, 2);
-  EXPECT_EQ(undo[0].Entry.ItemName.str(), "Bread");
-  EXPECT_EQ(undo[0].Entry.Expense, 2.5);
+  ExpectOnlyUndo("Mai", HistoryEdited, 2, "Bread");
+  EXPECT_EQ(Records(UserFile("Mai.und"))[0].Entry.Expense, 2.5);
 
   // The menu items follow the history at once, so their keys work before the menu
   // was ever opened (a disabled item does not trigger).

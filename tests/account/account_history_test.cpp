@@ -16,14 +16,7 @@ namespace {
 
 class HistoryTest : public AccountTest {
  protected:
-  // The records of a history file, read from its bytes.
-  static std::vector<THistoryRecord> Records(const std::string& path) {
-    const std::string bytes = ReadFileBytes(path);
-    std::vector<THistoryRecord> records(bytes.size() / HistoryRecordSize);
-    for (std::size_t i = 0; i < records.size(); ++i)
-      std::memcpy(&records[i], bytes.data() + i * HistoryRecordSize, HistoryRecordSize);
-    return records;
-  }
+  static std::vector<THistoryRecord> Records(const std::string& path) { return HistoryRecords(path); }
 
   // What the remove command does with the history.
   static void Remove(TfQEV& w, int row) {
