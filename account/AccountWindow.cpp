@@ -139,8 +139,10 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   OpenDialog1 = fileDialog("OpenDialog1", QFileDialog::AcceptOpen);
 
   setWindowIcon(owner ? owner->windowIcon() : QIcon());
-  if (owner) owner->MdiArea->addSubWindow(this);
-  resize(720, 420);
+  if (owner)
+    platform::AddMdiChild(owner->MdiArea, this, QSize(720, 420));
+  else
+    resize(720, 420);
 }
 
 // The menu merge gives the main window its own menus back when MainMenu1 goes.

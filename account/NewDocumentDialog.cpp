@@ -26,6 +26,7 @@
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginClient.h"
+#include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/Users.h"
 
@@ -131,17 +132,7 @@ TNovySubor::TNovySubor(QWidget* parent) : TForm(parent) {
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  NovySuborSpravca = new TPluginClient(this);
-  NovySuborSpravca->setObjectName("NovySuborSpravca");
-  NovySuborSpravca->PluginCenter = Form1 ? Form1->PluginCenter1 : nullptr;
-  NovySuborSpravca->FormName = "NovySubor";
-  NovySuborSpravca->ButtonWidth = 22;
-  NovySuborSpravca->ButtonHeight = 22;
-  NovySuborSpravca->CanInstallToMenu = false;
-  NovySuborSpravca->CanInstallToToolBar = false;
-  NovySuborSpravca->CanSendControls = true;
-  NovySuborSpravca->CanCreateControls = true;
-  NovySuborSpravca->Form = this;
+  NovySuborSpravca = CreateDialogPluginClient(this, "NovySuborSpravca", "NovySubor");
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

@@ -6,6 +6,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSet>
+#include <QStyle>
+#include <algorithm>
 #include <QVariant>
 
 namespace platform {
@@ -129,6 +131,25 @@ QString UniqueChildName(const QMdiArea* area, const char* prefix) {
     const QString name = base + QStringLiteral("_%1").arg(n);
     if (!taken.contains(name)) return name;
   }
+}
+
+void AddMdiChild(QMdiArea* area, QMdiSubWindow* child, const QSize& size) {
+  int shown = 0;
+  for (const QMdiSubWindow* other : area->subWindowList())
+    if (other != child && other->isVisible() && !other->isMinimized()) ++shown;
+  const QSize room = area->viewport()->size();
+  const bool measured = area->isVisible() && !room.isEmpty();
+  const QSize own = measured ? size.boundedTo(room) : size;
+  // Resized before it is added, so that the area's own placement sees the real size;
+  // the cascade then takes its place.
+  child->resize(own);
+  area->addSubWindow(child);
+  const int step = std::max(1, child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child));
+  int places = shown + 1;
+  if (measured)
+    places = std::max(1, std::min((room.width() - own.width()) / step, (room.height() - own.height()) / step) + 1);
+  const int k = shown % places;
+  child->move(k * step, k * step);
 }
 
 }  // namespace platform

@@ -24,6 +24,8 @@ class QMenuBar;
 class QWidget;
 
 class QMdiArea;
+class QMdiSubWindow;
+class QSize;
 
 namespace platform {
 
@@ -64,5 +66,12 @@ class TMenuMerger : public QObject {
 // The name for a new MDI child of the area: the prefix itself while no child has it,
 // else prefix + "_1", "_2", ... the first that is free.
 QString UniqueChildName(const QMdiArea* area, const char* prefix);
+
+// Adds a new child of this size to the area at the default place of a new window:
+// the children cascade from the top-left corner, each one title bar further down and
+// right than the children already shown, and start again at the corner where a window
+// would reach past the area's right or bottom edge. In a shown area a window larger
+// than the area is cut to its size.
+void AddMdiChild(QMdiArea* area, QMdiSubWindow* child, const QSize& size);
 
 }  // namespace platform

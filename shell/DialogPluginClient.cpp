@@ -3,35 +3,40 @@
 #include "plugins/PluginClient.h"
 #include "shell/MainForm.h"
 
-TPluginClient* CreateDialogPluginClient(QWidget* dialog, const char* componentName, const char* formName) {
-  auto* client = new TPluginClient(dialog);
+namespace {
+
+// A client that may hand the window's components to plug-ins and create new ones.
+TPluginClient* NewClient(QObject* owner, const char* componentName, const char* formName, TPluginCenter* center,
+                         int buttonWidth, int buttonHeight) {
+  auto* client = new TPluginClient(owner);
   client->setObjectName(QString::fromLatin1(componentName));
-  client->PluginCenter = Form1 ? Form1->PluginCenter1 : nullptr;
+  client->PluginCenter = center;
   client->FormName = formName;
-  client->ButtonWidth = 22;
-  client->ButtonHeight = 22;
+  client->ButtonWidth = buttonWidth;
+  client->ButtonHeight = buttonHeight;
   client->CanSendControls = true;
   client->CanCreateControls = true;
+  return client;
+}
+
+}  // namespace
+
+TPluginClient* CreateDialogPluginClient(QWidget* dialog, const char* componentName, const char* formName) {
+  TPluginClient* client =
+      NewClient(dialog, componentName, formName, Form1 ? Form1->PluginCenter1 : nullptr, 22, 22);
   client->Form = dialog;
   return client;
 }
 
 TPluginClient* CreateWindowPluginClient(QObject* owner, const char* componentName, const char* formName,
                                         TPluginCenter* center, QWidget* mainMenu, QWidget* toolBar) {
-  auto* client = new TPluginClient(owner);
-  client->setObjectName(QString::fromLatin1(componentName));
-  client->PluginCenter = center;
-  client->FormName = formName;
+  TPluginClient* client = NewClient(owner, componentName, formName, center, 30, 28);
   client->MainMenu = mainMenu;
   client->ToolBar = toolBar;
-  client->ButtonWidth = 30;
-  client->ButtonHeight = 28;
   client->MenuIcons = true;
   client->ButtonIcons = true;
   client->FlatButtons = true;
   client->CanInstallToMenu = true;
   client->CanInstallToToolBar = true;
-  client->CanSendControls = true;
-  client->CanCreateControls = true;
   return client;
 }

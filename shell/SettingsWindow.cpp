@@ -34,6 +34,7 @@
 #include "plugins/PluginClient.h"
 #include "plugins/PluginInfoDialog.h"
 #include "account/DocumentPassword.h"
+#include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/SelectDirectory.h"
 #include "shell/Shortcuts.h"
@@ -336,14 +337,7 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
   Ok->setDefault(true);
   column->addLayout(buttons);
 
-  fNastaveniaSpravca = Named(new TPluginClient(this), "fNastaveniaSpravca");
-  if (Form1) fNastaveniaSpravca->PluginCenter = Form1->PluginCenter1;
-  fNastaveniaSpravca->FormName = "fNastavenia";
-  fNastaveniaSpravca->Form = this;
-  fNastaveniaSpravca->CanInstallToMenu = false;
-  fNastaveniaSpravca->CanInstallToToolBar = false;
-  fNastaveniaSpravca->CanSendControls = true;
-  fNastaveniaSpravca->CanCreateControls = true;
+  fNastaveniaSpravca = CreateDialogPluginClient(this, "fNastaveniaSpravca", "fNastavenia");
 
   for (QCheckBox* box : {CheckBox10, CheckBox1, CheckBox2, CheckBox3})
     connect(box, &QCheckBox::clicked, this, [this] { doLock(); });

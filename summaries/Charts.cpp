@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGraphicsItemGroup>
 #include <QGraphicsLayout>
@@ -61,6 +62,28 @@ QFont LegendFont() {
 
 QString LegendLine(const TBarChart& chart, int i) {
   return platform::AnsiToQString(chart.PointLabel(i) + "  " + AmountToText(chart.PointValue(i)));
+}
+
+// Where a legend line's text starts, and the room it keeps before the frame.
+constexpr int LegendTextLeft = 25;
+constexpr int LegendTextRight = 4;
+
+// The range of the value axis: whole steps of 1, 2, 2.5 or 5 times a power of ten,
+// about five of them, from the step at or below low to the step at or above high.
+void SetRoundRange(QValueAxis* axis, double low, double high) {
+  const double rough = (high - low) / 5;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+  double step = 10 * magnitude;
+  for (double multiple : {1.0, 2.0, 2.5, 5.0})
+    if (multiple * magnitude >= rough) {
+      step = multiple * magnitude;
+      break;
+    }
+  const double min = std::floor(low / step) * step;
+  const double max = std::ceil(high / step) * step;
+  axis->setRange(min, max);
+  axis->setTickCount(int(std::lround((max - min) / step)) + 1);
+  axis->setLabelFormat(step >= 1 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
 }
 
 }  // namespace
@@ -225,10 +248,7 @@ void TBarChart::Rebuild() {
   const double span = high - low;
   if (high > 0) high += span * 0.35;
   if (low < 0) low -= span * 0.35;
-  leftAxis_->setRange(low, high);
-  leftAxis_->applyNiceNumbers();
-  const double step = (leftAxis_->max() - leftAxis_->min()) / std::max(1, leftAxis_->tickCount() - 1);
-  leftAxis_->setLabelFormat(step >= 1 ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
+  SetRoundRange(leftAxis_, low, high);
   PlaceMarks();
 }
 
@@ -294,7 +314,7 @@ QImage LegendPicture(const TBarChart& chart, int width) {
     painter.setBrush(Qt::white);
     painter.setBackground(Qt::white);
     painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.drawText(QRect(25, top + 2, std::max(0, picture.width() - 26), LegendLineHeight),
+    painter.drawText(QRect(LegendTextLeft, top + 2, std::max(0, picture.width() - 26), LegendLineHeight),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, LegendLine(chart, i));
     painter.setBackgroundMode(Qt::TransparentMode);
   }
@@ -315,9 +335,17 @@ void TLegend::FormCreate() {
   DrawLegend();
 }
 
+int LegendWidth(const TBarChart& chart) {
+  const QFontMetrics metrics(LegendFont());
+  int width = TLegend::DesignWidth;
+  for (int i = 0; i < chart.PointCount(); ++i)
+    width = std::max(width, LegendTextLeft + metrics.horizontalAdvance(LegendLine(chart, i)) + LegendTextRight);
+  return width;
+}
+
 void TLegend::DrawLegend() {
   if (!LegendChart) return;
-  const QImage picture = LegendPicture(*LegendChart, LegImage->width());
+  const QImage picture = LegendPicture(*LegendChart, LegendWidth(*LegendChart));
   LegImage->setFixedSize(picture.size());
   LegImage->setPixmap(QPixmap::fromImage(picture));
   // The window sizes itself to its picture.

@@ -189,3 +189,6 @@ extern TLegend* LegendWindow;
 // Draws the legend of a chart: a white panel with a black frame, 15 * n + 10 pixels
 // high, and per point a colour box with its label, two blanks and its amount.
 QImage LegendPicture(const TBarChart& chart, int width);
+// The legend window's width for the chart: the design width, or wider where the
+// longest line needs it in the platform's font.
+int LegendWidth(const TBarChart& chart);

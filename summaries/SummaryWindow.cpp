@@ -156,8 +156,10 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   sumPrintTab->SetPenColor(clBlack);
 
   setWindowIcon(platform::ProgramIcon(QStringLiteral("summary")));
-  if (owner) owner->MdiArea->addSubWindow(this);
-  resize(620, 380);
+  if (owner)
+    platform::AddMdiChild(owner->MdiArea, this, QSize(620, 380));
+  else
+    resize(620, 380);
 }
 
 TfSum::~TfSum() {

@@ -1,4 +1,5 @@
 #include "platform/Form.h"
+#include "platform/MenuMerge.h"
 #include "platform/Modal.h"
 #include "tests/support/ModalResponder.h"
 
@@ -170,4 +171,35 @@ TEST(Form, MdiChildrenActivateAndDeactivateAsTheActiveChildChanges) {
   EXPECT_TRUE(first->saw("CloseQuery"));
   EXPECT_TRUE(second->saw("Close"));
   EXPECT_TRUE(first->isVisible());
+}
+
+TEST(Form, NewMdiChildrenCascadeInsideTheArea) {
+  QMdiArea area;
+  area.resize(600, 400);
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  const QRect room = area.viewport()->rect();
+  std::vector<QMdiSubWindow*> children;
+  for (int i = 0; i < 9; ++i) {
+    auto* child = new QMdiSubWindow;
+    platform::AddMdiChild(&area, child, QSize(360, 260));
+    child->show();
+    children.push_back(child);
+  }
+  const int step = children[1]->x();
+  ASSERT_GT(step, 0);
+  const int places = std::min((room.width() - 360) / step, (room.height() - 260) / step) + 1;
+  ASSERT_LT(places, 9);
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(children[i]->size(), QSize(360, 260));
+    EXPECT_EQ(children[i]->pos(), QPoint(i % places * step, i % places * step));
+    EXPECT_TRUE(room.contains(children[i]->geometry()));
+  }
+
+  // A window larger than the area is cut to it and starts at the corner.
+  auto* big = new QMdiSubWindow;
+  platform::AddMdiChild(&area, big, QSize(900, 700));
+  big->show();
+  EXPECT_EQ(big->geometry(), room);
 }

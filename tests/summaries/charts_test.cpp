@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTabWidget>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "summaries/Charts.h"
 #include "tests/summaries/SummaryFixture.h"
@@ -185,6 +189,49 @@ TEST_F(ChartsTest, LegendListsEveryPointAndClosesThroughItsBox) {
   EXPECT_FALSE(graf->CheckBox2->isChecked());
   EXPECT_EQ(LegendWindow, nullptr);
   EXPECT_TRUE(legend.isNull());
+}
+
+TEST_F(ChartsTest, TheValueAxisSpansTheBarsInRoundSteps) {
+  struct Case {
+    std::vector<double> values;
+  } cases[] = {{{2400, 350, -259.85, -780, -64.2, -111.5, -17.9, -129, -24, -45}}, {{100, 40}}, {{-20}}, {{0, 0}},
+               {{0.3, 0.05}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values.front());
+    graf.reset(platform::CreateForm<TGraf>());
+    for (double v : c.values) graf->Chart1->AddPoint(v, "x", 1);
+    summarytest::ShowOffscreen(graf.get());
+    const auto axes = graf->Chart1->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    const auto* axis = static_cast<const QValueAxis*>(axes.front());
+    const double low = std::min(0.0, *std::min_element(c.values.begin(), c.values.end()));
+    const double high = std::max(0.0, *std::max_element(c.values.begin(), c.values.end()));
+    EXPECT_LE(axis->min(), low);
+    EXPECT_GE(axis->max(), high);
+    // Every tick on a whole step, and the bars take at least half of the axis.
+    const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+    EXPECT_NEAR(axis->min() / step, std::round(axis->min() / step), 1e-9);
+    if (high > low) EXPECT_GE((high - low) / (axis->max() - axis->min()), 0.5);
+  }
+}
+
+TEST_F(ChartsTest, TheLegendWidensForALineLongerThanItsDesign) {
+  graf.reset(platform::CreateForm<TGraf>());
+  graf->Chart1->AddPoint(-64.2, "Energy and water(ENRG)", 1);
+  graf->Chart1->AddPoint(-1234567.5, "Transfer between accounts(TRANS)", 2);
+  summarytest::ShowOffscreen(graf.get());
+  graf->CheckBox2->setChecked(true);
+  ASSERT_NE(LegendWindow, nullptr);
+  const QImage picture = LegendWindow->LegImage->pixmap().toImage();
+  QFont font = QApplication::font();
+  font.setPointSize(8);
+  const std::string longest = "Transfer between accounts(TRANS)  " + AmountToText(-1234567.5);
+  const int text = QFontMetrics(font).horizontalAdvance(QString::fromStdString(longest));
+  EXPECT_GT(picture.width(), TLegend::DesignWidth);
+  EXPECT_GE(picture.width(), 25 + text);
+  EXPECT_EQ(LegendWindow->size(), picture.size());
+  // The frame runs along the widened right edge.
+  EXPECT_EQ(picture.pixelColor(picture.width() - 1, 10), QColor(Qt::black));
 }
 
 TEST_F(ChartsTest, NoPointsGiveAnEmptyFramedLegend) {
