@@ -121,6 +121,15 @@ void BM_EngineEncode(benchmark::State& state) {
 
 void BM_LoadDocument(benchmark::State& state) {
   const std::string& path = DocumentPath();
+  {
+    // The first grid of a run pays for the toolkit's one-time set-up (style, fonts),
+    // which would otherwise make the first timed load, and with it the estimate of
+    // how often to repeat it, many times slower.
+    auto grid = MakeGrid();
+    TAccountDocument document;
+    document.DocumentPath = path;
+    document.LoadDocument(*grid);
+  }
   for (auto _ : state) {
     // A window's grid exists before its document loads: making and freeing one is
     // not part of the load.
