@@ -26,6 +26,7 @@
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginClient.h"
+#include "shell/DialogParts.h"
 #include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/Users.h"
@@ -166,15 +167,7 @@ void TNovySubor::FormCreate() {
 
 void TNovySubor::FormClose(platform::TCloseAction&) { NovySuborSpravca->Finalize(true); }
 
-void TNovySubor::DriveComboBox1Change() {
-  const int drive = DriveComboBox1->Drive();
-  if (DiskReady(static_cast<std::uint8_t>(drive))) {
-    DirectoryListBox1->SetDrive(drive);
-  } else {
-    ShowMessageBox(GetLangText(MessageTexts, 25), mkInformation, {mbOK});
-    DriveComboBox1->SetDrive(DirectoryListBox1->Drive(), false);
-  }
-}
+void TNovySubor::DriveComboBox1Change() { FollowChosenDrive(*DriveComboBox1, *DirectoryListBox1); }
 
 void TNovySubor::DirectoryListBox1Change() { FileListBox1->SetDirectory(DirectoryListBox1->Directory()); }
 

@@ -1,8 +1,14 @@
 #pragma once
 // What the benchmarks share: a temporary folder per run, whole-file reads for the
-// floors, and the 100,000-entry document that the engine writes and every benchmark
-// reads.
+// floors, the 100,000-entry document that the engine writes and every benchmark
+// reads, and a reporter that keeps each benchmark's time for the ratios printed
+// after the run.
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -71,5 +77,34 @@ inline void WriteSampleDocument(const std::string& path, int entries = kDocument
   for (int i = 0; i < entries; ++i) WriteDocumentRecord(file, sample[std::size_t(i) % sample.size()]);
   if (!CloseDocumentFile(file)) std::abort();
 }
+
+// Each whole file in one read(), then copied once: the floor of reading documents.
+inline void ReadWholeFiles(const std::vector<std::string>& paths, std::vector<char>& copy) {
+  for (const std::string& path : paths) {
+    const std::vector<char> bytes = FileBytes(path);
+    copy.resize(bytes.size());
+    std::memcpy(copy.data(), bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(copy.data());
+  }
+}
+
+// Keeps the time per iteration of every benchmark that ran.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // Prints "a / b = ratio" when both ran.
+  void PrintRatio(const char* a, const char* b) const {
+    const auto x = seconds.find(a), y = seconds.find(b);
+    if (x == seconds.end() || y == seconds.end() || y->second <= 0) return;
+    std::printf("%s / %s = %.2f\n", a, b, x->second / y->second);
+  }
+
+  std::map<std::string, double> seconds;
+};
 
 }  // namespace bench

@@ -121,6 +121,15 @@ void BM_EngineEncode(benchmark::State& state) {
 
 void BM_LoadDocument(benchmark::State& state) {
   const std::string& path = DocumentPath();
+  {
+    // The first grid of a run pays for the toolkit's one-time set-up (style, fonts),
+    // which would otherwise make the first timed load, and with it the estimate of
+    // how often to repeat it, many times slower.
+    auto grid = MakeGrid();
+    TAccountDocument document;
+    document.DocumentPath = path;
+    document.LoadDocument(*grid);
+  }
   for (auto _ : state) {
     // A window's grid exists before its document loads: making and freeing one is
     // not part of the load.
@@ -173,24 +182,13 @@ BENCHMARK(BM_DeleteRow1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecalcBalances1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindRow)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   shared.reset();
 

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchFiles.h"
 #include "documents/DocumentFile.h"
 #include "documents/SummaryFile.h"
 #include "platform/ProgramFolder.h"
@@ -133,37 +134,16 @@ void BM_EngineDecode(benchmark::State& state) {
 // The floor: each whole file in one read(), then copied once.
 void BM_ReadFloor(benchmark::State& state) {
   WriteDocuments();
-  std::vector<char> buffer, copy;
-  for (auto _ : state) {
-    for (int d = 0; d < kDocuments; ++d) {
-      const int fd = ::open(DocumentPath(d).c_str(), O_RDONLY);
-      struct stat st {};
-      if (fd < 0 || fstat(fd, &st) != 0) std::abort();
-      buffer.resize(std::size_t(st.st_size));
-      copy.resize(buffer.size());
-      if (::read(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size())) std::abort();
-      std::memcpy(copy.data(), buffer.data(), buffer.size());
-      ::close(fd);
-      benchmark::DoNotOptimize(copy.data());
-    }
-  }
+  std::vector<std::string> paths;
+  for (int d = 0; d < kDocuments; ++d) paths.push_back(DocumentPath(d));
+  std::vector<char> copy;
+  for (auto _ : state) bench::ReadWholeFiles(paths, copy);
   state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
 }
 
 BENCHMARK(BM_SummaryRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
 
 // The progress dialog itself, shown modally, running the same summary to its end.
 double DialogSeconds() {
@@ -190,18 +170,13 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   WriteDocuments();
   const double dialog = DialogSeconds();
-  auto ratio = [&](const char* a, const char* b) {
-    const auto x = reporter.seconds.find(a), y = reporter.seconds.find(b);
-    if (x == reporter.seconds.end() || y == reporter.seconds.end() || y->second <= 0) return;
-    std::printf("%s / %s = %.2f\n", a, b, x->second / y->second);
-  };
-  ratio("BM_SummaryRun", "BM_EngineDecode");
-  ratio("BM_SummaryRun", "BM_ReadFloor");
-  ratio("BM_EngineDecode", "BM_ReadFloor");
+  reporter.PrintRatio("BM_SummaryRun", "BM_EngineDecode");
+  reporter.PrintRatio("BM_SummaryRun", "BM_ReadFloor");
+  reporter.PrintRatio("BM_EngineDecode", "BM_ReadFloor");
   std::printf("progress dialog, %d documents x %d entries: %.3f s\n", kDocuments, kEntries, dialog);
   for (int d = 0; d < kDocuments; ++d) std::remove(DocumentPath(d).c_str());
   std::remove(ShortcutFileName(kUser).c_str());

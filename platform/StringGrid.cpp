@@ -362,8 +362,10 @@ TStringGrid::Update::~Update() {
   grid_.model_->beginResetModel();
   grid_.model_->endResetModel();
   grid_.Relayout();
-  if (hadCurrent && row < grid_.rowCount_) {
-    const QModelIndex index = grid_.model_->index(row - grid_.fixedRows_, std::max(0, col - grid_.fixedCols_));
+  if (hadCurrent) {
+    // A selected row that is gone leaves the new last row selected, as in any grid.
+    const int kept = std::min(row, grid_.rowCount_ - 1);
+    const QModelIndex index = grid_.model_->index(kept - grid_.fixedRows_, std::max(0, col - grid_.fixedCols_));
     grid_.setCurrentIndex(index);
     grid_.selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }

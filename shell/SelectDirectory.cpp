@@ -14,6 +14,7 @@
 #include "platform/FileControls.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
+#include "shell/DialogParts.h"
 
 bool SelectDirCancelled = true;
 
@@ -63,16 +64,7 @@ void TfSelectDir::FormCreate() {
 
 void TfSelectDir::DirectoryListBox1Change() { Edit1->setText(DirectoryListBox1->Directory()); }
 
-void TfSelectDir::DriveComboBox1Change() {
-  const int previous = DirectoryListBox1->Drive();
-  const int drive = DriveComboBox1->Drive();
-  if (DiskReady(static_cast<std::uint8_t>(drive))) {
-    DirectoryListBox1->SetDrive(drive);
-  } else {
-    ShowMessageBox(GetLangText(MessageTexts, 25), mkInformation, {mbOK});
-    DriveComboBox1->SetDrive(previous, false);
-  }
-}
+void TfSelectDir::DriveComboBox1Change() { FollowChosenDrive(*DriveComboBox1, *DirectoryListBox1); }
 
 void TfSelectDir::Button1Click() {
   SelectDirCancelled = false;

@@ -24,6 +24,7 @@
 #include "platform/Modal.h"
 #include "platform/ProgramIcons.h"
 #include "platform/StringGrid.h"
+#include "shell/DialogParts.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
 #include "shell/Users.h"
@@ -36,13 +37,6 @@ constexpr int HelpContext = 103;
 constexpr std::size_t TextCapacity = 255;
 // The message that tells how many listed entries a save passed over.
 constexpr int SkippedHitsMessage = 49;
-
-template <class W>
-W* Named(QWidget* parent, const char* name) {
-  auto* widget = new W(parent);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 void ErrorBox(const std::string& text) { ShowMessageBox(text, mkWarning, {mbOK}); }
 
@@ -66,29 +60,29 @@ TfSearch::TfSearch(QWidget* parent)
   QFont bold = font();
   bold.setBold(true);
 
-  StaticText1 = Named<QLabel>(this, "StaticText1");
+  StaticText1 = MakeNamed<QLabel>(this, "StaticText1");
   StaticText1->setFont(bold);
-  Edit1 = Named<QLineEdit>(this, "Edit1");
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   Edit1->setMaxLength(int(TextCapacity));
   StaticText1->setBuddy(Edit1);
-  CheckBox3 = Named<QCheckBox>(this, "CheckBox3");
-  CheckBox4 = Named<QCheckBox>(this, "CheckBox4");
-  CheckBox1 = Named<QCheckBox>(this, "CheckBox1");
-  CheckBox2 = Named<QCheckBox>(this, "CheckBox2");
+  CheckBox3 = MakeNamed<QCheckBox>(this, "CheckBox3");
+  CheckBox4 = MakeNamed<QCheckBox>(this, "CheckBox4");
+  CheckBox1 = MakeNamed<QCheckBox>(this, "CheckBox1");
+  CheckBox2 = MakeNamed<QCheckBox>(this, "CheckBox2");
 
-  StaticText3 = Named<QLabel>(this, "StaticText3");
+  StaticText3 = MakeNamed<QLabel>(this, "StaticText3");
   StaticText3->setFont(bold);
-  DirectoryListBox1 = Named<platform::TDirectoryListBox>(this, "DirectoryListBox1");
+  DirectoryListBox1 = MakeNamed<platform::TDirectoryListBox>(this, "DirectoryListBox1");
   DirectoryListBox1->setMinimumSize(230, 170);
-  DriveComboBox1 = Named<platform::TDriveComboBox>(this, "DriveComboBox1");
-  FileListBox1 = Named<platform::TFileListBox>(this, "FileListBox1");
+  DriveComboBox1 = MakeNamed<platform::TDriveComboBox>(this, "DriveComboBox1");
+  FileListBox1 = MakeNamed<platform::TFileListBox>(this, "FileListBox1");
   FileListBox1->SetMask(QStringLiteral("*.qv3"));
   FileListBox1->SetFileIcon(platform::ProgramIcon(QStringLiteral("account")));
   FileListBox1->setMinimumSize(230, 110);
 
-  StaticText2 = Named<QLabel>(this, "StaticText2");
+  StaticText2 = MakeNamed<QLabel>(this, "StaticText2");
   StaticText2->setFont(bold);
-  dTab = Named<platform::TStringGrid>(this, "dTab");
+  dTab = MakeNamed<platform::TStringGrid>(this, "dTab");
   dTab->SetColCount(3);
   dTab->SetFixedRows(1);
   dTab->SetFixedCols(1);
@@ -100,7 +94,7 @@ TfSearch::TfSearch(QWidget* parent)
   dTab->SetColWidths(0, 44);
   dTab->SetColWidths(2, 70);
   dTab->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  info = Named<QLabel>(this, "info");
+  info = MakeNamed<QLabel>(this, "info");
   info->setAlignment(Qt::AlignCenter);
   info->setWordWrap(true);
   info->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -111,15 +105,15 @@ TfSearch::TfSearch(QWidget* parent)
   infoPalette.setColor(QPalette::WindowText, QColor(0x1f, 0x4e, 0x99));
   info->setPalette(infoPalette);
 
-  BitBtn1 = Named<QPushButton>(this, "BitBtn1");
+  BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1");
   BitBtn1->setDefault(true);
   BitBtn1->setFont(bold);
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-  Button3 = Named<QPushButton>(this, "Button3");
+  Button3 = MakeNamed<QPushButton>(this, "Button3");
   Button3->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-  Button4 = Named<QPushButton>(this, "Button4");
-  Button1 = Named<QPushButton>(this, "Button1");
-  Button2 = Named<QPushButton>(this, "Button2");
+  Button4 = MakeNamed<QPushButton>(this, "Button4");
+  Button1 = MakeNamed<QPushButton>(this, "Button1");
+  Button2 = MakeNamed<QPushButton>(this, "Button2");
   Button2->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
   auto* options = new QGridLayout;
@@ -351,15 +345,7 @@ void TfSearch::Button1Click() { Close(); }
 
 void TfSearch::Button2Click() { platform::OpenHelp(HelpFileName, HelpContext); }
 
-void TfSearch::DriveComboBox1Change() {
-  const int drive = DriveComboBox1->Drive();
-  if (DiskReady(static_cast<std::uint8_t>(drive))) {
-    DirectoryListBox1->SetDrive(drive);
-  } else {
-    ShowMessageBox(summaries::MessageText(25), mkInformation, {mbOK});
-    DriveComboBox1->SetDrive(DirectoryListBox1->Drive(), false);
-  }
-}
+void TfSearch::DriveComboBox1Change() { FollowChosenDrive(*DriveComboBox1, *DirectoryListBox1); }
 
 void TfSearch::DirectoryListBox1Change() { FileListBox1->SetDirectory(DirectoryListBox1->Directory()); }
 

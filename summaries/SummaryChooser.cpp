@@ -26,6 +26,7 @@
 #include "platform/ProgramIcons.h"
 #include "platform/RecordFile.h"
 #include "platform/ShortDate.h"
+#include "shell/DialogParts.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
 #include "shell/Users.h"
@@ -273,15 +274,7 @@ void TSumFiles::ListBox1DragDrop(QObject* source) {
   if (source == FileListBox1) SpeedButton1Click();
 }
 
-void TSumFiles::DriveComboBox1Change() {
-  const int drive = DriveComboBox1->Drive();
-  if (DiskReady(static_cast<std::uint8_t>(drive))) {
-    DirectoryListBox1->SetDrive(drive);
-  } else {
-    ShowMessageBox(summaries::MessageText(25), mkInformation, {mbOK});
-    DriveComboBox1->SetDrive(DirectoryListBox1->Drive(), false);
-  }
-}
+void TSumFiles::DriveComboBox1Change() { FollowChosenDrive(*DriveComboBox1, *DirectoryListBox1); }
 
 void TSumFiles::BitBtn2Click() {
   if (ListBox1->count() == 0) {

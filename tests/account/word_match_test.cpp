@@ -24,6 +24,8 @@ TEST(MatchWords, Table) {
       {"fuel", "fue", false, true, true},
       {"MOUSE", "HOUSE", true, false, true},   // m 4, k 1
       {"HORSE", "HOUSE", true, false, true},
+      {"a mouse", "House", true, false, true}, // similar words fold too
+      {"a mouse", "HOUSE", true, true, false},
       {"HOSE", "HOUSE", true, false, false},   // m 2, k 3: the fifth place is past its end
       {"HOUSES", "HOUSE", true, false, true},  // k 0
       {"CUT", "CAT", true, false, false},      // ratio exactly 0.5

@@ -38,6 +38,14 @@ TEST(StringGrid, BatchedUpdateKeepsSelectionAndShrinkKeepsFixedRow) {
   }
   EXPECT_EQ(grid.Row(), 3);
   EXPECT_EQ(grid.Model()->data(grid.Model()->index(3, 0)).toString(), "4");
+  // The selected last row goes: the new last row is selected.
+  grid.SetRow(4);
+  {
+    platform::TStringGrid::Update batch(grid);
+    grid.SetRowCount(4);
+  }
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_TRUE(grid.currentIndex().isValid());
   grid.SetRowCount(0);
   EXPECT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.Model()->rowCount(), 1);
