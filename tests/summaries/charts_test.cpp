@@ -211,7 +211,9 @@ TEST_F(ChartsTest, TheValueAxisSpansTheBarsInRoundSteps) {
     // Every tick on a whole step, and the bars take at least half of the axis.
     const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
     EXPECT_NEAR(axis->min() / step, std::round(axis->min() / step), 1e-9);
-    if (high > low) EXPECT_GE((high - low) / (axis->max() - axis->min()), 0.5);
+    if (high > low) {
+      EXPECT_GE((high - low) / (axis->max() - axis->min()), 0.5);
+    }
   }
 }
 
