@@ -88,6 +88,25 @@ inline void ReadWholeFiles(const std::vector<std::string>& paths, std::vector<ch
   }
 }
 
+// The document engine's plain decode of whole documents, every entry read through
+// the engine: the baseline of the benchmarks that run over many documents.
+inline void DecodeDocuments(const std::vector<std::string>& paths) {
+  double sum = 0;
+  for (const std::string& path : paths) {
+    platform::RecordFile file;
+    TDocumentHeader header;
+    if (!OpenDocumentFile(file, path, header)) std::abort();
+    const int n = DocumentRecordCount(file);
+    TEntryRecord e;
+    for (int i = 0; i < n; ++i) {
+      ReadDocumentRecord(file, e);
+      sum += e.Income + e.Expense + e.ShortcutCode.Length + e.ItemName.Length + e.Note.Length;
+    }
+    CloseDocumentFile(file);
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
 // Keeps the time per iteration of every benchmark that ran.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:

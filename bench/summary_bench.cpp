@@ -110,32 +110,23 @@ void BM_SummaryRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
 }
 
+std::vector<std::string> DocumentPaths() {
+  std::vector<std::string> paths;
+  for (int d = 0; d < kDocuments; ++d) paths.push_back(DocumentPath(d));
+  return paths;
+}
+
 void BM_EngineDecode(benchmark::State& state) {
   WriteDocuments();
-  double sum = 0;
-  for (auto _ : state) {
-    for (int d = 0; d < kDocuments; ++d) {
-      platform::RecordFile file;
-      TDocumentHeader header;
-      if (!OpenDocumentFile(file, DocumentPath(d), header)) std::abort();
-      const int n = DocumentRecordCount(file);
-      TEntryRecord e;
-      for (int i = 0; i < n; ++i) {
-        ReadDocumentRecord(file, e);
-        sum += e.Income + e.ShortcutCode.Length;
-      }
-      CloseDocumentFile(file);
-    }
-  }
-  benchmark::DoNotOptimize(sum);
+  const std::vector<std::string> paths = DocumentPaths();
+  for (auto _ : state) bench::DecodeDocuments(paths);
   state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
 }
 
 // The floor: each whole file in one read(), then copied once.
 void BM_ReadFloor(benchmark::State& state) {
   WriteDocuments();
-  std::vector<std::string> paths;
-  for (int d = 0; d < kDocuments; ++d) paths.push_back(DocumentPath(d));
+  const std::vector<std::string> paths = DocumentPaths();
   std::vector<char> copy;
   for (auto _ : state) bench::ReadWholeFiles(paths, copy);
   state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
