@@ -42,7 +42,7 @@ class PdfPrintFolder {
 int PdfPageCount(const QString& pdf);
 // The page size in points (1/72 inch) of the first page; empty when unreadable.
 QSizeF PdfPageSize(const QString& pdf);
-// The text of the file, laid out as on the page.
+// The text of the file, laid out as on the page, with ligatures spelled out.
 QString PdfText(const QString& pdf);
 // One page rendered in grey at the resolution; a null image when it fails.
 QImage RenderPdfPage(const QString& pdf, int dpi, int page = 1);
