@@ -19,6 +19,7 @@
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/DatePicker.h"
 #include "platform/FileControls.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
@@ -61,7 +62,7 @@ void TDocumentListBox::dropEvent(QDropEvent* event) {
 }
 
 TDateTimePicker::TDateTimePicker(QWidget* parent, const QTime& timeOfDay) : QWidget(parent), time_(timeOfDay) {
-  edit_ = new QDateEdit(this);
+  edit_ = new platform::TDatePicker(this);
   edit_->setCalendarPopup(true);
   edit_->setDisplayFormat(platform::ShortDateFormat());
   auto* layout = new QHBoxLayout(this);

@@ -2,6 +2,7 @@
 // window: the period controls of each command, adding and removing documents,
 // LastSum.dir on disk, the year limits, and whole summaries from the menu to the
 // result window.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -116,6 +117,12 @@ TEST_F(SummaryChooserTest, EachCommandSetsTheCaptionAndThePeriodControls) {
       EXPECT_EQ(platform::QStringToAnsi(s.ComboBox1->itemText(0)), MonthNames[1]);
       EXPECT_EQ(s.DateTimePicker1->Date(), QDate::currentDate().addDays(-10));
       EXPECT_EQ(s.DateTimePicker2->Date(), QDate::currentDate().addDays(10));
+      if (c.pickers) {  // Tab leaves the first date for the second, not for its month
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        s.DateTimePicker1->Edit()->setFocus();
+        QTest::keyClick(s.DateTimePicker1->Edit(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), s.DateTimePicker2->Edit());
+      }
     }).closeByFrame();
     (form.get()->*c.item)->trigger();
     EXPECT_TRUE(OpenSummaryWindows().empty());  // closed without a summary
