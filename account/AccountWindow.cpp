@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "account/PrintTab.h"
@@ -27,6 +29,7 @@
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/MenuMerge.h"
+#include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
@@ -139,10 +142,27 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   OpenDialog1 = fileDialog("OpenDialog1", QFileDialog::AcceptOpen);
 
   setWindowIcon(owner ? owner->windowIcon() : QIcon());
+  const QSize opening(OpeningWidth(), 440);
   if (owner)
-    platform::AddMdiChild(owner->MdiArea, this, QSize(720, 420));
+    platform::AddMdiChild(owner->MdiArea, this, opening);
   else
-    resize(720, 420);
+    resize(opening);
+}
+
+// Wide enough that a whole date and the shortcut header fit their columns in the grid's
+// bold font (never narrower than 720 pixels); the frame's room bounds it in AddMdiChild.
+int TfQEV::OpeningWidth() const {
+  const QFontMetrics metrics(dTab->font());
+  constexpr int CellPadding = 10;
+  constexpr int FrameAndScrollBar = 40;
+  int grid = 0;
+  auto fit = [&](int column, const QString& text) {
+    const int needed = metrics.horizontalAdvance(text) + CellPadding;
+    grid = std::max(grid, (needed * 100 + ColumnPercents[column] - 1) / ColumnPercents[column]);
+  };
+  fit(1, platform::AnsiToQString(platform::DateToShortText(QDate(2026, 12, 28))));
+  fit(3, Ansi(GetLangText(CaptionTexts, HeaderCaptions[3])));
+  return std::max(720, grid + FrameAndScrollBar);
 }
 
 // The menu merge gives the main window its own menus back when MainMenu1 goes.

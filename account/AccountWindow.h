@@ -166,6 +166,7 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
  private:
   void CreateMenus();
   void CreateGrid();
+  int OpeningWidth() const;
   // Picks this window's history file names (see UndoFileName).
   void ChooseHistoryStem();
   // The history stem of the document path: its file name less its last four characters.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -360,10 +361,11 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
     return dialog;
   });
 
-  // Centred on the desktop.
-  resize(800, 600);
+  // Centred on the desktop, with room for a document window beside the tool panel.
+  resize(1024, 720);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect desktop = screen->availableGeometry();
+    resize(size().boundedTo(desktop.size()));
     move(desktop.center() - rect().center());
   }
 }
@@ -602,6 +604,11 @@ void TForm1::BuildLanguageMenu() {
   }
 }
 
+std::string CommandLineDocument(const QStringList& arguments) {
+  if (arguments.size() < 2 || arguments.at(1).isEmpty()) return {};
+  return FileSystemBytes(QFileInfo(arguments.at(1)).absoluteFilePath());
+}
+
 void TForm1::FormCreate() {
   BuildLanguageMenu();
   LanguageFileName = ReadLanguageOption();
@@ -610,7 +617,7 @@ void TForm1::FormCreate() {
   ApplyLanguage();
   HelpFileName = platform::ProgramFolder() + "/" + GetLangText(OptionTexts, 0);
   const QStringList arguments = QCoreApplication::arguments();
-  StartupDocument = arguments.size() > 1 ? FileSystemBytes(arguments.at(1)) : std::string();
+  StartupDocument = CommandLineDocument(arguments);
   setWindowTitle(QStringLiteral("Fiskora 3.1"));
   FirstResizeDone = false;
   SkipLoginOnShow = false;

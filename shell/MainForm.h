@@ -2,6 +2,7 @@
 // The main window: the MDI frame of every document window, its menus, toolbars,
 // status bar and plug-in panel, and the small state the other windows share with it.
 #include <QMainWindow>
+#include <QStringList>
 #include <array>
 #include <string>
 #include <vector>
@@ -259,6 +260,10 @@ inline constexpr std::size_t MonthNameCapacity = 20;
 extern std::string LanguageFileName;
 // The first command-line argument, kept for the first login; empty when there is none.
 extern std::string StartupDocument;
+// The document named by the first argument after the program's own name, as a full
+// path against the folder the program started in (the login changes the current
+// folder before it opens the document); empty when there is no argument.
+std::string CommandLineDocument(const QStringList& arguments);
 // The main window has been resized once.
 extern bool FirstResizeDone;
 // The next show event of the main window runs no login.

@@ -3,6 +3,7 @@
 // client handles, closing child windows and the toolbar reset timer.
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -229,6 +230,22 @@ TEST_F(MainFormTest, MenuItemsTakeTheirCaptionsAndShortcuts) {
     for (QAction* action : menu->actions()) items << action->objectName();
     EXPECT_EQ(items, names) << menu->objectName().toStdString();
   }
+}
+
+TEST(CommandLineDocument, IsTheFirstArgumentAsAFullPathFromTheStartFolder) {
+  const std::string here = QDir::currentPath().toStdString();
+  const std::string parent = QDir::cleanPath(QDir::current().filePath("../docs/Year.sm3")).toStdString();
+  struct Case {
+    QStringList arguments;
+    std::string document;
+  };
+  const Case cases[] = {{{"Account"}, ""},
+                        {{"Account", ""}, ""},
+                        {{"Account", "/data/Jan.qv3", "more"}, "/data/Jan.qv3"},
+                        {{"Account", "Jan.qv3"}, here + "/Jan.qv3"},
+                        {{"Account", "../docs/Year.sm3"}, parent}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CommandLineDocument(c.arguments), c.document) << c.arguments.join(' ').toStdString();
 }
 
 TEST_F(MainFormTest, StartUpStateAndComponents) {
