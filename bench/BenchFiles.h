@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,6 +107,24 @@ inline void DecodeDocuments(const std::vector<std::string>& paths) {
     CloseDocumentFile(file);
   }
   benchmark::DoNotOptimize(sum);
+}
+
+// Registers the two baselines of a benchmark over many documents, after the ones the
+// file declares itself: "BM_EngineDecode", the engine's plain decode of the documents,
+// and "BM_ReadFloor", each whole file in one read() and copied once. documents()
+// writes the documents when they are not there yet and names them.
+inline void RegisterDocumentBaselines(std::function<std::vector<std::string>()> documents, std::int64_t entries) {
+  benchmark::RegisterBenchmark("BM_EngineDecode", [=](benchmark::State& state) {
+    const std::vector<std::string> paths = documents();
+    for (auto _ : state) DecodeDocuments(paths);
+    state.SetItemsProcessed(state.iterations() * entries);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_ReadFloor", [=](benchmark::State& state) {
+    const std::vector<std::string> paths = documents();
+    std::vector<char> copy;
+    for (auto _ : state) ReadWholeFiles(paths, copy);
+    state.SetItemsProcessed(state.iterations() * entries);
+  })->Unit(benchmark::kMillisecond);
 }
 
 // Keeps the time per iteration of every benchmark that ran.

@@ -11,12 +11,9 @@
 #include <QLineEdit>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <map>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -91,31 +88,14 @@ void BM_FolderSearch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
 }
 
-std::vector<std::string> DocumentPaths() {
+std::vector<std::string> Documents() {
+  WriteDocuments();
   std::vector<std::string> paths;
   for (int d = 0; d < kDocuments; ++d) paths.push_back(DocumentPath(d));
   return paths;
 }
 
-void BM_EngineDecode(benchmark::State& state) {
-  WriteDocuments();
-  const std::vector<std::string> paths = DocumentPaths();
-  for (auto _ : state) bench::DecodeDocuments(paths);
-  state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
-}
-
-// The floor: each whole file in one read(), then copied once.
-void BM_ReadFloor(benchmark::State& state) {
-  WriteDocuments();
-  const std::vector<std::string> paths = DocumentPaths();
-  std::vector<char> copy;
-  for (auto _ : state) bench::ReadWholeFiles(paths, copy);
-  state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
-}
-
 BENCHMARK(BM_FolderSearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
 
 // The search window itself over the same folder, its Find clicked once.
 double WindowSeconds() {
@@ -139,6 +119,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  bench::RegisterDocumentBaselines(Documents, std::int64_t(kDocuments) * kEntries);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   WriteDocuments();

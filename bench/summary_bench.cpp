@@ -8,10 +8,9 @@
 #include <QDate>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,14 +33,7 @@ constexpr int kDocuments = 12;
 constexpr int kEntries = 10000;
 constexpr char kUser[] = "BENCH";
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::string pattern = "/tmp/fiskora-sumbench-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-  }();
-  return folder;
-}
+using bench::Folder;
 
 std::string UserFolder() { return Folder() + "/" + kUser; }
 std::string DocumentPath(int d) { return UserFolder() + "/month" + std::to_string(d + 1) + ".qv3"; }
@@ -110,31 +102,14 @@ void BM_SummaryRun(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
 }
 
-std::vector<std::string> DocumentPaths() {
+std::vector<std::string> Documents() {
+  WriteDocuments();
   std::vector<std::string> paths;
   for (int d = 0; d < kDocuments; ++d) paths.push_back(DocumentPath(d));
   return paths;
 }
 
-void BM_EngineDecode(benchmark::State& state) {
-  WriteDocuments();
-  const std::vector<std::string> paths = DocumentPaths();
-  for (auto _ : state) bench::DecodeDocuments(paths);
-  state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
-}
-
-// The floor: each whole file in one read(), then copied once.
-void BM_ReadFloor(benchmark::State& state) {
-  WriteDocuments();
-  const std::vector<std::string> paths = DocumentPaths();
-  std::vector<char> copy;
-  for (auto _ : state) bench::ReadWholeFiles(paths, copy);
-  state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
-}
-
 BENCHMARK(BM_SummaryRun)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
 
 // The progress dialog itself, shown modally, running the same summary to its end.
 double DialogSeconds() {
@@ -161,6 +136,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  bench::RegisterDocumentBaselines(Documents, std::int64_t(kDocuments) * kEntries);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   WriteDocuments();
