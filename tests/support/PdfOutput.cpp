@@ -57,14 +57,8 @@ QString PdfText(const QString& pdf) {
       QString::fromUtf8(Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
   // The font may draw "fi", "ffl" and the like as one ligature glyph, which pdftotext hands back as one
   // character (U+FB00..U+FB06); spell them out so a text compares with what was drawn.
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t c = text.at(i).unicode();
-    if (c >= 0xFB00 && c <= 0xFB06) {
-      const QString spelled = QString(QChar(c)).normalized(QString::NormalizationForm_KC);
-      text.replace(i, 1, spelled);
-      i += spelled.size() - 1;
-    }
-  }
+  for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature)
+    text.replace(QChar(ligature), QString(QChar(ligature)).normalized(QString::NormalizationForm_KC));
   return text;
 }
 
