@@ -7,6 +7,7 @@
 
 #include "account/WordMatch.h"
 #include "documents/DocumentFile.h"
+#include "platform/Codepage.h"
 #include "documents/Helpers.h"
 #include "platform/StringGrid.h"
 
@@ -102,7 +103,7 @@ void TAccountDocument::SaveDocument(const platform::TStringGrid& grid, const std
   if (!CloseDocumentFile(DocumentFile)) {
     DocumentHeader = ownHeader;
     const int code = DocumentFile.LastError() ? DocumentFile.LastError() : platform::ioerror::DiskWrite;
-    throw platform::EInOutError(code, "The file \"" + path + "\" could not be written.");
+    throw platform::EInOutError(code, "The file \"" + platform::FileNameToAnsi(path) + "\" could not be written.");
   }
   Modified = false;
 }

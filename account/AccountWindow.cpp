@@ -36,6 +36,7 @@
 #include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
+#include "shell/UserFolder.h"
 #include "shell/Users.h"
 
 std::string ModifiedText;
@@ -61,6 +62,8 @@ std::string FileNamePart(const std::string& path) {
 }
 
 QString Ansi(const std::string& text) { return platform::AnsiToQString(text); }
+// A path as the stored text of a message.
+std::string Shown(const std::string& path) { return platform::FileNameToAnsi(path); }
 
 std::string Message(int item, std::initializer_list<std::string> args) {
   return FormatText(GetLangText(MessageTexts, item), args);
@@ -309,7 +312,7 @@ void TfQEV::FormCreate() {
   ApplyLanguage();
   DocumentPath = FileToOpen;
   OpenFailed = false;
-  setWindowTitle(Ansi(FileNamePart(DocumentPath)));
+  setWindowTitle(platform::FileNameToQString(FileNamePart(DocumentPath)));
   // The main window's Open tells the documents already shown by this path.
   setWindowFilePath(platform::FileNameToQString(DocumentPath));
 
@@ -319,18 +322,18 @@ void TfQEV::FormCreate() {
     close();
   };
   if (!OpenDocumentFile(DocumentFile, DocumentPath, DocumentHeader)) {
-    ShowMessageBox(Message(14, {DocumentPath}), mkWarning, {mbOK});
+    ShowMessageBox(Message(14, {Shown(DocumentPath)}), mkWarning, {mbOK});
     giveUp();
     return;
   }
   // Every nonzero key locks the document, whatever its sign.
   if (DocumentHeader.OwnerKey != 0 && DocumentHeader.OwnerKey != StringKey(CurrentUser.UserName.str())) {
-    ShowMessageBox(Message(15, {DocumentPath}), mkWarning, {mbOK});
+    ShowMessageBox(Message(15, {Shown(DocumentPath)}), mkWarning, {mbOK});
     giveUp();
     return;
   }
   if (DocumentHeader.PasswordFlag != 0) {
-    AskPassword(DocumentHeader.Password.str(), FileNamePart(DocumentPath));
+    AskPassword(DocumentHeader.Password.str(), Shown(FileNamePart(DocumentPath)));
     if (PasswordCancelled) {
       giveUp();
       return;
@@ -372,7 +375,7 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
   }
   try {
     if (Modified) {
-      const TMsgButton answer = ShowMessageBox(Message(28, {DocumentPath}), mkQuestion, {mbYes, mbNo, mbCancel});
+      const TMsgButton answer = ShowMessageBox(Message(28, {Shown(DocumentPath)}), mkQuestion, {mbYes, mbNo, mbCancel});
       if (answer == mbYes) {
         try {
           SaveDocument(DocumentPath);
@@ -550,14 +553,14 @@ void TfQEV::LoadDocument() {
 }
 
 void TfQEV::SaveDocument(const std::string& path) {
-  if (Owner) Owner->SetStatusText(0, Message(27, {DocumentPath}));
+  if (Owner) Owner->SetStatusText(0, Message(27, {Shown(DocumentPath)}));
   try {
     TAccountDocument::SaveDocument(*dTab, path);
   } catch (...) {
     if (Owner) Owner->SetStatusText(0, GetLangText(MessageTexts, 2));
     throw;
   }
-  setWindowTitle(Ansi(FileNamePart(path)));
+  setWindowTitle(platform::FileNameToQString(FileNamePart(path)));
   if (Owner) Owner->SetStatusText(0, GetLangText(MessageTexts, 2));
 }
 
@@ -586,9 +589,9 @@ void TfQEV::ChooseHistoryStem() {
   const std::string plain = PlainHistoryStem();
   QSet<QString> taken;
   for (const TfQEV* other : OpenAccountWindows())
-    if (other != this && !other->OpenFailed) taken.insert(Ansi(other->historyStem_));
+    if (other != this && !other->OpenFailed) taken.insert(platform::FileNameToQString(other->historyStem_));
   historyStem_ = plain;
-  for (int n = 2; taken.contains(Ansi(historyStem_)); ++n) historyStem_ = plain + "~" + std::to_string(n);
+  for (int n = 2; taken.contains(platform::FileNameToQString(historyStem_)); ++n) historyStem_ = plain + "~" + std::to_string(n);
   if (historyStem_ != plain) {
     // A name of its own belongs to this window alone: what an earlier run left
     // under it is no history of this document.
@@ -598,7 +601,7 @@ void TfQEV::ChooseHistoryStem() {
 }
 
 std::string TfQEV::HistoryFile(const char* extension) const {
-  return ProgramFolderPath(CurrentUser.UserName.str()) + "/" + historyStem_ + extension;
+  return UserFolderFile(CurrentUser.UserName.str(), historyStem_ + extension);
 }
 
 std::string TfQEV::UndoFileName() const { return HistoryFile(".und"); }

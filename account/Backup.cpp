@@ -14,9 +14,7 @@ namespace {
 
 constexpr std::size_t ChunkSize = 256 * 1024;
 
-std::string ShownPath(const std::string& path) {
-  return platform::QStringToAnsi(platform::FileNameToQString(path));
-}
+std::string ShownPath(const std::string& path) { return platform::FileNameToAnsi(path); }
 
 // A regular file opened for reading; a FIFO, a device or a folder is refused
 // without waiting on it.
@@ -199,7 +197,7 @@ void GunzipFile(const std::string& source, const std::string& destination, const
 }
 
 std::string BackupStoredName(const std::string& documentPath) {
-  return platform::QStringToAnsi(platform::FileNameToQString(documentPath.substr(NameStart(documentPath))));
+  return platform::FileNameToAnsi(documentPath.substr(NameStart(documentPath)));
 }
 
 std::string ProposedBackupName(const std::string& documentPath) {

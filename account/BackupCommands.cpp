@@ -11,13 +11,12 @@
 #include "platform/Modal.h"
 #include "platform/RecordFile.h"
 #include "shell/MainForm.h"
+#include "shell/UserFolder.h"
 #include "shell/UserSettings.h"
 
 namespace {
 
-std::string Shown(const std::string& fileName) {
-  return platform::QStringToAnsi(platform::FileNameToQString(fileName));
-}
+std::string Shown(const std::string& fileName) { return platform::FileNameToAnsi(fileName); }
 
 void Status(const std::string& text) {
   if (Form1) Form1->SetStatusText(0, text);
@@ -49,8 +48,13 @@ class Progress {
   QProgressBar* bar_;
 };
 
-void StartInBackupFolder(QFileDialog* dialog) {
-  if (UserSettings.UseBackupFolder) dialog->setDirectory(platform::FileNameToQString(UserSettings.BackupFolder.str()));
+// The backup folder when the user asked for one; otherwise his own folder, or where
+// he left the dialog.
+int ShowInBackupFolder(QFileDialog* dialog) {
+  QString start;
+  if (UserSettings.UseBackupFolder)
+    start = platform::FileNameToQString(platform::AnsiToFileName(UserSettings.BackupFolder.str()));
+  return ShowUserFileDialog(dialog, start);
 }
 
 std::string ChosenFile(QFileDialog* dialog) {
@@ -83,9 +87,8 @@ QFileDialog* MakeRestoreOpenDialog(QWidget* parent) {
 }
 
 void BackUpDocument(TBackupWindow& w) {
-  StartInBackupFolder(w.SaveDialog2);
   w.SaveDialog2->selectFile(platform::FileNameToQString(ProposedBackupName(w.DocumentPath)));
-  if (platform::ShowModal(w.SaveDialog2) != QDialog::Accepted) return;
+  if (ShowInBackupFolder(w.SaveDialog2) != QDialog::Accepted) return;
   const std::string chosen = ChosenFile(w.SaveDialog2);
   if (chosen.empty()) return;
   Status(FormatText(GetLangText(MessageTexts, 31), {Shown(w.DocumentPath)}));
@@ -105,8 +108,7 @@ void BackUpDocument(TBackupWindow& w) {
 }
 
 void RestoreDocumentFromBackup(TBackupWindow& w) {
-  StartInBackupFolder(w.OpenDialog1);
-  if (platform::ShowModal(w.OpenDialog1) != QDialog::Accepted) return;
+  if (ShowInBackupFolder(w.OpenDialog1) != QDialog::Accepted) return;
   const std::string chosen = ChosenFile(w.OpenDialog1);
   if (chosen.empty()) return;
   const TMsgButton answer =

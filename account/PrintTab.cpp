@@ -236,6 +236,7 @@ void TPrintTab::LayOutPage(QPainter& canvas, int page, double sx, double sy, int
   }
 }
 
-std::string FormatPageLine(const std::string& documentName, int page, int pages) {
-  return FormatText(GetLangText(MessageTexts, 35), {documentName, std::to_string(page), std::to_string(pages)});
+std::string FormatPageLine(const std::string& documentPath, int page, int pages) {
+  return FormatText(GetLangText(MessageTexts, 35),
+                    {platform::FileNameToAnsi(documentPath), std::to_string(page), std::to_string(pages)});
 }

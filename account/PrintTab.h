@@ -161,5 +161,6 @@ class TPrintTab : public QObject {
 };
 
 // The page line of every print: the language's page line text (message 35, e.g.
-// "%s - page %d of %d") with the document name, the page and the page count.
-std::string FormatPageLine(const std::string& documentName, int page, int pages);
+// "%s - page %d of %d") with the document's path (a file-system name, shown as
+// stored text), the page and the page count.
+std::string FormatPageLine(const std::string& documentPath, int page, int pages);

@@ -199,7 +199,9 @@ int PercentOf(int percent, int total) {
 
 std::string UpperShortString(const std::string& text) { return Cut(platform::AnsiUpperCase(Cut(text))); }
 
-std::string ProgramFolderPath(const std::string& name) { return Cut(platform::ProgramFolder() + "/" + name); }
+std::string ProgramFolderPath(const std::string& name) {
+  return Cut(platform::ProgramFolder() + "/" + platform::AnsiToFileName(name));
+}
 
 std::string StripBlanks(const std::string& text) {
   std::string out;

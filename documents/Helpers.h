@@ -30,7 +30,7 @@ bool FileAvailable(const std::string& name);
 int PercentOf(int percent, int total);
 // Locale-aware upper case of ANSI text, cut to 255 characters.
 std::string UpperShortString(const std::string& text);
-// The program folder, "/", the name; cut to 255 characters.
+// The program folder, "/", the name (stored text, made a file-system name); cut to 255 characters.
 std::string ProgramFolderPath(const std::string& name);
 // The text without any character of code 0 to 32.
 std::string StripBlanks(const std::string& text);

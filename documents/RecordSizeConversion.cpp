@@ -5,6 +5,7 @@
 
 #include "documents/DocumentFile.h"
 #include "documents/MessageBox.h"
+#include "platform/Codepage.h"
 #include "platform/RecordFile.h"
 
 namespace {
@@ -65,5 +66,5 @@ void RewriteDocument(const std::string& name, TDocumentHeader& oldHeader, const 
   CopyEntries(source, sourceHeader, target, newHeader, progressBar);
   source.Close();
   if (!target.Close())
-    throw platform::EInOutError(target.LastError(), "The converted document could not replace " + name);
+    throw platform::EInOutError(target.LastError(), "The converted document could not replace " + platform::FileNameToAnsi(name));
 }

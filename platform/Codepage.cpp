@@ -86,4 +86,17 @@ QString FileNameToQString(const std::string& name) { return QFile::decodeName(QB
 
 std::string QStringToFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
+std::string AnsiToFileName(const std::string& ansi) {
+  // ASCII is the same bytes both ways: most paths need no conversion at all.
+  bool ascii = true;
+  for (unsigned char c : ansi) ascii = ascii && c < 128;
+  return ascii ? ansi : QStringToFileName(AnsiToQString(ansi));
+}
+
+std::string FileNameToAnsi(const std::string& name) {
+  bool ascii = true;
+  for (unsigned char c : name) ascii = ascii && c < 128;
+  return ascii ? name : QStringToAnsi(FileNameToQString(name));
+}
+
 }  // namespace platform

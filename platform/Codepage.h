@@ -28,4 +28,13 @@ void AnsiUpperCase(std::string_view ansi, char* out);
 QString FileNameToQString(const std::string& name);
 std::string QStringToFileName(const QString& name);
 
+// The one way between stored text and the file system. A path is built from stored
+// ANSI text (a user name, a month name, a folder kept in the settings) only through
+// AnsiToFileName, and a path goes back into stored or shown ANSI text (a message, a
+// status text, a list kept in a file) only through FileNameToAnsi: "J\xC1N" names
+// the folder "JÁN" on disk, and that folder is shown as "JÁN" again. A character of
+// a path that the code page lacks becomes "?".
+std::string AnsiToFileName(const std::string& ansi);
+std::string FileNameToAnsi(const std::string& name);
+
 }  // namespace platform

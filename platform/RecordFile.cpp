@@ -1,5 +1,7 @@
 #include "platform/RecordFile.h"
 
+#include "platform/Codepage.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -155,12 +157,12 @@ void RecordFile::Assign(const std::string& name) {
 void RecordFile::Fail(int code, const std::string& what) {
   lastError_ = code;
   std::string text = TextOfCode(code);
-  if (!what.empty()) text += " (" + what + ")";
+  if (!what.empty()) text += " (" + FileNameToAnsi(what) + ")";  // messages are stored text
   throw EInOutError(code, text);
 }
 
 void RecordFile::FailNotOpen() const {
-  throw EInOutError(ioerror::FileNotOpen, TextOfCode(ioerror::FileNotOpen) + " (" + name_ + ")");
+  throw EInOutError(ioerror::FileNotOpen, TextOfCode(ioerror::FileNotOpen) + " (" + FileNameToAnsi(name_) + ")");
 }
 
 void RecordFile::ResetState(std::int64_t size) noexcept {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "platform/Codepage.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginMessage.h"
 
@@ -61,7 +62,7 @@ std::string FailureReason(std::uint8_t code, const std::string& appName) {
 void CloseOrRaise(platform::RecordFile& file) {
   if (!file.Close())
     throw platform::EInOutError(file.LastError() ? file.LastError() : platform::ioerror::DiskWrite,
-                                "Disk write error (" + file.Name() + ")");
+                                "Disk write error (" + platform::FileNameToAnsi(file.Name()) + ")");
 }
 
 // Runs step; an I/O error it raises is kept for the caller to raise later.

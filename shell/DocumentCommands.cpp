@@ -18,20 +18,22 @@
 #include "documents/MessageBox.h"
 #include "documents/OldVersionImport.h"
 #include "documents/TextFormat.h"
+#include "platform/Codepage.h"
 #include "platform/Modal.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/SummaryOpening.h"
 #include "shell/UserSettings.h"
+#include "shell/UserFolder.h"
 #include "shell/Users.h"
 
 namespace {
 
 std::string Message(int index) { return GetLangText(MessageTexts, index); }
 
-std::string FileSystemBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
-QString FromFileSystemBytes(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+std::string FileSystemBytes(const QString& name) { return platform::QStringToFileName(name); }
+QString FromFileSystemBytes(const std::string& bytes) { return platform::FileNameToQString(bytes); }
 
 bool IsKind(const QMdiSubWindow* window, const char* prefix) {
   return window->objectName().startsWith(QLatin1String(prefix));
@@ -72,17 +74,17 @@ void TForm1::Otvorisbor1Click(QObject* Sender) {
 void TForm1::OpenDocument(int filter) {
   const QStringList filters = OpenDialog1->nameFilters();
   OpenDialog1->selectNameFilter(filters.value(filter));
-  const int result = platform::ShowModal(OpenDialog1);
+  const int result = ShowUserFileDialog(OpenDialog1);
   const int chosenFilter = std::max(0, static_cast<int>(filters.indexOf(OpenDialog1->selectedNameFilter())));
   OpenDialog1->selectNameFilter(filters.value(0));
   const QStringList files = OpenDialog1->selectedFiles();
   if (result != QDialog::Accepted || files.isEmpty()) return;
   const std::string path = FileSystemBytes(files.first());
 
-  SetStatusText(0, Message(3) + path);
+  SetStatusText(0, Message(3) + platform::FileNameToAnsi(path));
   const bool summary = chosenFilter == 1;
   if (QMdiSubWindow* open = WindowShowing(*this, summary ? "fSum" : "fQEV", path)) {
-    ShowMessageBox(FormatText(Message(7), {ChildDocumentPath(open)}), mkWarning, {mbOK});
+    ShowMessageBox(FormatText(Message(7), {platform::FileNameToAnsi(ChildDocumentPath(open))}), mkWarning, {mbOK});
     return;
   }
   if (summary)
@@ -102,16 +104,16 @@ void TForm1::Novsbor1Click(QObject* Sender) {
 
 void TForm1::StaraVerzia1Click(QObject* Sender) {
   (void)Sender;
-  const int result = platform::ShowModal(ImportQevDialog);
+  const int result = ShowUserFileDialog(ImportQevDialog);
   const QStringList files = ImportQevDialog->selectedFiles();
   if (result != QDialog::Accepted || files.isEmpty()) return;
   const std::string source = FileSystemBytes(files.first());
-  SetStatusText(0, FormatText(Message(11), {source}));
+  SetStatusText(0, FormatText(Message(11), {platform::FileNameToAnsi(source)}));
 
   const std::string user = CurrentUser.UserName.str();
   std::string name = FileSystemBytes(QFileInfo(files.first()).fileName());
   name = name.substr(0, name.size() >= 3 ? name.size() - 3 : 0) + "qv3";
-  const std::string target = ProgramFolderPath(user) + "/" + name;
+  const std::string target = UserFolderFile(user, name);
   FileToOpen = target;
 
   // The new content is built beside the target and replaces it only once the whole
@@ -133,7 +135,7 @@ void TForm1::StaraVerzia1Click(QObject* Sender) {
   }
   if (!CloseDocumentFile(ImportTargetFile)) {
     SetStatusText(0, Message(2));
-    throw platform::EInOutError(ImportTargetFile.LastError(), "The file \"" + target + "\" could not be written.");
+    throw platform::EInOutError(ImportTargetFile.LastError(), "The file \"" + platform::FileNameToAnsi(target) + "\" could not be written.");
   }
   OpenAccountWindow(target);
   SetStatusText(0, Message(2));

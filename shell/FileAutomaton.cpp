@@ -7,9 +7,12 @@
 #include "documents/DocumentFile.h"
 #include "documents/Helpers.h"
 #include "platform/Application.h"
+#include "platform/Codepage.h"
 #include "platform/ShortDate.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
+#include "shell/UserFolder.h"
+#include "shell/Users.h"
 #include "summaries/SummaryProgress.h"
 #include "summaries/SummaryRun.h"
 
@@ -40,7 +43,7 @@ void CreateMonthlyDocument(const std::string& path, const std::string& userName,
                      UserSettings.AutomatonOwnerOnly != 0);
   if (withCarriedEntry) WriteDocumentRecord(file, carried);
   if (!CloseDocumentFile(file))
-    throw platform::EInOutError(file.LastError(), "The file \"" + path + "\" could not be written.");
+    throw platform::EInOutError(file.LastError(), "The file \"" + platform::FileNameToAnsi(path) + "\" could not be written.");
 }
 
 // A monthly summary of the previous month's document, shown when it was not cancelled.
@@ -70,7 +73,7 @@ std::string MonthlyDocumentName(const std::string& userName, int month, int year
   std::string monthName = month >= 1 && month <= 12 ? MonthNames[static_cast<std::size_t>(month)] : std::string();
   for (char& c : monthName)
     if (c == '/' || static_cast<unsigned char>(c) < 32) c = '_';
-  return ProgramFolderPath(userName) + "/" + monthName + std::to_string(year) + ".qv3";
+  return UserFolderFile(userName, platform::AnsiToFileName(monthName + std::to_string(year) + ".qv3"));
 }
 
 void RunFileAutomaton(const std::string& userName, int month, int year) {

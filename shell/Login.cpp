@@ -28,6 +28,7 @@
 #include "shell/SummaryOpening.h"
 #include "shell/TipOfTheDay.h"
 #include "shell/UserSettings.h"
+#include "shell/UserFolder.h"
 #include "shell/Users.h"
 
 namespace {
@@ -36,7 +37,7 @@ constexpr char PlainCaption[] = "Fiskora 3.1";
 
 std::string Message(int index) { return GetLangText(MessageTexts, index); }
 
-QString FromFileSystemBytes(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
+QString FromFileSystemBytes(const std::string& bytes) { return platform::FileNameToQString(bytes); }
 
 bool IsFolder(const std::string& path) { return !path.empty() && QFileInfo(FromFileSystemBytes(path)).isDir(); }
 
@@ -159,7 +160,7 @@ void TForm1::FormPaint(QObject* Sender) {
       const std::vector<TUserRecord> users = ReadUsers();
       if (users.empty()) return;
       CurrentUser = users.front();
-      LogInUser(CurrentUser.UserName.str());
+      if (UserMayLogIn(CurrentUser.UserName.str())) LogInUser(CurrentUser.UserName.str());
       return;
     }
 
@@ -175,7 +176,7 @@ void TForm1::FormPaint(QObject* Sender) {
           AskPassword(CurrentUser.Password.str(), name);
           admitted = !PasswordCancelled;
         }
-        if (admitted) {
+        if (admitted && UserMayLogIn(name)) {
           LogInUser(name);
           return;
         }
@@ -239,7 +240,7 @@ void TForm1::Zruiuvarea1Click(QObject* Sender) {
     const QString file = FromFileSystemBytes(UsersFileName());
     if (!QFile::remove(file) && QFile::exists(file))
       throw platform::EInOutError(platform::ioerror::AccessDenied,
-                                  "The users file \"" + UsersFileName() + "\" cannot be deleted.");
+                                  "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" cannot be deleted.");
   } else {
     WriteUsers(users);
   }
@@ -249,11 +250,11 @@ void TForm1::Zruiuvarea1Click(QObject* Sender) {
   // hold small letters, and then its folder carries them.
   const QString programFolder = FromFileSystemBytes(platform::ProgramFolder());
   QDir::setCurrent(programFolder);
-  if (UserNameNamesOneFolder(name)) {
-    QDir folder(programFolder);
-    const std::string upper = UpperShortString(name);
-    if (!folder.rmdir(FromFileSystemBytes(upper)) && upper != name) folder.rmdir(FromFileSystemBytes(name));
-  }
+  const std::string upperFolder = UserFolderPath(UpperShortString(name));
+  const std::string folder = UserFolderPath(name);
+  if (!upperFolder.empty() && !QDir().rmdir(FromFileSystemBytes(upperFolder)) && !folder.empty() &&
+      folder != upperFolder)
+    QDir().rmdir(FromFileSystemBytes(folder));
 
   Zatvorivetky1Click(this);
   FinalizeClientsForUserChange();
@@ -269,11 +270,11 @@ void LogInUser(const std::string& name) {
   LoadUserSettings(name);
   CurrentUser.UserName = name;
   AddUserProgramData();
-  const std::string pluginFolder = UserSettings.PluginFolder.str();
+  const std::string pluginFolder = platform::AnsiToFileName(UserSettings.PluginFolder.str());
   form.PluginCenter1->SearchDir = IsFolder(pluginFolder) ? pluginFolder : platform::ProgramFolder();
   form.SetStatusText(0, Message(1));
   form.FinalizePlugins();
-  form.PluginCenter1->FileName = form.PluginCenter1->SearchDir + "/" + name + ".plg";
+  form.PluginCenter1->FileName = UserNamedFile(form.PluginCenter1->SearchDir, name, ".plg");
   form.PluginCenter1->AutoInstallNew = UserSettings.AutoInstallNewPlugins != 0;
   form.PluginCenter1->AutoSearch = UserSettings.SearchNewPlugins != 0;
   form.RegisterPluginForms();
@@ -285,8 +286,8 @@ void LogInUser(const std::string& name) {
 
   // The user folder becomes the current folder; a missing one is made (and the
   // current folder stays). A name that cannot be one folder name is never used as one.
-  if (UserNameNamesOneFolder(name)) {
-    const QString folder = FromFileSystemBytes(ProgramFolderPath(name) + "/");
+  if (const std::string path = UserFolderPath(name); !path.empty()) {
+    const QString folder = FromFileSystemBytes(path + "/");
     if (QFileInfo(folder).isDir())
       QDir::setCurrent(folder);
     else
@@ -300,11 +301,11 @@ void LogInUser(const std::string& name) {
     const std::string path = StartupDocument;
     const std::string extension = UpperExtension(path);
     if (extension == ".QV3") {
-      form.SetStatusText(0, Message(3) + path);
+      form.SetStatusText(0, Message(3) + platform::FileNameToAnsi(path));
       OpenAccountWindow(path);
       form.SetStatusText(0, Message(2));
     } else if (extension == ".SM3") {
-      form.SetStatusText(0, Message(3) + path);
+      form.SetStatusText(0, Message(3) + platform::FileNameToAnsi(path));
       OpenSummaryDocument(path);
       form.SetStatusText(0, Message(2));
     }

@@ -103,8 +103,11 @@ QLabel* SecondLine(QWidget* parent, const char* name, const QCheckBox* box) {
   return label;
 }
 
-QString FolderText(const ShortString<FolderCapacity>& folder) { return platform::FileNameToQString(folder.str()); }
-std::string FolderBytes(const QLineEdit* edit) { return platform::QStringToFileName(edit->text()); }
+// The folders are stored text like every string of the settings; the chooser works
+// on file-system names.
+QString FolderText(const ShortString<FolderCapacity>& folder) { return platform::AnsiToQString(folder.str()); }
+std::string FolderAnsi(const QLineEdit* edit) { return platform::QStringToAnsi(edit->text()); }
+std::string FolderPath(const QLineEdit* edit) { return platform::QStringToFileName(edit->text()); }
 
 std::string AsciiUpper(std::string text) {
   for (char& c : text)
@@ -515,10 +518,10 @@ void TfNastavenia::SettingsToControls() {
 void TfNastavenia::ControlsToSettings() {
   TUserSettings& s = UserSettings;
   for (const FlagControl& control : FlagControls) s.*control.field = (this->*control.box)->isChecked() ? 1 : 0;
-  s.BackupFolder = FolderBytes(Edit2);  // each string is cut to its capacity
+  s.BackupFolder = FolderAnsi(Edit2);  // each string is cut to its capacity
   s.CarriedBalanceText = platform::QStringToAnsi(edit1->text());
   s.CarriedBalanceCode = platform::QStringToAnsi(ComboBox1->currentText());
-  s.PluginFolder = FolderBytes(Edit3);
+  s.PluginFolder = FolderAnsi(Edit3);
   TakeKind(RadioGroup1, s.AutomatonRecordSizeKind);
   TakeKind(RadioGroup2, s.NewDocumentRecordSizeKind);
 }
@@ -586,12 +589,12 @@ void TfNastavenia::BitBtn1Click() { platform::OpenHelp(HelpFileName, SettingsHel
 // The folder buttons: the chooser starts at the field's folder and puts the chosen
 // one into it when the user confirms.
 void TfNastavenia::SpeedButton1Click() {
-  std::string folder = FolderBytes(Edit2);
+  std::string folder = FolderPath(Edit2);
   if (ChooseDirectory(folder)) Edit2->setText(platform::FileNameToQString(folder));
 }
 
 void TfNastavenia::SpeedButton2Click() {
-  std::string folder = FolderBytes(Edit3);
+  std::string folder = FolderPath(Edit3);
   if (ChooseDirectory(folder)) Edit3->setText(platform::FileNameToQString(folder));
 }
 
@@ -713,7 +716,7 @@ void UpdateUserRecord(const std::string& name, const std::string& password, bool
     if (file.LastError() != platform::ioerror::FileNotFound) file.Reset(platform::OpenMode::ReadWrite);
     file.Rewrite();
     if (!file.Close())
-      throw platform::EInOutError(file.LastError(), "The users file \"" + file.Name() + "\" could not be created.");
+      throw platform::EInOutError(file.LastError(), "The users file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be created.");
     return;
   }
   std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
@@ -743,5 +746,5 @@ void UpdateUserRecord(const std::string& name, const std::string& password, bool
   file.Rewrite();
   file.Write(bytes.data(), bytes.size());
   if (!file.Close())
-    throw platform::EInOutError(file.LastError(), "The users file \"" + file.Name() + "\" could not be written.");
+    throw platform::EInOutError(file.LastError(), "The users file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
 }

@@ -13,6 +13,7 @@
 #include "documents/SummaryFile.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "shell/UserFolder.h"
 #include "shell/Users.h"
 
 platform::RecordFile ShortcutFile;
@@ -106,7 +107,7 @@ int ShortcutKind(const TShortcutRecord& record) {
 }
 
 std::string ShortcutFileName(const std::string& userName) {
-  return ProgramFolderPath(userName) + "/" + userName + ".skr";
+  return UserNamedFile(UserFolderPath(userName), userName, ".skr");
 }
 
 void OpenShortcutFile() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "documents/MessageBox.h"
+#include "platform/Codepage.h"
 #include "platform/Form.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
@@ -79,7 +80,7 @@ void TForm1::Nastaveniaprogramu1Click(QObject* Sender) {
 void TForm1::Editovanstroje1Click(QObject* Sender) {
   (void)Sender;
   const CurrentFolderKeeper keeper;
-  dllOpenDialog->setDirectory(QFile::decodeName(QByteArray::fromStdString(UserSettings.PluginFolder.str())));
+  dllOpenDialog->setDirectory(platform::FileNameToQString(platform::AnsiToFileName(UserSettings.PluginFolder.str())));
   if (platform::ShowModal(dllOpenDialog) != QDialog::Accepted) return;
   const QStringList chosen = dllOpenDialog->selectedFiles();
   if (chosen.isEmpty()) return;

@@ -5,7 +5,9 @@
 #include <type_traits>
 
 #include "documents/Helpers.h"
+#include "platform/Codepage.h"
 #include "platform/RecordFile.h"
+#include "shell/UserFolder.h"
 #include "shell/Users.h"
 
 static_assert(std::is_trivially_copyable_v<TUserSettings>,
@@ -49,22 +51,23 @@ void DefaultUserSettings(TUserSettings& settings) {
   settings.SearchCaseSensitive = 0;
   settings.AutoInstallNewPlugins = 0;
   settings.SearchNewPlugins = 1;
-  settings.PluginFolder = ProgramFolderPath("Plugins");
+  settings.PluginFolder = platform::FileNameToAnsi(ProgramFolderPath("Plugins"));
   settings.NewDocumentOwnerOnly = 0;
   settings.NewDocumentRecordSizeKind = static_cast<std::uint8_t>(TRecordSizeKind::NormalBase);
   settings.Reserved = 0;
 }
 
 std::string UserSettingsFileName(const std::string& userName) {
-  return ProgramFolderPath(userName) + "/" + userName + ".opt";
+  return UserNamedFile(UserFolderPath(userName), userName, ".opt");
 }
 
 void LoadUserSettings(const std::string& userName) {
   TUserSettings record;
   bool loaded = false;
-  if (UserNameNamesOneFolder(userName)) {
+  const std::string path = UserSettingsFileName(userName);
+  if (!path.empty()) {
     platform::RecordFile file;
-    file.Assign(UserSettingsFileName(userName));
+    file.Assign(path);
     if (file.TryReset(platform::OpenMode::ReadOnly)) {
       // Only a whole record counts; bytes behind the first record are never read.
       loaded = file.ReadUpTo(&record, sizeof record) == sizeof record;
@@ -76,14 +79,15 @@ void LoadUserSettings(const std::string& userName) {
 }
 
 void SaveUserSettings(const std::string& userName) {
-  if (!UserNameNamesOneFolder(userName))
+  const std::string path = UserSettingsFileName(userName);
+  if (path.empty())
     throw platform::EInOutError(platform::ioerror::PathNotFound,
                                 "The user name \"" + userName + "\" cannot name a settings file.");
   platform::RecordFile file;
-  file.Assign(UserSettingsFileName(userName));
+  file.Assign(path);
   file.Rewrite();
   file.Write(&UserSettings, sizeof UserSettings);
   if (!file.Close())
     throw platform::EInOutError(file.LastError(),
-                                "The settings file \"" + file.Name() + "\" could not be written.");
+                                "The settings file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
 }

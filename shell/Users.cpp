@@ -21,6 +21,7 @@
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "shell/MainForm.h"
+#include "shell/UserFolder.h"
 
 TUserRecord CurrentUser{};
 bool DialogCancelled = true;
@@ -59,7 +60,7 @@ bool OpenUsersFileForReading() {
   if (UsersFile.TryReset(platform::OpenMode::ReadOnly)) return true;
   const int code = UsersFile.LastError();
   if (code == platform::ioerror::FileNotFound || code == platform::ioerror::PathNotFound) return false;
-  throw platform::EInOutError(code, "The users file \"" + UsersFileName() + "\" cannot be opened.");
+  throw platform::EInOutError(code, "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" cannot be opened.");
 }
 
 void MakeFolder(const std::string& path) {
@@ -150,7 +151,7 @@ void WriteUsers(const std::vector<TUserRecord>& users) {
   }
   if (!UsersFile.Close())
     throw platform::EInOutError(UsersFile.LastError(),
-                                "The users file \"" + UsersFileName() + "\" could not be written.");
+                                "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" could not be written.");
 }
 
 bool UserNameNamesOneFolder(const std::string& name) {
@@ -264,7 +265,7 @@ void TNUziv::Button1Click() {
   if (Trimmed(name).empty()) return ShowError(GetLangText(MessageTexts, 41));
   // The name becomes a folder, a settings file and a shortcut file name: it must stay
   // one name inside the program folder. Refused before anything is written.
-  if (!UserNameNamesOneFolder(name)) return ShowError(GetLangText(MessageTexts, 48));
+  if (UserFolderPath(name).empty()) return ShowError(GetLangText(MessageTexts, 48));
   if (withPassword && password != Text(Edit2)) return ShowError(GetLangText(MessageTexts, 17));
   if (withPassword && Trimmed(password).empty()) return ShowError(GetLangText(MessageTexts, 43));
 
@@ -275,7 +276,7 @@ void TNUziv::Button1Click() {
   // Stored as typed: only the emptiness test trims.
   users.push_back(MakeUserRecord(name, password, withPassword));
   WriteUsers(users);
-  MakeFolder(ProgramFolderPath(name));
+  MakeFolder(UserFolderPath(name));
 
   NewUserCancelOnClose = false;
   DialogCancelled = false;
@@ -347,6 +348,7 @@ void Tprihl::Button1Click() {
   const std::vector<TUserRecord> users = ReadUsers();
   if (row >= static_cast<int>(users.size())) return;  // the file changed under the list
   const TUserRecord& user = users[static_cast<std::size_t>(row)];
+  if (!UserMayLogIn(user.UserName.str())) return;
   if (user.HasPassword) {
     AskPassword(user.Password.str(), user.UserName.str());
     if (PasswordCancelled) return;

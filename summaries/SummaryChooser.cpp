@@ -30,6 +30,7 @@
 #include "shell/DialogParts.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
+#include "shell/UserFolder.h"
 #include "shell/Users.h"
 #include "summaries/SummaryPlugins.h"
 #include "summaries/SummaryProgress.h"
@@ -86,7 +87,7 @@ void TListBoxStrings::Delete(int index) { delete list_->takeItem(index); }
 
 // ---------------------------------------------------------------------------------
 
-std::string LastSumFileName() { return ProgramFolderPath(CurrentUser.UserName.str()) + "/LastSum.dir"; }
+std::string LastSumFileName() { return UserFolderFile(CurrentUser.UserName.str(), "LastSum.dir"); }
 
 std::vector<std::string> ReadLastSum() {
   std::vector<std::string> lines;
@@ -108,26 +109,27 @@ std::vector<std::string> ReadLastSum() {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (c == '\r' || c == '\n') {
-      lines.push_back(line);
+      lines.push_back(platform::AnsiToFileName(line));
       line.clear();
       if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     } else {
       line += c;
     }
   }
-  if (!line.empty()) lines.push_back(line);
+  if (!line.empty()) lines.push_back(platform::AnsiToFileName(line));
   return lines;
 }
 
 void WriteLastSum(const std::vector<std::string>& lines) {
   std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
+  // The file holds stored text; the list holds file-system names.
+  for (const std::string& line : lines) bytes += platform::FileNameToAnsi(line) + "\r\n";
   platform::RecordFile file;
   file.Assign(LastSumFileName());
   file.Rewrite();
   file.Write(bytes.data(), bytes.size());
   if (!file.Close())
-    throw platform::EInOutError(file.LastError(), "The file \"" + file.Name() + "\" could not be written.");
+    throw platform::EInOutError(file.LastError(), "The file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
 }
 
 // ---------------------------------------------------------------------------------
@@ -249,7 +251,7 @@ void TSumFiles::SpeedButton1Click() {
   const std::string key = UpperShortString(path.substr(0, 255));
   for (const std::string& listed : Lines()) {
     if (UpperShortString(listed.substr(0, 255)) == key) {
-      ShowMessageBox(summaries::FormatMessage(44, {path}), mkInformation, {mbOK});
+      ShowMessageBox(summaries::FormatMessage(44, {platform::FileNameToAnsi(path)}), mkInformation, {mbOK});
       return;
     }
   }

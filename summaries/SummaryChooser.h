@@ -122,9 +122,10 @@ class TSumFiles : public platform::TForm<QDialog> {
 };
 
 // LastSum.dir of the current user: the document list of the last summary started,
-// one path a line, each ended by CR LF.
+// one path a line in stored (ANSI) text, each ended by CR LF.
 std::string LastSumFileName();
-// Its lines (a line ends at CR, LF or CR LF); nothing when it cannot be read.
+// Its lines (a line ends at CR, LF or CR LF) as file-system paths; nothing when it
+// cannot be read.
 std::vector<std::string> ReadLastSum();
 // Replaces the file with the lines; raises the I/O error of a failed write, which
 // leaves the old file as it was.

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "documents/Helpers.h"
+#include "platform/Codepage.h"
 #include "platform/ShortDate.h"
 #include "shell/Shortcuts.h"
 #include "shell/Users.h"
@@ -134,7 +135,7 @@ int CountSummaryRecords(const std::string& path) {
   if (!OpenDocumentFile(file, path, header)) return 0;
   const int count = DocumentRecordCount(file);
   if (!CloseDocumentFile(file))
-    throw platform::EInOutError(file.LastError(), "The file \"" + path + "\" could not be closed.");
+    throw platform::EInOutError(file.LastError(), "The file \"" + platform::FileNameToAnsi(path) + "\" could not be closed.");
   return count;
 }
 
@@ -214,7 +215,7 @@ void TSummaryRun::Start() {
   }
   if (!CloseShortcutFile())
     throw platform::EInOutError(ShortcutFile.LastError(),
-                                "The file \"" + ShortcutFile.Name() + "\" could not be closed.");
+                                "The file \"" + platform::FileNameToAnsi(ShortcutFile.Name()) + "\" could not be closed.");
   SummaryTable = std::move(table);
   RowIndex().Forget();
 
@@ -272,10 +273,10 @@ TSummaryRun::TStepResult TSummaryRun::Step() {
 // when the step goes on to read from it.
 TSummaryRun::TStepResult TSummaryRun::OpenNextDocument() {
   SummaryNextDocument = false;
-  SetStatus(summaries::FormatMessage(13, {SummaryFileList->Strings(0)}));
+  SetStatus(summaries::FormatMessage(13, {platform::FileNameToAnsi(SummaryFileList->Strings(0))}));
   std::string path = SummaryFileList->Strings(0);
   while (!OpenDocumentFile(SummaryDocumentFile, path, SummaryDocumentHeader)) {
-    AddError(summaries::FormatMessage(14, {path}));
+    AddError(summaries::FormatMessage(14, {platform::FileNameToAnsi(path)}));
     DropFirstDocument();
     if (SummaryFileList->Count() == 0) {
       SummaryNextDocument = true;
@@ -287,16 +288,16 @@ TSummaryRun::TStepResult TSummaryRun::OpenNextDocument() {
   if (owner != 0 && owner != StringKey(CurrentUser.UserName.str())) {
     CloseDocumentFile(SummaryDocumentFile);
     SummaryNextDocument = true;
-    AddError(summaries::FormatMessage(15, {path}));
+    AddError(summaries::FormatMessage(15, {platform::FileNameToAnsi(path)}));
     DropFirstDocument();
     return Other;
   }
   if (SummaryDocumentHeader.PasswordFlag != 0) {
-    const bool given = AskPassword && AskPassword(SummaryDocumentHeader.Password.str(), FileNameOf(path));
+    const bool given = AskPassword && AskPassword(SummaryDocumentHeader.Password.str(), platform::FileNameToAnsi(FileNameOf(path)));
     if (!given) {
       CloseDocumentFile(SummaryDocumentFile);
       SummaryNextDocument = true;
-      AddError(summaries::FormatMessage(16, {path}));
+      AddError(summaries::FormatMessage(16, {platform::FileNameToAnsi(path)}));
       DropFirstDocument();
       return Other;
     }
@@ -318,7 +319,7 @@ TSummaryRun::TStepResult TSummaryRun::ReadEntry() {
     } catch (const std::exception&) {
       // A read error (a partial record at the end, say) or a date that does not parse.
     }
-    const std::string text = summaries::FormatMessage(47, {SummaryFileList->Strings(0)});
+    const std::string text = summaries::FormatMessage(47, {platform::FileNameToAnsi(SummaryFileList->Strings(0))});
     AddError(text);
     if (AskReadError && AskReadError(text)) {
       CloseDocumentFile(SummaryDocumentFile);

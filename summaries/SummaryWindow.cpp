@@ -225,7 +225,7 @@ void TfSum::FormCreate() {
   FormResize();
   DocToolbarFlags[3] = true;
   Modified = true;
-  setWindowTitle(Ansi(FileNamePart(DocumentPath)));
+  setWindowTitle(platform::FileNameToQString(FileNamePart(DocumentPath)));
   if (Owner) Owner->ArrangeToolbars();
   PluginClientIndex = RegisterPluginClient(fSumPluginSpravca);
   fSumPluginSpravca->Form = this;
@@ -276,7 +276,7 @@ TSummaryTotalsTexts TfSum::TotalsTexts() const {
 void TfSum::LoadDocument() {
   auto refuse = [this](int message) {
     SummaryFile.Close();
-    ShowMessageBox(summaries::FormatMessage(message, {DocumentPath}), mkWarning, {mbOK});
+    ShowMessageBox(summaries::FormatMessage(message, {platform::FileNameToAnsi(DocumentPath)}), mkWarning, {mbOK});
     Modified = false;
     LoadFailed = true;
     close();
@@ -323,7 +323,7 @@ void TfSum::LoadDocument() {
 }
 
 void TfSum::SaveDocument() {
-  if (Owner) Owner->SetStatusText(0, summaries::FormatMessage(27, {DocumentPath}));
+  if (Owner) Owner->SetStatusText(0, summaries::FormatMessage(27, {platform::FileNameToAnsi(DocumentPath)}));
   try {
     SummaryFile.Assign(DocumentPath);
     WriteSummaryHeader(SummaryFile, SummaryHeader);
@@ -344,7 +344,7 @@ void TfSum::SaveDocument() {
   if (!CloseSummaryFile(SummaryFile)) {
     if (Owner) Owner->SetStatusText(0, summaries::MessageText(2));
     throw platform::EInOutError(SummaryFile.LastError(),
-                                "The file \"" + DocumentPath + "\" could not be written; it is unchanged.");
+                                "The file \"" + platform::FileNameToAnsi(DocumentPath) + "\" could not be written; it is unchanged.");
   }
   Modified = false;
   if (Owner) {
@@ -391,7 +391,7 @@ void TfSum::FormClose(platform::TCloseAction& action) {
   }
   if (Modified) {
     const TMsgButton answer =
-        ShowMessageBox(summaries::FormatMessage(28, {DocumentPath}), mkQuestion, {mbYes, mbNo, mbCancel});
+        ShowMessageBox(summaries::FormatMessage(28, {platform::FileNameToAnsi(DocumentPath)}), mkQuestion, {mbYes, mbNo, mbCancel});
     if (answer == mbYes) {
       try {
         Uloisbor1Click(this);
@@ -536,7 +536,7 @@ void TfSum::Tlai1Click(QObject* Sender) {
   if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
   const int pages = sumPrintTab->PageCount();
   for (int p = 1; p <= pages; ++p) {
-    sumPrintTab->SetPageInfo(summaries::FormatMessage(35, {DocumentPath, std::to_string(p), std::to_string(pages)}));
+    sumPrintTab->SetPageInfo(summaries::FormatMessage(35, {platform::FileNameToAnsi(DocumentPath), std::to_string(p), std::to_string(pages)}));
     sumPrintTab->PrintPage(static_cast<std::uint16_t>(p));
   }
 }
@@ -629,7 +629,8 @@ void TForm1::ShowSummaryResult(QObject* Sender) {
   h.OwnerKey = 0;
 
   window->setWindowTitle(summaries::Caption(1));
-  window->DocumentPath = summaries::CaptionText(1);
+  // Paths are file-system names, also this one that names no file yet.
+  window->DocumentPath = platform::AnsiToFileName(summaries::CaptionText(1));
   window->dTab->SetRowCount(r > 1 ? r : 2);
   window->FormResize();
   window->Modified = true;

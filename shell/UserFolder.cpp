@@ -1,0 +1,70 @@
+#include "shell/UserFolder.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <map>
+#include <utility>
+
+#include "documents/Helpers.h"
+#include "documents/LanguageTexts.h"
+#include "documents/MessageBox.h"
+#include "platform/Codepage.h"
+#include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
+#include "shell/Users.h"
+
+namespace {
+
+// Where each user left each dialog, for this run only.
+std::map<std::pair<std::string, QString>, QString>& LeftFolders() {
+  static std::map<std::pair<std::string, QString>, QString> folders;
+  return folders;
+}
+
+}  // namespace
+
+std::string UserFolderPath(const std::string& userName) {
+  if (!UserNameNamesOneFolder(userName)) return {};
+  const std::string folder = ProgramFolderPath(userName);
+  // A path cut short under a deep program folder would name some other folder.
+  if (folder != platform::ProgramFolder() + "/" + platform::AnsiToFileName(userName)) return {};
+  return folder;
+}
+
+std::string UserNamedFile(const std::string& folder, const std::string& userName, const std::string& extension) {
+  if (folder.empty() || !UserNameNamesOneFolder(userName)) return {};
+  return folder + "/" + platform::AnsiToFileName(userName) + extension;
+}
+
+std::string UserFolderFile(const std::string& userName, const std::string& fileName) {
+  const std::string folder = UserFolderPath(userName);
+  return folder.empty() ? std::string() : folder + "/" + fileName;
+}
+
+bool UserMayLogIn(const std::string& userName) {
+  if (!UserFolderPath(userName).empty()) return true;
+  ShowMessageBox(GetLangText(MessageTexts, 48), mkWarning, {mbOK});
+  return false;
+}
+
+int ShowUserFileDialog(QFileDialog* dialog, const QString& startFolder) {
+  const auto key = std::make_pair(CurrentUser.UserName.str(), dialog->objectName());
+  // The toolkit remembers one last folder for every dialog of the program, whoever
+  // was logged in: each dialog is given its folder here instead.
+  QString start = startFolder;
+  if (start.isEmpty()) {
+    const auto left = LeftFolders().find(key);
+    if (left != LeftFolders().end() && QFileInfo(left->second).isDir()) start = left->second;
+  }
+  if (start.isEmpty()) {
+    const std::string folder = UserFolderPath(key.first);
+    if (!folder.empty()) start = platform::FileNameToQString(folder);
+  }
+  if (!start.isEmpty()) dialog->setDirectory(start);
+  const int result = platform::ShowModal(dialog);
+  LeftFolders()[key] = dialog->directory().absolutePath();
+  return result;
+}
+
+int ShowUserFileDialog(QFileDialog* dialog) { return ShowUserFileDialog(dialog, QString()); }
