@@ -351,6 +351,7 @@ TEST_F(UserFolderTest, AUsersFileNameLeadingOutOfTheProgramFolderCannotLogIn) {
   for (int shown : {0, 2})
     EXPECT_TRUE(responder.shown().at(std::size_t(shown)).label("Label1").startsWith("A user name cannot be a folder name"))
         << responder.shown().at(std::size_t(shown)).label("Label1").toStdString();
+  form.reset();  // the program's end writes what a logged-in user leaves
   EXPECT_FALSE(IsFolder(outside + "/OUT"));
   EXPECT_FALSE(IsFile(outside + "/OUT.plg"));
   EXPECT_FALSE(IsFile(outside + "/OUT.opt"));
