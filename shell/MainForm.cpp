@@ -613,9 +613,9 @@ void TForm1::FormCreate() {
   BuildLanguageMenu();
   LanguageFileName = ReadLanguageOption();
   InitLanguageLists();
-  LoadLanguageFile(LanguageFolder() + "/" + LanguageFileName);
+  LoadLanguageFile(LanguageFolder() + "/" + platform::AnsiToFileName(LanguageFileName));
   ApplyLanguage();
-  HelpFileName = platform::ProgramFolder() + "/" + GetLangText(OptionTexts, 0);
+  HelpFileName = platform::ProgramFolder() + "/" + platform::AnsiToFileName(GetLangText(OptionTexts, 0));
   const QStringList arguments = QCoreApplication::arguments();
   StartupDocument = CommandLineDocument(arguments);
   setWindowTitle(QStringLiteral("Fiskora 3.1"));
@@ -713,7 +713,7 @@ void TForm1::ChangeLanguage(QObject* Sender) {
     if (window && IsDocumentWindow(window) && window->metaObject()->indexOfMethod("ApplyLanguage()") >= 0)
       QMetaObject::invokeMethod(window, "ApplyLanguage", Qt::DirectConnection);
   }
-  LanguageFileName = name;
+  LanguageFileName = platform::FileNameToAnsi(name);  // Lng.opt keeps it as stored text
 }
 
 void TForm1::ArrangeToolbars() {

@@ -29,7 +29,7 @@ constexpr QChar LineEnd = QLatin1Char('|');
 QString Caption(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }
 
 QString TipsFileName() {
-  return QFile::decodeName(QByteArray::fromStdString(platform::ProgramFolder() + "/" + GetLangText(OptionTexts, 15)));
+  return platform::FileNameToQString(platform::ProgramFolder() + "/" + platform::AnsiToFileName(GetLangText(OptionTexts, 15)));
 }
 
 }  // namespace
