@@ -591,7 +591,8 @@ void TfQEV::ChooseHistoryStem() {
   for (const TfQEV* other : OpenAccountWindows())
     if (other != this && !other->OpenFailed) taken.insert(platform::FileNameToQString(other->historyStem_));
   historyStem_ = plain;
-  for (int n = 2; taken.contains(platform::FileNameToQString(historyStem_)); ++n) historyStem_ = plain + "~" + std::to_string(n);
+  for (int n = 2; taken.contains(platform::FileNameToQString(historyStem_)); ++n)
+    historyStem_ = plain + "~" + std::to_string(n);
   if (historyStem_ != plain) {
     // A name of its own belongs to this window alone: what an earlier run left
     // under it is no history of this document.

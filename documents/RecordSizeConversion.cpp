@@ -66,5 +66,6 @@ void RewriteDocument(const std::string& name, TDocumentHeader& oldHeader, const 
   CopyEntries(source, sourceHeader, target, newHeader, progressBar);
   source.Close();
   if (!target.Close())
-    throw platform::EInOutError(target.LastError(), "The converted document could not replace " + platform::FileNameToAnsi(name));
+    throw platform::EInOutError(target.LastError(),
+                                "The converted document could not replace " + platform::FileNameToAnsi(name));
 }

@@ -135,7 +135,8 @@ void TForm1::StaraVerzia1Click(QObject* Sender) {
   }
   if (!CloseDocumentFile(ImportTargetFile)) {
     SetStatusText(0, Message(2));
-    throw platform::EInOutError(ImportTargetFile.LastError(), "The file \"" + platform::FileNameToAnsi(target) + "\" could not be written.");
+    throw platform::EInOutError(ImportTargetFile.LastError(),
+                                "The file \"" + platform::FileNameToAnsi(target) + "\" could not be written.");
   }
   OpenAccountWindow(target);
   SetStatusText(0, Message(2));

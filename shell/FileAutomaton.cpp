@@ -43,7 +43,8 @@ void CreateMonthlyDocument(const std::string& path, const std::string& userName,
                      UserSettings.AutomatonOwnerOnly != 0);
   if (withCarriedEntry) WriteDocumentRecord(file, carried);
   if (!CloseDocumentFile(file))
-    throw platform::EInOutError(file.LastError(), "The file \"" + platform::FileNameToAnsi(path) + "\" could not be written.");
+    throw platform::EInOutError(file.LastError(),
+                                "The file \"" + platform::FileNameToAnsi(path) + "\" could not be written.");
 }
 
 // A monthly summary of the previous month's document, shown when it was not cancelled.

@@ -239,8 +239,9 @@ void TForm1::Zruiuvarea1Click(QObject* Sender) {
   if (users.empty()) {
     const QString file = FromFileSystemBytes(UsersFileName());
     if (!QFile::remove(file) && QFile::exists(file))
-      throw platform::EInOutError(platform::ioerror::AccessDenied,
-                                  "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" cannot be deleted.");
+      throw platform::EInOutError(
+          platform::ioerror::AccessDenied,
+          "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" cannot be deleted.");
   } else {
     WriteUsers(users);
   }

@@ -250,7 +250,8 @@ void WriteLanguageOption(const std::string& languageFileName) {
   file.Rewrite();
   file.Write(&record, sizeof record);
   if (!file.Close())
-    throw platform::EInOutError(file.LastError(), "The file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
+    throw platform::EInOutError(file.LastError(),
+                                "The file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
 }
 
 int RegisterPluginClient(TPluginClient* client) {

@@ -716,7 +716,8 @@ void UpdateUserRecord(const std::string& name, const std::string& password, bool
     if (file.LastError() != platform::ioerror::FileNotFound) file.Reset(platform::OpenMode::ReadWrite);
     file.Rewrite();
     if (!file.Close())
-      throw platform::EInOutError(file.LastError(), "The users file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be created.");
+      throw platform::EInOutError(
+          file.LastError(), "The users file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be created.");
     return;
   }
   std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
@@ -746,5 +747,6 @@ void UpdateUserRecord(const std::string& name, const std::string& password, bool
   file.Rewrite();
   file.Write(bytes.data(), bytes.size());
   if (!file.Close())
-    throw platform::EInOutError(file.LastError(), "The users file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
+    throw platform::EInOutError(
+        file.LastError(), "The users file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
 }

@@ -270,7 +270,8 @@ void Tskratky::BitBtn1Click() { platform::OpenHelp(HelpFileName, HelpContext); }
 void Tskratky::FormClose(platform::TCloseAction& action) {
   (void)action;
   SkratkySpravca->Finalize(true);
-  if (!CloseShortcutFile()) platform::ShowExceptionReport(("Disk write error (" + platform::FileNameToAnsi(ShortcutFile.Name()) + ")").c_str());
+  if (!CloseShortcutFile())
+    platform::ShowExceptionReport(("Disk write error (" + platform::FileNameToAnsi(ShortcutFile.Name()) + ")").c_str());
 }
 
 // --- the new/edit dialog -------------------------------------------------------

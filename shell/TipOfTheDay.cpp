@@ -29,7 +29,8 @@ constexpr QChar LineEnd = QLatin1Char('|');
 QString Caption(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }
 
 QString TipsFileName() {
-  return platform::FileNameToQString(platform::ProgramFolder() + "/" + platform::AnsiToFileName(GetLangText(OptionTexts, 15)));
+  return platform::FileNameToQString(platform::ProgramFolder() + "/" +
+                                     platform::AnsiToFileName(GetLangText(OptionTexts, 15)));
 }
 
 }  // namespace

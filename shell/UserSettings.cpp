@@ -88,6 +88,6 @@ void SaveUserSettings(const std::string& userName) {
   file.Rewrite();
   file.Write(&UserSettings, sizeof UserSettings);
   if (!file.Close())
-    throw platform::EInOutError(file.LastError(),
-                                "The settings file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
+    throw platform::EInOutError(
+        file.LastError(), "The settings file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
 }

@@ -60,7 +60,8 @@ bool OpenUsersFileForReading() {
   if (UsersFile.TryReset(platform::OpenMode::ReadOnly)) return true;
   const int code = UsersFile.LastError();
   if (code == platform::ioerror::FileNotFound || code == platform::ioerror::PathNotFound) return false;
-  throw platform::EInOutError(code, "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" cannot be opened.");
+  throw platform::EInOutError(code,
+                              "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" cannot be opened.");
 }
 
 void MakeFolder(const std::string& path) {
@@ -150,8 +151,8 @@ void WriteUsers(const std::vector<TUserRecord>& users) {
     UsersFile.Write(&stored, sizeof stored);
   }
   if (!UsersFile.Close())
-    throw platform::EInOutError(UsersFile.LastError(),
-                                "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" could not be written.");
+    throw platform::EInOutError(UsersFile.LastError(), "The users file \"" + platform::FileNameToAnsi(UsersFileName()) +
+                                                           "\" could not be written.");
 }
 
 bool UserNameNamesOneFolder(const std::string& name) {

@@ -129,7 +129,8 @@ void WriteLastSum(const std::vector<std::string>& lines) {
   file.Rewrite();
   file.Write(bytes.data(), bytes.size());
   if (!file.Close())
-    throw platform::EInOutError(file.LastError(), "The file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
+    throw platform::EInOutError(file.LastError(),
+                                "The file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
 }
 
 // ---------------------------------------------------------------------------------

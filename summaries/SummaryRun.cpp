@@ -135,7 +135,8 @@ int CountSummaryRecords(const std::string& path) {
   if (!OpenDocumentFile(file, path, header)) return 0;
   const int count = DocumentRecordCount(file);
   if (!CloseDocumentFile(file))
-    throw platform::EInOutError(file.LastError(), "The file \"" + platform::FileNameToAnsi(path) + "\" could not be closed.");
+    throw platform::EInOutError(file.LastError(),
+                                "The file \"" + platform::FileNameToAnsi(path) + "\" could not be closed.");
   return count;
 }
 
@@ -214,8 +215,9 @@ void TSummaryRun::Start() {
     throw;
   }
   if (!CloseShortcutFile())
-    throw platform::EInOutError(ShortcutFile.LastError(),
-                                "The file \"" + platform::FileNameToAnsi(ShortcutFile.Name()) + "\" could not be closed.");
+    throw platform::EInOutError(
+        ShortcutFile.LastError(),
+        "The file \"" + platform::FileNameToAnsi(ShortcutFile.Name()) + "\" could not be closed.");
   SummaryTable = std::move(table);
   RowIndex().Forget();
 
@@ -293,7 +295,8 @@ TSummaryRun::TStepResult TSummaryRun::OpenNextDocument() {
     return Other;
   }
   if (SummaryDocumentHeader.PasswordFlag != 0) {
-    const bool given = AskPassword && AskPassword(SummaryDocumentHeader.Password.str(), platform::FileNameToAnsi(FileNameOf(path)));
+    const bool given =
+        AskPassword && AskPassword(SummaryDocumentHeader.Password.str(), platform::FileNameToAnsi(FileNameOf(path)));
     if (!given) {
       CloseDocumentFile(SummaryDocumentFile);
       SummaryNextDocument = true;

@@ -343,8 +343,8 @@ void TfSum::SaveDocument() {
   }
   if (!CloseSummaryFile(SummaryFile)) {
     if (Owner) Owner->SetStatusText(0, summaries::MessageText(2));
-    throw platform::EInOutError(SummaryFile.LastError(),
-                                "The file \"" + platform::FileNameToAnsi(DocumentPath) + "\" could not be written; it is unchanged.");
+    throw platform::EInOutError(SummaryFile.LastError(), "The file \"" + platform::FileNameToAnsi(DocumentPath) +
+                                                             "\" could not be written; it is unchanged.");
   }
   Modified = false;
   if (Owner) {
@@ -390,8 +390,8 @@ void TfSum::FormClose(platform::TCloseAction& action) {
     return;
   }
   if (Modified) {
-    const TMsgButton answer =
-        ShowMessageBox(summaries::FormatMessage(28, {platform::FileNameToAnsi(DocumentPath)}), mkQuestion, {mbYes, mbNo, mbCancel});
+    const TMsgButton answer = ShowMessageBox(summaries::FormatMessage(28, {platform::FileNameToAnsi(DocumentPath)}),
+                                             mkQuestion, {mbYes, mbNo, mbCancel});
     if (answer == mbYes) {
       try {
         Uloisbor1Click(this);
@@ -536,7 +536,8 @@ void TfSum::Tlai1Click(QObject* Sender) {
   if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
   const int pages = sumPrintTab->PageCount();
   for (int p = 1; p <= pages; ++p) {
-    sumPrintTab->SetPageInfo(summaries::FormatMessage(35, {platform::FileNameToAnsi(DocumentPath), std::to_string(p), std::to_string(pages)}));
+    sumPrintTab->SetPageInfo(summaries::FormatMessage(
+        35, {platform::FileNameToAnsi(DocumentPath), std::to_string(p), std::to_string(pages)}));
     sumPrintTab->PrintPage(static_cast<std::uint16_t>(p));
   }
 }

@@ -151,8 +151,8 @@ TEST_F(UserFolderTest, ASlovakUsersFirstDayFromNewUserToRemoval) {
   EXPECT_EQ(platform::QStringToAnsi(form->windowTitle()), "Fiskora 3.1 .::| " + user + " |::. ");
   EXPECT_TRUE(IsFolder(home));
   const QDate today = QDate::currentDate();
-  const std::string thisMonth = platform::AnsiToFileName(MonthNames[std::size_t(today.month())]) +
-                                std::to_string(today.year()) + ".qv3";
+  const std::string thisMonth =
+      platform::AnsiToFileName(MonthNames[std::size_t(today.month())]) + std::to_string(today.year()) + ".qv3";
   EXPECT_TRUE(IsFile(home + "/" + thisMonth));
   EXPECT_NE(WindowTitled(QString::fromStdString(thisMonth)), nullptr);
 
@@ -227,8 +227,8 @@ TEST_F(UserFolderTest, DocumentNamesWithSlovakLettersAreShownAsTheyAre) {
   ASSERT_TRUE(LoggedIn);
   const std::string home = folder.file("ŽOFIA");
   const std::string january = home + "/Január test.qv3";
-  ASSERT_TRUE(WriteFileBytes(january, testsupport::DocumentHeaderBytes("FK3", {3, 1, 4, 1, 5, 9, 2, 6, 5, 3}, "", 0,
-                                                                       0, 1)));
+  ASSERT_TRUE(
+      WriteFileBytes(january, testsupport::DocumentHeaderBytes("FK3", {3, 1, 4, 1, 5, 9, 2, 6, 5, 3}, "", 0, 0, 1)));
 
   // Opened by the Open command: the title and the status text.
   responder.expect("OpenDialog1").chooseFile(QString::fromStdString(january));
@@ -259,8 +259,8 @@ TEST_F(UserFolderTest, FileDialogsStartInTheLoggedInUsersFolder) {
   ASSERT_TRUE(WriteFileBytes(folder.file("program.usr"), UserBytes("ANNA") + UserBytes(Ansi("ŽOFIA"))));
   for (const std::string& home : {anna, zofia}) {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(home + "/docs")));
-    ASSERT_TRUE(WriteFileBytes(home + "/Kniha.qv3", testsupport::DocumentHeaderBytes(
-                                                        "FK3", {3, 1, 4, 1, 5, 9, 2, 6, 5, 3}, "", 0, 0, 1)));
+    ASSERT_TRUE(WriteFileBytes(home + "/Kniha.qv3",
+                               testsupport::DocumentHeaderBytes("FK3", {3, 1, 4, 1, 5, 9, 2, 6, 5, 3}, "", 0, 0, 1)));
   }
   ModalResponder responder;
   const auto pick = [&responder](int row) {
@@ -324,7 +324,9 @@ TEST_F(UserFolderTest, FileDialogsStartInTheLoggedInUsersFolder) {
   EXPECT_TRUE(IsFile(zofia + "/Kniha.zal"));
 
   // Anna again: Open starts where she left it.
-  responder.expect("prihl").run([](QDialog& d) { d.findChild<QListWidget*>("ListBox1")->setCurrentRow(0); }).click("Button1");
+  responder.expect("prihl")
+      .run([](QDialog& d) { d.findChild<QListWidget*>("ListBox1")->setCurrentRow(0); })
+      .click("Button1");
   form->Prihlsiuvatea1Click(nullptr);
   ASSERT_EQ(CurrentUser.UserName.str(), "ANNA");
   responder.expect("OpenDialog1").run(note("open", false));
@@ -349,7 +351,8 @@ TEST_F(UserFolderTest, AUsersFileNameLeadingOutOfTheProgramFolderCannotLogIn) {
   EXPECT_FALSE(LoggedIn);
   // The new-user dialog's refusal of such a name, both times.
   for (int shown : {0, 2})
-    EXPECT_TRUE(responder.shown().at(std::size_t(shown)).label("Label1").startsWith("A user name cannot be a folder name"))
+    EXPECT_TRUE(
+        responder.shown().at(std::size_t(shown)).label("Label1").startsWith("A user name cannot be a folder name"))
         << responder.shown().at(std::size_t(shown)).label("Label1").toStdString();
   form.reset();  // the program's end writes what a logged-in user leaves
   EXPECT_FALSE(IsFolder(outside + "/OUT"));
