@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "documents/Helpers.h"
@@ -43,6 +45,21 @@ constexpr int HelpContext = 401;
 const QTime FirstPickerTime(15, 24, 37);
 const QTime LastPickerTime(15, 24, 29);
 
+// Lines no wider than the list: a long path is cut in its middle, so that the file
+// name at its end always shows.
+class ElidedLineDelegate : public QStyledItemDelegate {
+ public:
+  explicit ElidedLineDelegate(QListView* list) : QStyledItemDelegate(list), list_(list) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(std::min(size.width(), list_->viewport()->width()));
+    return size;
+  }
+
+ private:
+  QListView* list_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -50,6 +67,9 @@ const QTime LastPickerTime(15, 24, 29);
 TDocumentListBox::TDocumentListBox(QWidget* parent) : QListWidget(parent) {
   setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DropOnly);
+  setTextElideMode(Qt::ElideMiddle);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setItemDelegate(new ElidedLineDelegate(this));
 }
 
 void TDocumentListBox::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
