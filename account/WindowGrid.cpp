@@ -92,10 +92,11 @@ int WidestTextWidth(const platform::TStringGrid& grid, int col) {
   return std::max(grid.sizeHintForIndex(index).width() + (grid.showGrid() ? 1 : 0), text + 2 * TextMargin);
 }
 
-void FitWidestTexts(platform::TStringGrid& grid, std::span<const int> fitted, std::span<const int> giving) {
+void FitWidestTexts(platform::TStringGrid& grid, std::span<const int> fitted, std::span<const int> giving,
+                    const std::function<int(int col)>& alsoNeeded) {
   int gained = 0;
   for (int col : fitted) {
-    const int needed = WidestTextWidth(grid, col);
+    const int needed = std::max(WidestTextWidth(grid, col), alsoNeeded ? alsoNeeded(col) : 0);
     if (needed > grid.ColWidths(col)) {
       gained += needed - grid.ColWidths(col);
       grid.SetColWidths(col, needed);

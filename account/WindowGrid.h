@@ -26,7 +26,10 @@ int WidestTextWidth(const platform::TStringGrid& grid, int col);
 // Widens each of the fitted columns that is narrower than its widest text to that
 // text's width (WidestTextWidth), and takes the room it gains from the giving
 // columns, in proportion to their widths, none below a third of its own width.
-void FitWidestTexts(platform::TStringGrid& grid, std::span<const int> fitted, std::span<const int> giving);
+// alsoNeeded, when given, names a width a fitted column needs besides its texts
+// (the width of a total shown under it).
+void FitWidestTexts(platform::TStringGrid& grid, std::span<const int> fitted, std::span<const int> giving,
+                    const std::function<int(int col)>& alsoNeeded = {});
 
 // Right-aligns the amount columns of a window's grid, header included.
 void AlignAmountColumns(platform::TStringGrid& grid, std::span<const int> columns);

@@ -129,6 +129,11 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   lprijem = label("lprijem");
   lvydavok = label("lvydavok");
   lzostatok = label("lzostatok");
+  // Right-aligned under their right-aligned columns.
+  for (QLabel* total : {lprijem, lvydavok, lzostatok}) {
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setIndent(4);
+  }
   lpol = label("lpol");
   column->addWidget(Panel1);
   setWidget(ClientArea);
@@ -251,9 +256,12 @@ void TfSum::FormCreate() {
 void TfSum::FormResize() {
   const int width = dTab->viewport()->width();
   SetColumnPercents(*dTab, ColumnPercents, width);
-  FitWidestTexts(*dTab, AmountColumns, GivingColumns);
-  int left = 0;
   QLabel* labels[] = {lcelkom, lprijem, lvydavok, lzostatok, lpol};
+  // The totals under the amount columns show whole too.
+  FitWidestTexts(*dTab, AmountColumns, GivingColumns, [&labels](int col) {
+    return labels[col]->fontMetrics().horizontalAdvance(labels[col]->text()) + 8;
+  });
+  int left = 0;
   for (int c = 0; c < Columns; ++c) {
     const int w = dTab->ColWidths(c) + (c == Columns - 1 ? 3 : 0);
     labels[c]->setGeometry(left, 0, std::max(0, w), PanelHeight);

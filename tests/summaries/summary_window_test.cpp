@@ -501,4 +501,10 @@ TEST_F(SummaryWindowTest, AmountColumnsAreRightAlignedAndFitTheirWidestAmount) {
   EXPECT_LE(total, w->dTab->viewport()->width());
   EXPECT_EQ(w->lprijem->x(), w->dTab->ColWidths(0) + 1);
   EXPECT_EQ(w->lprijem->width(), w->dTab->ColWidths(1));
+  // The totals, in their bold font, fit under their columns, right-aligned.
+  for (QLabel* total : {w->lprijem, w->lvydavok, w->lzostatok}) {
+    EXPECT_EQ(total->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_GE(total->width(), total->fontMetrics().horizontalAdvance(total->text()) + 8)
+        << total->text().toStdString();
+  }
 }
