@@ -32,6 +32,7 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
     return;
   }
   DocumentHeader = header;
+  ZeroedAmountEntries.clear();
   ReadDocumentHeader(DocumentFile);
   if (grid.ColCount() < DocumentColumns) grid.SetColCount(DocumentColumns);
   platform::TStringGrid::Update batch(grid);
@@ -51,8 +52,9 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
   int failureCode = 0;
   try {
     while (!DocumentFile.Eof()) {
-      ReadDocumentRecord(DocumentFile, EntryBuffer);
+      const bool zeroed = ReadDocumentRecord(DocumentFile, EntryBuffer);
       ++n;
+      if (zeroed) ZeroedAmountEntries.push_back(n);
       if (n >= grid.RowCount()) grid.SetRowCount(std::max(2 * grid.RowCount(), n + 1));
       balance = (EntryBuffer.Income - EntryBuffer.Expense) + balance;
       std::string* cells = grid.RowCells(batch, n);

@@ -12,6 +12,7 @@
 // The operations touch no window but the grid, so tests and benchmarks drive them on
 // a bare platform::TStringGrid.
 #include <string>
+#include <vector>
 
 #include "account/History.h"
 #include "documents/DocumentFormat.h"
@@ -43,8 +44,10 @@ class TAccountDocument {
   std::string DocumentPath;
   int EntryCount = 0;
   bool Modified = false;
+  // The entries whose stored amount was no number, taken as 0 by the last load.
+  std::vector<int> ZeroedAmountEntries;
 
-  // Fills the grid from DocumentPath. A document that cannot be opened leaves grid,
+  // Fills the grid from DocumentPath (see ZeroedAmountEntries). A document that cannot be opened leaves grid,
   // EntryCount and header as they were. A read error part-way (a record cut off at
   // the end) keeps the complete entries read before it, with EntryCount equal to the
   // rows shown, and is thrown afterwards as platform::EInOutError.

@@ -558,6 +558,7 @@ void TfQEV::LoadDocument() {
     // The entries before the damage are shown; the error is reported once.
     platform::ReportCurrentException();
   }
+  if (!ZeroedAmountEntries.empty()) platform::ShowExceptionReport(ZeroedAmountsText(ZeroedAmountEntries).c_str());
 }
 
 void TfQEV::SaveDocument(const std::string& path) {
@@ -662,7 +663,9 @@ void TfQEV::ShowModified() {
 void TfQEV::Undo() {
   const std::string from = UndoFileName();
   THistoryRecord record;
-  if (!ReadNewestHistoryRecord(from, record)) return;
+  bool zeroed = false;
+  if (!ReadNewestHistoryRecord(from, record, &zeroed)) return;
+  if (zeroed) platform::ShowExceptionReport(ZeroedAmountsText({record.Row}).c_str());
   const bool applied = ApplyHistory(*dTab, record, false);
   // Taken off before the other file is written: should that fail, the change is
   // never applied twice.
@@ -677,7 +680,9 @@ void TfQEV::Undo() {
 void TfQEV::Redo() {
   const std::string from = RedoFileName();
   THistoryRecord record;
-  if (!ReadNewestHistoryRecord(from, record)) return;
+  bool zeroed = false;
+  if (!ReadNewestHistoryRecord(from, record, &zeroed)) return;
+  if (zeroed) platform::ShowExceptionReport(ZeroedAmountsText({record.Row}).c_str());
   const bool applied = ApplyHistory(*dTab, record, true);
   DropNewestHistoryRecord(from);
   if (applied) PushUndo(record);

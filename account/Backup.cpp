@@ -1,12 +1,15 @@
 #include "account/Backup.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
+#include "documents/DocumentFormat.h"
 #include "platform/Codepage.h"
 #include "platform/RecordFile.h"
 
@@ -145,14 +148,30 @@ void GzipFile(const std::string& source, const std::string& destination, const s
     do {
       d.z.next_out = output.data();
       d.z.avail_out = uInt(output.size());
-      deflate(&d.z, flush);
+      if (deflate(&d.z, flush) == Z_STREAM_ERROR) throw EGzipError("Can't write: ", destination);
       out.Write(output.data(), output.size() - d.z.avail_out);
     } while (d.z.avail_out == 0);
   } while (flush != Z_FINISH);
   out.Commit();
 }
 
-void GunzipFile(const std::string& source, const std::string& destination, const TGzipProgress& progress) {
+namespace {
+
+// True when the decompressed data, of which head holds the first bytes, is a
+// document: a header that opens, and whole records of its size after it.
+bool IsDocumentData(const std::vector<unsigned char>& head, std::int64_t size) {
+  if (size < std::int64_t(DocumentHeaderSize) || head.size() < DocumentHeaderSize) return false;
+  TDocumentHeader header;
+  std::memcpy(&header, head.data(), DocumentHeaderSize);
+  const std::size_t recordSize = RecordSizeOf(header.RecordSizeKind);
+  return header.HasKnownMagic() && recordSize != 0 &&
+         (size - std::int64_t(DocumentHeaderSize)) % std::int64_t(recordSize) == 0;
+}
+
+// Decompresses source into destination; with mustBeDocument the data must also be
+// a document before it takes the destination's name.
+void Gunzip(const std::string& source, const std::string& destination, const TGzipProgress& progress,
+            bool mustBeDocument) {
   SourceFile in(source);
   Destination out(destination, "Can't create: ");
 
@@ -166,6 +185,8 @@ void GunzipFile(const std::string& source, const std::string& destination, const
   std::vector<unsigned char> input(ChunkSize), output(ChunkSize);
   bool memberDone = false;  // the last member ended, its CRC-32 and length matching
   bool outputFull = false;  // the last call filled the output: more may be pending
+  std::vector<unsigned char> head;  // the first bytes of the data
+  std::int64_t total = 0;
   for (;;) {
     if (inf.z.avail_in == 0 && !outputFull) {
       const std::size_t n = in.Read(input.data(), input.size());
@@ -185,7 +206,11 @@ void GunzipFile(const std::string& source, const std::string& destination, const
     const int rc = inflate(&inf.z, Z_NO_FLUSH);
     if (rc == Z_DATA_ERROR && first.done != 1) throw EGzipError("Not a gzip file: ", source);
     if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) throw EGzipError("Damaged backup file: ", source);
-    out.Write(output.data(), output.size() - inf.z.avail_out);
+    const std::size_t produced = output.size() - inf.z.avail_out;
+    out.Write(output.data(), produced);
+    if (head.size() < DocumentHeaderSize)
+      head.insert(head.end(), output.data(), output.data() + std::min(produced, DocumentHeaderSize - head.size()));
+    total += std::int64_t(produced);
     memberDone = rc == Z_STREAM_END;
     outputFull = !memberDone && inf.z.avail_out == 0;
   }
@@ -193,7 +218,18 @@ void GunzipFile(const std::string& source, const std::string& destination, const
     if (first.done != 1) throw EGzipError("Not a gzip file: ", source);
     throw EGzipError("Damaged backup file: ", source);
   }
+  if (mustBeDocument && !IsDocumentData(head, total)) throw EGzipError("Damaged backup file: ", source);
   out.Commit();
+}
+
+}  // namespace
+
+void GunzipFile(const std::string& source, const std::string& destination, const TGzipProgress& progress) {
+  Gunzip(source, destination, progress, false);
+}
+
+void GunzipDocumentFile(const std::string& source, const std::string& documentPath, const TGzipProgress& progress) {
+  Gunzip(source, documentPath, progress, true);
 }
 
 std::string BackupStoredName(const std::string& documentPath) {

@@ -43,6 +43,11 @@ void GzipFile(const std::string& source, const std::string& destination, const s
 //   "Damaged backup file: "  the source is cut short, fails its check or has foreign bytes after it
 //   "Can't close file "  the finished destination could not be put in place
 void GunzipFile(const std::string& source, const std::string& destination, const TGzipProgress& progress = {});
+// The same for a restore over a document: besides, the data must be a document the
+// program reads (a header with a known magic and record-size kind, and whole records
+// of that size after it); otherwise "Damaged backup file: " and the document stays.
+void GunzipDocumentFile(const std::string& source, const std::string& documentPath,
+                        const TGzipProgress& progress = {});
 
 // The name a backup of the document stores: its file-name part, in Windows-1250.
 std::string BackupStoredName(const std::string& documentPath);

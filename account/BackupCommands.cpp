@@ -86,11 +86,12 @@ QFileDialog* MakeRestoreOpenDialog(QWidget* parent) {
   return dialog;
 }
 
-void BackUpDocument(TBackupWindow& w) {
+TBackupOutcome BackUpDocument(TBackupWindow& w) {
   w.SaveDialog2->selectFile(platform::FileNameToQString(ProposedBackupName(w.DocumentPath)));
-  if (ShowInBackupFolder(w.SaveDialog2) != QDialog::Accepted) return;
+  if (ShowInBackupFolder(w.SaveDialog2) != QDialog::Accepted) return TBackupOutcome::Cancelled;
   const std::string chosen = ChosenFile(w.SaveDialog2);
-  if (chosen.empty()) return;
+  if (chosen.empty()) return TBackupOutcome::Cancelled;
+  TBackupOutcome outcome = TBackupOutcome::Written;
   Status(FormatText(GetLangText(MessageTexts, 31), {Shown(w.DocumentPath)}));
   if (w.DocumentFile.IsOpen()) CloseDocumentFile(w.DocumentFile);
   {
@@ -99,12 +100,14 @@ void BackUpDocument(TBackupWindow& w) {
       GzipFile(w.DocumentPath, BackupDestinationName(chosen), BackupStoredName(w.DocumentPath), progress.Callback());
     } catch (const EGzipError& e) {
       ReportGzipError(e);
+      outcome = TBackupOutcome::Failed;
     }
   }
   TDocumentHeader header;
   if (OpenDocumentFile(w.DocumentFile, w.DocumentPath, header)) w.DocumentHeader = header;
   if (w.DocumentFile.IsOpen()) CloseDocumentFile(w.DocumentFile);
   Status(GetLangText(MessageTexts, 2));
+  return outcome;
 }
 
 void RestoreDocumentFromBackup(TBackupWindow& w) {
@@ -114,13 +117,14 @@ void RestoreDocumentFromBackup(TBackupWindow& w) {
   const TMsgButton answer =
       ShowMessageBox(FormatText(GetLangText(MessageTexts, 32), {"\r"}), mkQuestion, {mbYes, mbNo, mbCancel});
   if (answer == mbCancel) return;
-  if (answer == mbYes) BackUpDocument(w);
+  // The user asked for a copy of the document as it is: without it, nothing is replaced.
+  if (answer == mbYes && BackUpDocument(w) == TBackupOutcome::Failed) return;
   Status(FormatText(GetLangText(MessageTexts, 33), {Shown(chosen)}));
   if (w.DocumentFile.IsOpen()) CloseDocumentFile(w.DocumentFile);
   {
     Progress progress;
     try {
-      GunzipFile(RestoreSourceName(chosen), w.DocumentPath, progress.Callback());
+      GunzipDocumentFile(RestoreSourceName(chosen), w.DocumentPath, progress.Callback());
     } catch (const EGzipError& e) {
       ReportGzipError(e);
     }

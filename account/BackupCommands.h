@@ -26,10 +26,15 @@ struct TBackupWindow {
 QFileDialog* MakeBackupSaveDialog(QWidget* parent);
 QFileDialog* MakeRestoreOpenDialog(QWidget* parent);
 
+enum class TBackupOutcome { Cancelled, Written, Failed };
+
 // Back up: the document file as last saved, compressed into the chosen .zal file.
-void BackUpDocument(TBackupWindow& window);
+// A failure has been reported when Failed is answered.
+TBackupOutcome BackUpDocument(TBackupWindow& window);
 // Restore from backup: after the question (Yes backs the document up first, No goes
 // on, Cancel stops), the chosen backup replaces the document file and the grid is
-// loaded from it. A backup that cannot be restored leaves the document as it was.
+// loaded from it. When the backup asked for first cannot be written, the restore
+// stops there; a backup whose data is no document, or that cannot be restored,
+// leaves the document as it was.
 // Neither command changes the window's unsaved state or its history.
 void RestoreDocumentFromBackup(TBackupWindow& window);

@@ -60,7 +60,7 @@ void AppendHistoryRecord(const std::string& fileName, const THistoryRecord& reco
                                 "The file \"" + fileName + "\" could not be written.");
 }
 
-bool ReadNewestHistoryRecord(const std::string& fileName, THistoryRecord& record) {
+bool ReadNewestHistoryRecord(const std::string& fileName, THistoryRecord& record, bool* amountZeroed) {
   platform::RecordFile file;
   if (!OpenHistory(file, fileName)) return false;
   const std::int64_t n = WholeRecords(file);
@@ -71,6 +71,9 @@ bool ReadNewestHistoryRecord(const std::string& fileName, THistoryRecord& record
   file.Seek((n - 1) * std::int64_t(HistoryRecordSize));
   file.Read(&record, HistoryRecordSize);
   file.Close();
+  const bool income = ZeroNonFiniteAmount(record.Entry.Income);
+  const bool zeroed = ZeroNonFiniteAmount(record.Entry.Expense) || income;
+  if (amountZeroed) *amountZeroed = zeroed;
   return true;
 }
 

@@ -33,8 +33,10 @@ int HistoryRecordCount(const std::string& fileName);
 // Appends the record, creating the file when it cannot be opened. Throws
 // platform::EInOutError when the file can be neither opened nor created or written.
 void AppendHistoryRecord(const std::string& fileName, const THistoryRecord& record);
-// Reads the newest record; false when the file cannot be opened or holds none.
-bool ReadNewestHistoryRecord(const std::string& fileName, THistoryRecord& record);
+// Reads the newest record; false when the file cannot be opened or holds none. An
+// amount of the entry that is no finite number is taken as 0, and *amountZeroed
+// (when given) tells whether that happened.
+bool ReadNewestHistoryRecord(const std::string& fileName, THistoryRecord& record, bool* amountZeroed = nullptr);
 // Cuts the newest record off the file; nothing when it holds none.
 void DropNewestHistoryRecord(const std::string& fileName);
 // Deletes the file; a file that does not exist is no error. False when it stays.

@@ -91,12 +91,12 @@ void SeekDocumentRecord(platform::RecordFile& file, int n) {
   }
 }
 
-void ReadDocumentRecord(platform::RecordFile& file, TEntryRecord& entry) {
+bool ReadDocumentRecord(platform::RecordFile& file, TEntryRecord& entry) {
   const std::size_t r = CurrentRecordSize();
-  if (r == 0) return;
+  if (r == 0) return false;
   std::uint8_t buffer[256];
   file.Read(buffer, r);
-  DecodeEntry(CurrentDocumentHeader, buffer, entry);
+  return DecodeEntry(CurrentDocumentHeader, buffer, entry);
 }
 
 void WriteDocumentRecord(platform::RecordFile& file, const TEntryRecord& entry) {

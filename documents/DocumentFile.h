@@ -33,7 +33,8 @@ int DocumentRecordIndex(platform::RecordFile& file);
 // Moves to record n by reading records (rewinding through the header to go back);
 // n at or beyond the count does nothing.
 void SeekDocumentRecord(platform::RecordFile& file, int n);
-void ReadDocumentRecord(platform::RecordFile& file, TEntryRecord& entry);
+// True when an amount of the record was no finite number and is taken as 0.
+bool ReadDocumentRecord(platform::RecordFile& file, TEntryRecord& entry);
 void WriteDocumentRecord(platform::RecordFile& file, const TEntryRecord& entry);
 // Starts the new content of the assigned file with the header (magic set to "FK3"
 // in the caller's header, which keeps the plain password). A header whose

@@ -118,13 +118,15 @@ void EncodeAs(const KeyStream& keys, const TEntryRecord& entry, std::uint8_t* ou
 }
 
 template <typename Record>
-void DecodeAs(const KeyStream& keys, const std::uint8_t* in, TEntryRecord& entry) {
+bool DecodeAs(const KeyStream& keys, const std::uint8_t* in, TEntryRecord& entry) {
   DecodeField<decltype(Record::Date)::Capacity>(keys, in + offsetof(Record, Date), entry.Date);
   DecodeField<decltype(Record::ItemName)::Capacity>(keys, in + offsetof(Record, ItemName), entry.ItemName);
   DecodeField<decltype(Record::ShortcutCode)::Capacity>(keys, in + offsetof(Record, ShortcutCode), entry.ShortcutCode);
   DecodeField<decltype(Record::Note)::Capacity>(keys, in + offsetof(Record, Note), entry.Note);
   std::memcpy(&entry.Income, in + offsetof(Record, Income), 8);
   std::memcpy(&entry.Expense, in + offsetof(Record, Expense), 8);
+  const bool income = ZeroNonFiniteAmount(entry.Income);
+  return ZeroNonFiniteAmount(entry.Expense) || income;
 }
 
 }  // namespace
@@ -161,12 +163,12 @@ void EncodeEntry(const TDocumentHeader& source, const TEntryRecord& entry, std::
   }
 }
 
-void DecodeEntry(const TDocumentHeader& source, const std::uint8_t* in, TEntryRecord& entry) {
+bool DecodeEntry(const TDocumentHeader& source, const std::uint8_t* in, TEntryRecord& entry) {
   const KeyStream& keys = StreamOf(source);
   switch (source.RecordSizeKind) {
-    case 0: DecodeAs<TSmartBaseRecord>(keys, in, entry); break;
-    case 1: DecodeAs<TNormalBaseRecord>(keys, in, entry); break;
-    case 2: DecodeAs<TBigBaseRecord>(keys, in, entry); break;
-    default: break;
+    case 0: return DecodeAs<TSmartBaseRecord>(keys, in, entry);
+    case 1: return DecodeAs<TNormalBaseRecord>(keys, in, entry);
+    case 2: return DecodeAs<TBigBaseRecord>(keys, in, entry);
+    default: return false;
   }
 }

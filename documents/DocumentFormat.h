@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -198,8 +199,17 @@ void UnscrambleWith(const TDocumentHeader& source, char* chars, std::size_t n);
 // The owner key of a user name (0 for the empty name).
 std::int32_t StringKey(const std::string& text);
 
+// An amount read from a file: a value that is not a finite number (NaN or an
+// infinity, only in damaged or foreign files) is taken as 0. True when it was.
+inline bool ZeroNonFiniteAmount(double& amount) {
+  if (std::isfinite(amount)) return false;
+  amount = 0;
+  return true;
+}
+
 // An entry to the record bytes of the selector source's kind (strings scrambled and
 // cut to the field capacities, amounts copied, padding zero) and back. `out` and `in`
 // hold RecordSizeOf(source.RecordSizeKind) bytes; a kind without layout does nothing.
+// Decoding takes an amount that is no finite number as 0 and then answers true.
 void EncodeEntry(const TDocumentHeader& source, const TEntryRecord& entry, std::uint8_t* out);
-void DecodeEntry(const TDocumentHeader& source, const std::uint8_t* in, TEntryRecord& entry);
+bool DecodeEntry(const TDocumentHeader& source, const std::uint8_t* in, TEntryRecord& entry);

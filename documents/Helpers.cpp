@@ -30,6 +30,18 @@ std::string Cut(std::string s) {
   throw EConvertError(message);
 }
 
+}  // namespace
+
+std::string ZeroedAmountsText(const std::vector<int>& numbers, bool summaryRows) {
+  const bool one = numbers.size() == 1;
+  std::string text = summaryRows ? (one ? "Row" : "Rows") : (one ? "Entry" : "Entries");
+  for (std::size_t i = 0; i < numbers.size() && i < 10; ++i) text += (i == 0 ? " " : ", ") + std::to_string(numbers[i]);
+  if (numbers.size() > 10) text += ", ...";
+  return text + ": an amount that is not a number was read as 0.";
+}
+
+namespace {
+
 bool IsDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }

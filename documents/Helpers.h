@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 // A text that is not an amount.
 class EConvertError : public std::exception {
@@ -22,6 +23,11 @@ inline constexpr int UserTextCycle = 7;
 std::string AmountToText(double amount);
 // The inverse; throws EConvertError for a text that is not an amount.
 double TextToAmount(const std::string& text);
+// The report after reading a file whose amounts at these entries (or summary rows),
+// 1-based and in reading order, were no numbers and are now 0: "Entry 7: an amount
+// that is not a number was read as 0." or "Entries 7, 9: ...". The first ten
+// numbers are listed, then "...".
+std::string ZeroedAmountsText(const std::vector<int>& numbers, bool summaryRows = false);
 std::string ScrambleUserText(const std::string& text);
 std::string UnscrambleUserText(const std::string& text);
 // The file exists and opens for reading and writing.

@@ -111,9 +111,11 @@ void SkipSummaryHeader(platform::RecordFile& file) {
   file.Read(&skipped, SummaryHeaderSize);
 }
 
-void ReadSummaryRecord(platform::RecordFile& file, TSummaryFileRecord& record) {
+bool ReadSummaryRecord(platform::RecordFile& file, TSummaryFileRecord& record) {
   file.Read(&record, SummaryRecordSize);
   TransformRowText(record.RowText, false);
+  const bool income = ZeroNonFiniteAmount(record.Income);
+  return ZeroNonFiniteAmount(record.Expense) || income;
 }
 
 void WriteSummaryHeader(platform::RecordFile& file, const TSummaryHeader& header) {

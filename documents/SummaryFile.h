@@ -68,7 +68,8 @@ bool OpenSummaryFile(platform::RecordFile& file, const std::string& name, TSumma
 // Rewinds and reads past the header.
 void SkipSummaryHeader(platform::RecordFile& file);
 // Reads one row; RowText comes back plain.
-void ReadSummaryRecord(platform::RecordFile& file, TSummaryFileRecord& record);
+// An amount that is no finite number is taken as 0; the answer is then true.
+bool ReadSummaryRecord(platform::RecordFile& file, TSummaryFileRecord& record);
 // Starts the new content of the assigned file with the header (the old file stays
 // until CloseSummaryFile puts the new one in place).
 void WriteSummaryHeader(platform::RecordFile& file, const TSummaryHeader& header);

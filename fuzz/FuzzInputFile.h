@@ -28,3 +28,14 @@ inline void WriteFuzzBytes(const std::string& path, const std::uint8_t* data, st
 }
 
 inline void WriteFuzzInput(const std::uint8_t* data, std::size_t size) { WriteFuzzBytes(FuzzInputPath(), data, size); }
+
+// The whole content of the named file; empty when it cannot be read.
+inline std::string ReadFuzzFile(const std::string& path) {
+  std::string bytes;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  return bytes;
+}

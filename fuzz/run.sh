@@ -10,7 +10,9 @@ build="${FUZZ_BUILD:-$root/build-fuzz}"
 out="$here/out"
 
 command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing (apt-get install clang)" >&2; exit 1; }
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "${FUZZ_JOBS:-4}"
 
 # Seeds: a small valid file of each kind.
@@ -35,6 +37,22 @@ seed plugin_list two-records "\x11/nonexistent/a.so$(z 238)\x01\x00\x0brel/../b.
 # User settings: one whole 394-byte record, and a short file that gets the defaults.
 seed user_settings record "$(ones 11)\x04/bak$(z 146)$(ones 6)\x0c Last mounth$(z 38)\x04ZOST$(z 1)\x00\x01\x0c\xea\x07$(ones 10)\x08/plugins$(z 142)\x00\x01\x00"
 seed user_settings short "\x01\x00\x01\x01\x01"
+# Users file: two 43-byte records (name, password, has-password) and a partial one.
+seed users two-records "\x04ABCD$(z 21)\x03xyz$(z 12)\x01\x02ab$(z 23)$(z 16)\x00\x02cd"
+# Shortcut files: 43-byte records (meaning, code, link); a linked and an informative one.
+seed shortcuts three "\x04Food$(z 26)\x04FOOD$(z 1)$(z 6)\x04Fuel$(z 26)\x04FUEL$(z 1)\x04FOOD$(z 1)\x04Save$(z 26)\x04SAVE$(z 1)\x05!\$@#!"
+# Undo files: 1048-byte records (kind, row, the 1040-byte entry), one with a partial tail.
+seed history edited "\x02$(z 3)\x02$(z 3)\x0816.12.26$(z 247)\x04Item$(z 251)$(z 256)$(z 256)\x00\x00\x00\x00\x00\x00\x24\x40$(z 8)"
+seed history partial "\x01$(z 1047)\x00\x01"
+seed last_sum two "/home/jana/Jan2024.qv3\r\n/home/jana/Feb 2024.qv3\nrelative.qv3\r"
+seed tips two "[0]\r\nNADPIS=\"Tip\"\r\nTIP=\"first|second|\"\r\n[1]\nTIP=x|y\n[x]\n"
+mkdir -p "$out/tips-seed" && cp "$root/data/tips-en.ini" "$out/tips-seed/shipped.ini"
+# A document loads into the account window from the document seeds.
+mkdir -p "$out/account_document-seed" && cp "$out/document-seed/"* "$out/account_document-seed/"
+# Backups: gzip members of each document seed and of a text.
+mkdir -p "$out/restore-seed"
+for f in "$out/document-seed/"*; do gzip -n -c "$f" > "$out/restore-seed/$(basename "$f").zal"; done
+printf 'just some text\n' | gzip -n -c > "$out/restore-seed/text.zal"
 
 # The toolkit's own libraries keep caches to the end of the process; the same
 # suppressions as the test runs keep them out of the leak reports.
@@ -42,7 +60,8 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_su
 export QT_QPA_PLATFORM=offscreen
 
 status=0
-for target in document_fuzz summary_fuzz language_fuzz old_import_fuzz plugin_list_fuzz user_settings_fuzz; do
+for target in document_fuzz summary_fuzz language_fuzz old_import_fuzz plugin_list_fuzz user_settings_fuzz \
+    users_fuzz shortcuts_fuzz history_fuzz last_sum_fuzz restore_fuzz tips_fuzz account_document_fuzz; do
   kind="${target%_fuzz}"
   corpus="$out/$kind-corpus"
   mkdir -p "$corpus" "$out/$kind-artifacts"

@@ -18,6 +18,7 @@ namespace {
 int writeFailureCountdown = 0;
 bool failNextCommit = false;
 bool failNextFolderSync = false;
+bool namedTemporaryFilesOnly = false;
 
 int CodeOfErrno(int e) {
   switch (e) {
@@ -69,11 +70,6 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string BaseOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The permission bits a file created now would get (0666 less the umask).
 unsigned DefaultMode() {
   const mode_t mask = umask(0);
@@ -119,16 +115,20 @@ ssize_t ReadAllAt(int fd, char* p, std::size_t n, std::int64_t at) {
 // process can link from; without /proc the named temporary file is used instead.
 bool CanLinkUnnamedFiles() {
   static const bool can = ::access("/proc/self/fd", X_OK) == 0;
-  return can;
+  return can && !namedTemporaryFilesOnly;
 }
 
 std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// The hidden temporary files beside a target start with this. Their names never
+// contain the target's own name: a target whose name is as long as the file system
+// allows must still be replaceable.
+constexpr char TemporaryPrefix[] = "/.rewrite-";
+
 // A name for the temporary file beside the target that no other save uses at once.
 std::string TemporaryName(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  return FolderOf(target) + "/." + BaseOf(target) + "." + std::to_string(::getpid()) + "-" +
-         std::to_string(counter++);
+  return FolderOf(target) + TemporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
 }  // namespace
@@ -139,6 +139,7 @@ EInOutError::EInOutError(int code, const std::string& message)
 void FailNthRecordFileWriteForTests(int n) { writeFailureCountdown = n > 0 ? n : 0; }
 void FailNextRecordFileCommitForTests(bool fail) { failNextCommit = fail; }
 void FailNextRecordFileFolderSyncForTests(bool fail) { failNextFolderSync = fail; }
+void UseNamedTemporaryFilesForTests(bool named) { namedTemporaryFilesOnly = named; }
 
 std::string IoErrorText(int code) { return TextOfCode(code); }
 
@@ -265,7 +266,7 @@ void RecordFile::Rewrite() {
   tempName_.clear();
   if (fd < 0) {
     // No unnamed files on this file system: a hidden file beside the target.
-    std::string pattern = folder + "/." + BaseOf(targetName_) + ".XXXXXX";
+    std::string pattern = folder + TemporaryPrefix + "XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     fd = mkostemp(buf.data(), O_CLOEXEC);

@@ -183,5 +183,8 @@ void FailNthRecordFileWriteForTests(int n);
 void FailNextRecordFileCommitForTests(bool fail);
 // The flush of the folder after the next rename of a rewrite fails.
 void FailNextRecordFileFolderSyncForTests(bool fail);
+// Rewrites make a named hidden temporary file, as on a file system without unnamed
+// files (false returns to the usual choice).
+void UseNamedTemporaryFilesForTests(bool named);
 
 }  // namespace platform

@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
@@ -216,15 +218,9 @@ void Tskratky::SpeedButton5Click() {
 }
 
 void Tskratky::SwapRecords(int a, int b) {
-  TShortcutRecord first, second;
-  ShortcutFile.Seek(std::int64_t(a) * std::int64_t(ShortcutRecordSize));
-  ShortcutFile.Read(&first, ShortcutRecordSize);
-  ShortcutFile.Seek(std::int64_t(b) * std::int64_t(ShortcutRecordSize));
-  ShortcutFile.Read(&second, ShortcutRecordSize);
-  ShortcutFile.Seek(std::int64_t(a) * std::int64_t(ShortcutRecordSize));
-  ShortcutFile.Write(&second, ShortcutRecordSize);
-  ShortcutFile.Seek(std::int64_t(b) * std::int64_t(ShortcutRecordSize));
-  ShortcutFile.Write(&first, ShortcutRecordSize);
+  std::vector<TShortcutRecord> records = StoredShortcutRecords();
+  std::swap(records.at(std::size_t(a)), records.at(std::size_t(b)));
+  ReplaceShortcutRecords(records);
 }
 
 void Tskratky::SpeedButton2Click() {
@@ -251,15 +247,9 @@ void Tskratky::SpeedButton4Click() {
   if (row - 1 >= count_) return;
   const std::string question = "Vymaza\x9d skratku " + skrTab->Cells(0, row) + "?";
   if (ShowMessageBox(question, mkQuestion, {mbYes, mbNo}) != mbYes) return;
-  TShortcutRecord record;
-  for (int j = row - 1; j <= count_ - 2; ++j) {
-    ShortcutFile.Seek(std::int64_t(j + 1) * std::int64_t(ShortcutRecordSize));
-    ShortcutFile.Read(&record, ShortcutRecordSize);
-    ShortcutFile.Seek(std::int64_t(j) * std::int64_t(ShortcutRecordSize));
-    ShortcutFile.Write(&record, ShortcutRecordSize);
-  }
-  ShortcutFile.Seek(std::int64_t(count_ - 1) * std::int64_t(ShortcutRecordSize));
-  ShortcutFile.Truncate();
+  std::vector<TShortcutRecord> records = StoredShortcutRecords();
+  records.erase(records.begin() + (row - 1));
+  ReplaceShortcutRecords(records);
   FillGrid();
 }
 

@@ -62,7 +62,9 @@ bool CopyDefaultShortcutFile(const std::string& source, const std::string& targe
   const Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat st {};
   if (in.fd < 0 || fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::string temp = target + ".XXXXXX";
+  // The temporary name does not grow with the target's.
+  const std::size_t slash = target.rfind('/');
+  std::string temp = (slash == std::string::npos ? std::string(".") : target.substr(0, slash)) + "/.copy-XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
   Fd out(::mkostemp(name.data(), O_CLOEXEC));
@@ -146,6 +148,30 @@ void WriteShortcutRecord(int n) {
   EncodeShortcutRecord(ShortcutBuffer);
   ShortcutFile.Seek(std::int64_t(n) * std::int64_t(ShortcutRecordSize));
   ShortcutFile.Write(&ShortcutBuffer, ShortcutRecordSize);
+}
+
+std::vector<TShortcutRecord> StoredShortcutRecords() {
+  std::vector<TShortcutRecord> records(static_cast<std::size_t>(ShortcutRecordCount()));
+  ShortcutFile.Seek(0);
+  if (!records.empty()) ShortcutFile.Read(records.data(), records.size() * ShortcutRecordSize);
+  return records;
+}
+
+bool ReplaceShortcutRecords(const std::vector<TShortcutRecord>& records) {
+  bool committed = false;
+  try {
+    ShortcutFile.Rewrite();
+    if (!records.empty()) ShortcutFile.Write(records.data(), records.size() * ShortcutRecordSize);
+    committed = ShortcutFile.Close();
+    if (!committed)
+      throw platform::EInOutError(ShortcutFile.LastError(),
+                                  platform::IoErrorText(ShortcutFile.LastError()) + " (" + ShortcutFile.Name() + ")");
+  } catch (const platform::EInOutError&) {
+    ShortcutFile.Discard();
+    platform::ReportCurrentException();
+  }
+  ShortcutFile.TryReset(platform::OpenMode::ReadWrite);
+  return committed;
 }
 
 void EncodeShortcutRecord(TShortcutRecord& record) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "documents/DocumentFormat.h"
 #include "platform/RecordFile.h"
@@ -70,6 +71,15 @@ void ReadShortcutRecord(int n);
 // ShortcutBuffer encoded and written as record n (n = count appends); the buffer
 // then holds the encoded record.
 void WriteShortcutRecord(int n);
+
+// Every record of the open ShortcutFile as stored (encoded).
+std::vector<TShortcutRecord> StoredShortcutRecords();
+// Replaces the whole shortcut file by these stored (encoded) records: the new
+// content is written beside the file and renamed over it, so the file holds either
+// its old or its new records, never a mixture. ShortcutFile is open again for
+// reading and writing afterwards. A failure is reported in the default error
+// report, the file keeping its old records; the answer is then false.
+bool ReplaceShortcutRecords(const std::vector<TShortcutRecord>& records);
 
 void EncodeShortcutRecord(TShortcutRecord& record);
 void DecodeShortcutRecord(TShortcutRecord& record);

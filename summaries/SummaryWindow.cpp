@@ -306,13 +306,14 @@ void TfSum::LoadDocument() {
   }
   double entries = 0, income = 0, expense = 0;
   int n = 0;
+  std::vector<int> zeroedRows;  // rows whose stored amount was no number
   try {
     SkipSummaryHeader(SummaryFile);
     platform::TStringGrid::Update batch(*dTab);
     while (!SummaryFile.Eof()) {
       ++n;
       TSummaryFileRecord record;
-      ReadSummaryRecord(SummaryFile, record);
+      if (ReadSummaryRecord(SummaryFile, record)) zeroedRows.push_back(n);
       entries += record.EntryCount;
       income += record.Income;
       expense += record.Expense;
@@ -335,6 +336,7 @@ void TfSum::LoadDocument() {
   dTab->SetRowCount(std::max(n + 1, 2));
   SetTotals(income, expense, entries);
   Modified = false;
+  if (!zeroedRows.empty()) platform::ShowExceptionReport(ZeroedAmountsText(zeroedRows, true).c_str());
 }
 
 void TfSum::SaveDocument() {

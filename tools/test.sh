@@ -14,3 +14,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 300
+# Every fuzz target is built with clang and run for a few seconds from its seeds, so
+# that none of them falls behind the readers it drives.
+FUZZ_JOBS="$jobs" bash fuzz/run.sh 3

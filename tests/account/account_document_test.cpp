@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -255,3 +256,35 @@ TEST_F(DocumentModelTest, LanguageSwitchRecaptionsHeaderAndMenusNotEntries) {
 }
 
 }  // namespace
+
+// Amounts that are no numbers (damaged or foreign files) are read as 0 and reported
+// once with the entries' numbers; the document then saves, with 0 in their place.
+TEST_F(DocumentModelTest, AmountsThatAreNoNumbersReadAsZeroAndTheDocumentSaves) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  auto a = [](const char* text) { return platform::QStringToAnsi(QString::fromUtf8(text)); };
+  const std::vector<PlainEntry> damaged = {{"01.05.26", a("Plat ŠŤÚ"), "PLAT", a("máj"), 1000, 0},
+                                           {"02.05.26", a("Chlieb čerstvý"), "JED", "", nan, 2.5},
+                                           {"03.05.26", a("Benzín ťažký"), "AUTO", a("ľ"), 0, -inf},
+                                           {"04.05.26", a("Káva"), "JED", "", inf, nan}};
+  std::vector<PlainEntry> mended = damaged;
+  mended[1].Income = 0;
+  mended[2].Expense = 0;
+  mended[3].Income = mended[3].Expense = 0;
+  for (const std::uint8_t kind : {0, 1, 2}) {
+    SCOPED_TRACE(int(kind));
+    const std::string path = Write("Máj " + std::to_string(kind) + ".qv3", DocumentBytes(damaged, kind));
+    ModalResponder responder;
+    responder.expect("ErrorBox").click("OK");
+    TfQEV* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(responder.shown().size(), 1u);
+    EXPECT_EQ(responder.last().label("qt_msgbox_label"),
+              "Entries 2, 3, 4: an amount that is not a number was read as 0.");
+    EXPECT_EQ(w->dTab->Cells(ColIncome, 2), "0");
+    EXPECT_EQ(w->dTab->Cells(ColBalance, 4), "997.50");
+    w->Modified = true;
+    ASSERT_NO_THROW(w->SaveDocument(w->DocumentPath));
+    EXPECT_EQ(ReadFileBytes(path), DocumentBytes(mended, kind));
+  }
+}

@@ -3,13 +3,16 @@
 #include <QFile>
 #include <QMenu>
 #include <QToolButton>
+#include <cmath>
 #include <cstring>
 
 #include "account/History.h"
 #include "documents/Helpers.h"
+#include "platform/Codepage.h"
 #include "tests/account/AccountFixture.h"
 
 using namespace accounttest;
+using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;
 
 namespace {
@@ -259,3 +262,28 @@ TEST_F(HistoryTest, RecordsLieOnDiskAsTheirLayoutSays) {
 }
 
 }  // namespace
+
+// An undo record whose amount is no number undoes with 0 in its place, reported
+// with the entry's number, and the document still saves.
+TEST_F(HistoryTest, AnUndoRecordWithAnAmountThatIsNoNumberUndoesWithZero) {
+  const std::string path = Write("Jún.qv3", DocumentBytes(ThreeEntries()));
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  THistoryRecord record;
+  record.Kind = HistoryEdited;
+  record.Row = 2;
+  const std::string item = platform::QStringToAnsi(QString::fromUtf8("Chlieb ďžň ÁÄČ"));
+  record.Entry = testsupport::ToEntryRecord({"02.05.2024", item, "JED", "", std::nan(""), 2.5});
+  AppendHistoryRecord(w->UndoFileName(), record);
+  ModalResponder responder;
+  responder.expect("ErrorBox").click("OK");
+  w->Undo();
+  ASSERT_EQ(responder.shown().size(), 1u);
+  EXPECT_EQ(responder.last().label("qt_msgbox_label"), "Entry 2: an amount that is not a number was read as 0.");
+  EXPECT_EQ(w->dTab->Cells(ColIncome, 2), "0");
+  EXPECT_EQ(w->dTab->Cells(ColItem, 2), item);
+  ASSERT_NO_THROW(w->SaveDocument(path));
+  std::vector<PlainEntry> expected = ThreeEntries();
+  expected[1].ItemName = item;
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(expected));
+}

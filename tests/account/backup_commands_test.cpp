@@ -1,6 +1,8 @@
 // Back up and Restore from backup as the account window runs them: the file
 // dialogs, the three answers before a restore, and a broken backup.
 #include <QFileDialog>
+#include <QFileInfo>
+#include <functional>
 #include <memory>
 
 #include "account/Backup.h"
@@ -97,4 +99,85 @@ TEST_F(BackupCommandsTest, ABrokenBackupIsReportedAndTheDocumentStays) {
   EXPECT_EQ(responder.shown()[2].label("Label1").trimmed(), Q("Not a gzip file: " + UserFile("text.zal")));
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(Form1->StatusText(0), "Ready");
+}
+
+// Yes before a restore asks for a copy of the document as it is; when that copy
+// cannot be written, whatever the reason, nothing is replaced.
+TEST_F(BackupCommandsTest, ARestoreStopsWhenTheBackupAskedForFirstFails) {
+  const struct {
+    const char* what;
+    std::string destination;
+    std::function<void()> fault;
+    std::string message;
+  } cases[] = {
+      {"missing folder", UserFile("gone/before.zal"), [] {}, "Can't open: " + UserFile("gone/before.zal")},
+      {"write fails", UserFile("before.zal"), [] { platform::FailNthRecordFileWriteForTests(1); },
+       "Can't write: " + UserFile("before.zal")},
+      {"commit fails", UserFile("before.zal"), [] { platform::FailNextRecordFileCommitForTests(true); },
+       "Can't close file " + UserFile("before.zal")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loads = 0;
+    ModalResponder responder;
+    responder.expect("OpenDialog1").chooseFile(Q(UserFile("older.zal")));
+    responder.expect("msgForm").click("Button1");
+    responder.expect("SaveDialog2").run([&](QDialog&) { c.fault(); }).chooseFile(Q(c.destination));
+    responder.expect("msgForm").click("Button4");
+    auto w = Window();
+    RestoreDocumentFromBackup(w);
+    platform::FailNthRecordFileWriteForTests(0);
+    platform::FailNextRecordFileCommitForTests(false);
+    ASSERT_EQ(responder.shown().size(), 4u);
+    EXPECT_EQ(responder.shown()[3].label("Label1").trimmed(), Q(c.message));
+    EXPECT_EQ(ReadFileBytes(path), newer);
+    EXPECT_EQ(loads, 0);
+    EXPECT_FALSE(QFileInfo::exists(Q(UserFile("before.zal"))));
+  }
+}
+
+// Only a document is restored: a gzip file of anything else, or of a document cut
+// inside a record, leaves the document byte for byte. Documents of each record
+// size, an empty one among them, are restored.
+TEST_F(BackupCommandsTest, OnlyABackupHoldingADocumentReplacesTheDocument) {
+  const testsupport::Selectors keys{3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
+  const testsupport::PlainEntry entry{"16.12.26", "Nákup ŽĽČŤ ďáäéíĺľňóôŕšťúýž", "K", "Poznámka", 12.5, 0};
+  auto document = [&](std::uint8_t kind, int records) {
+    std::string bytes = testsupport::DocumentHeaderBytes("FK3", keys, "", 0, 0, kind);
+    for (int i = 0; i < records; ++i) bytes += testsupport::DocumentRecordBytes("FK3", keys, kind, entry);
+    return bytes;
+  };
+  const std::string wrongKind = testsupport::DocumentHeaderBytes("FK3", keys, "", 0, 0, 3) + std::string(116, '\0');
+  const struct {
+    const char* what;
+    std::string content;
+    bool restored;
+  } cases[] = {
+      {"text", "a text file of thirty-six bytes ...\n", false},
+      {"empty", "", false},
+      {"short header", document(1, 0).substr(0, 31), false},
+      {"unknown magic", "XY3" + document(1, 1).substr(3), false},
+      {"no record layout", wrongKind, false},
+      {"cut record", document(2, 2).substr(0, 32 + 216 + 100), false},
+      {"empty document", document(0, 0), true},
+      {"SmartBase", document(0, 3), true},
+      {"NormalBase", document(1, 2), true},
+      {"BigBase", document(2, 2), true},
+      {"older magic", "QV3" + document(1, 1).substr(3), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(testsupport::WriteFileBytes(UserFile("content.bin"), c.content));
+    GzipFile(UserFile("content.bin"), UserFile("candidate.zal"), "content.bin");
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, newer));
+    ModalResponder responder;
+    responder.expect("OpenDialog1").chooseFile(Q(UserFile("candidate.zal")));
+    responder.expect("msgForm").click("Button2");
+    if (!c.restored) responder.expect("msgForm").click("Button4");
+    auto w = Window();
+    RestoreDocumentFromBackup(w);
+    EXPECT_EQ(ReadFileBytes(path), c.restored ? c.content : newer);
+    if (!c.restored && responder.shown().size() == 3)
+      EXPECT_EQ(responder.shown()[2].label("Label1").trimmed(), Q("Damaged backup file: " + UserFile("candidate.zal")));
+  }
 }

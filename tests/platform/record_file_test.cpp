@@ -50,6 +50,7 @@ class RecordFileTest : public ::testing::Test {
     platform::FailNthRecordFileWriteForTests(0);
     platform::FailNextRecordFileCommitForTests(false);
     platform::FailNextRecordFileFolderSyncForTests(false);
+    platform::UseNamedTemporaryFilesForTests(false);
   }
   testsupport::TempProgramFolder folder_{false};
   std::string path_ = folder_.file("f.bin");
@@ -368,4 +369,29 @@ TEST_F(RecordFileTest, RewriteThroughASymbolicLinkReplacesTheLinkedFile) {
   ASSERT_EQ(lstat(path_.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(testsupport::ReadFileBytes(real), "new");
+}
+
+// A name of the longest length the file system takes (255 bytes, Slovak letters
+// two bytes each) is rewritten both with an unnamed temporary file and with a named
+// one: the temporary name does not grow with the target's.
+TEST_F(RecordFileTest, ATargetWithTheLongestNameIsRewritten) {
+  std::string name = "Účtovníctvo ľudí ďaleko ťažké šťastie žltý kôň úľ ŕ äňô ";
+  while (name.size() < 251) name += "é";
+  name.resize(251);
+  name += ".qv3";
+  ASSERT_EQ(name.size(), 255u);
+  const std::string path = folder_.file(name);
+  ASSERT_TRUE(testsupport::WriteFileBytes(path, "old"));
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named);
+    platform::UseNamedTemporaryFilesForTests(named);
+    const std::string content = named ? "named" : "unnamed";
+    platform::RecordFile f;
+    f.Assign(path);
+    ASSERT_EQ(CodeOf([&] { f.Rewrite(); }), 0);
+    f.Write(content.data(), content.size());
+    ASSERT_TRUE(f.Close());
+    EXPECT_EQ(testsupport::ReadFileBytes(path), content);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
+  }
 }

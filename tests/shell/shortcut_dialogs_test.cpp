@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/Codepage.h"
 #include "platform/Form.h"
 #include "platform/Help.h"
+#include "platform/RecordFile.h"
 #include "platform/StringGrid.h"
 #include "shell/MainForm.h"
 #include "shell/ShortcutDialogs.h"
@@ -244,4 +246,45 @@ TEST_F(ShortcutDialogsTest, WithoutAnyShortcutFileTheErrorIsShownOnceAndNothingO
   ASSERT_EQ(responder.shown().size(), 1u);
   EXPECT_TRUE(QDir(QString::fromStdString(folder.file("anna"))).isEmpty());
   EXPECT_FALSE(ShortcutFile.IsOpen());
+}
+
+// Delete and move put a whole new file in place: a second name of the old file (a
+// hard link) still holds the old records, and a write that fails part-way leaves
+// the file as it was instead of a half-moved list.
+TEST_F(ShortcutDialogsTest, DeleteAndMoveReplaceTheWholeFile) {
+  const std::string old = Food + Tran + Fuel + Save;
+  const struct {
+    const char* what;
+    int row;
+    const char* button;
+    std::string result;
+  } cases[] = {
+      {"delete", 1, "SpeedButton4", Tran + Fuel + Save},
+      {"up", 3, "SpeedButton2", Food + Fuel + Tran + Save},
+      {"down", 2, "SpeedButton3", Food + Fuel + Tran + Save},
+  };
+  for (const auto& c : cases) {
+    for (const bool failing : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (failing ? " failing" : ""));
+      ASSERT_TRUE(WriteFileBytes(UserFile(), old));
+      const std::string second = UserFile() + ".second";
+      ::unlink(second.c_str());
+      ASSERT_EQ(::link(UserFile().c_str(), second.c_str()), 0);
+      if (std::string(c.button) == "SpeedButton4") responder.expect("msgForm").click("Button1");
+      if (failing) responder.expect("ErrorBox").click("OK");
+      ModalAnswer& list = responder.expect("skratky");
+      list.run([&](QDialog& d) {
+        Grid(d)->SetRow(c.row);
+        if (failing) platform::FailNthRecordFileWriteForTests(1);
+      });
+      list.click(c.button);
+      list.run([](QDialog&) { platform::FailNthRecordFileWriteForTests(0); });
+      list.click("Button1");
+      form->Skratky1->trigger();
+      EXPECT_EQ(ReadFileBytes(UserFile()), failing ? old : c.result);
+      EXPECT_EQ(ReadFileBytes(second), old);
+      EXPECT_EQ(QDir(QString::fromStdString(folder.file("anna"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
+      ::unlink(second.c_str());
+    }
+  }
 }

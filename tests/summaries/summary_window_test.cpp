@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -466,6 +467,23 @@ TEST_F(SummaryWindowTest, ALanguageSwitchRecaptionsTheWindow) {
   EXPECT_EQ(w->dTab->Cells(3, 0), GetLangText(CaptionTexts, 106));
   EXPECT_EQ(Text(w->lcelkom), GetLangText(CaptionTexts, 108));
   EXPECT_EQ(platform::QStringToAnsi(w->Graf1->text()), GetLangText(MenuTexts, 41));
+}
+
+// A stored amount that is no number shows as 0, reported once with its row, and
+// the totals stay numbers.
+TEST_F(SummaryWindowTest, AStoredAmountThatIsNoNumberShowsAsZero) {
+  const std::string path = UserFile("poškodený.sm3");
+  const std::string food = platform::QStringToAnsi(QString::fromUtf8("Jedlo ľšč(JED)"));
+  ASSERT_TRUE(WriteFileBytes(path, HeaderBytes("1.1.2020", 2, "", 1, 0) + RowBytes({"Plat(SAL)", 100, 0, 1}) +
+                                       RowBytes({food, std::numeric_limits<double>::quiet_NaN(), 20, 2})));
+  ModalResponder responder;
+  responder.expect("ErrorBox").click("OK");
+  TfSum* w = OpenSummaryWindow(path);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(responder.shown().size(), 1u);
+  EXPECT_EQ(responder.last().label("qt_msgbox_label"), "Row 2: an amount that is not a number was read as 0.");
+  EXPECT_EQ(GridRow(w, 2), (std::vector<std::string>{food, "0", "20", "-20", "2"}));
+  EXPECT_EQ(Text(w->lzostatok), "80");
 }
 
 // A summary whose sums run to eleven digits, in a narrow window: the amount columns

@@ -1,0 +1,78 @@
+// Loads any bytes as a document into an account window's grid, as opening a
+// document does, saves the grid and loads the saved document again: the cells read
+// back are the cells saved.
+#include <algorithm>
+#include <cstdlib>
+
+#include "account/AccountDocument.h"
+#include "documents/DocumentFile.h"
+#include "documents/Helpers.h"
+#include "fuzz/FuzzInputFile.h"
+#include "fuzz/FuzzProgramFolder.h"
+#include "platform/RecordFile.h"
+#include "platform/StringGrid.h"
+
+namespace {
+
+std::string SavedPath;
+
+// Every column but the running balance, which is computed, not stored.
+bool SameCells(const platform::TStringGrid& a, const platform::TStringGrid& b, int entries) {
+  for (int r = 1; r <= entries; ++r)
+    for (int c = 0; c < DocumentColumns; ++c)
+      if (c != ColBalance && a.Cells(c, r) != b.Cells(c, r)) return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  StartFuzzApplication();
+  AnswerEveryDialog();
+  SavedPath = FuzzInputPath() + ".saved.qv3";
+  std::atexit([] { std::remove(SavedPath.c_str()); });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  WriteFuzzInput(data, size);
+  std::remove(SavedPath.c_str());
+  {
+    // Only what opens as a document reaches the grid.
+    platform::RecordFile file;
+    TDocumentHeader header;
+    const bool opens = OpenDocumentFile(file, FuzzInputPath(), header);
+    CloseDocumentFile(file);
+    if (!opens) return 0;
+  }
+  TAccountDocument document;
+  document.DocumentPath = FuzzInputPath();
+  platform::TStringGrid grid;
+  grid.SetColCount(DocumentColumns);
+  try {
+    document.LoadDocument(grid);
+  } catch (const platform::EInOutError&) {
+    // A record cut off at the end: the entries before it are shown and saved.
+  }
+  if (document.EntryCount < 0 || grid.RowCount() != std::max(document.EntryCount + 1, 2)) std::abort();
+  try {
+    document.SaveDocument(grid, SavedPath);
+  } catch (const platform::EInOutError&) {
+    std::abort();  // the folder is ours and writable
+  } catch (const EConvertError&) {
+    std::abort();  // every amount shown is a number
+  }
+  TAccountDocument again;
+  again.DocumentPath = SavedPath;
+  platform::TStringGrid back;
+  back.SetColCount(DocumentColumns);
+  try {
+    again.LoadDocument(back);
+  } catch (const platform::EInOutError&) {
+    std::abort();  // a saved document is whole
+  }
+  if (again.EntryCount != document.EntryCount || back.RowCount() != grid.RowCount() ||
+      !SameCells(grid, back, document.EntryCount))
+    std::abort();
+  return 0;
+}

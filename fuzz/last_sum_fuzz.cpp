@@ -1,0 +1,36 @@
+// Reads any bytes as a user's LastSum.dir, as the summary chooser does, writes the
+// list back as a summary start does and reads it again.
+#include <cstdlib>
+#include <vector>
+
+#include "fuzz/FuzzInputFile.h"
+#include "fuzz/FuzzProgramFolder.h"
+#include "platform/RecordFile.h"
+#include "shell/Users.h"
+#include "summaries/SummaryChooser.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  CurrentUser = TUserRecord{};
+  CurrentUser.UserName = "fuzz";
+  if (FuzzProgramFile("fuzz", "LastSum.dir") != LastSumFileName()) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  WriteFuzzBytes(LastSumFileName(), data, size);
+  const std::vector<std::string> lines = ReadLastSum();
+  std::size_t bytes = 0;
+  for (const std::string& line : lines) {
+    if (line.find_first_of("\r\n") != std::string::npos) std::abort();
+    bytes += line.size() + 1;
+  }
+  // Every line ended at a line break or at the end of the file.
+  if (bytes > size + 1) std::abort();
+  try {
+    WriteLastSum(lines);
+  } catch (const platform::EInOutError&) {
+    std::abort();
+  }
+  if (ReadLastSum() != lines) std::abort();
+  return 0;
+}
