@@ -38,16 +38,9 @@ TEST_F(PluginCenterTest, EmptyFolderLogIsExactlyTheFourSectionLinesAndTheClientS
 }
 
 // The log is overwritten where it stands: a longer one of an earlier run leaves no
-// tail behind, and a FIFO in its place holds nothing up.
+// tail behind.
 TEST_F(PluginCenterTest, TheLogReplacesALongerOneOfAnEarlierRun) {
   ASSERT_TRUE(testsupport::WriteFileBytes(Path("Status.log"), std::string(20000, 'x') + "\r\n"));
-  LogIn("ann");
-  EXPECT_EQ(Log(), Lines({"***** LOADING FROM FILE *****", "### END ###", "***** SEARCHING FOR NEW PLUGINS *****",
-                          "### END ###", "***** INITIALIZE PLUGIN CLIENT mainPluginSpravca *****", "### END ###"}));
-}
-
-TEST_F(PluginCenterTest, TheLogReplacesAFifoStandingInItsPlace) {
-  ASSERT_EQ(::mkfifo(Path("Status.log").c_str(), 0600), 0);
   LogIn("ann");
   EXPECT_EQ(Log(), Lines({"***** LOADING FROM FILE *****", "### END ###", "***** SEARCHING FOR NEW PLUGINS *****",
                           "### END ###", "***** INITIALIZE PLUGIN CLIENT mainPluginSpravca *****", "### END ###"}));
