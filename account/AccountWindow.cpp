@@ -28,6 +28,7 @@
 #include "documents/TextFormat.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/FileDialogs.h"
 #include "platform/MenuMerge.h"
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
@@ -138,16 +139,9 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   uPrintTab->SetTableFont(TPrintFont::WindowText(QStringLiteral("MS Sans Serif"), 8));
   uPrintTab->SetPageInfoFont(TPrintFont::WindowText(QStringLiteral("MS Sans Serif"), 8));
 
-  auto fileDialog = [this](const char* name, QFileDialog::AcceptMode mode) {
-    auto* dialog = new QFileDialog(this);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog->setAcceptMode(mode);
-    return dialog;
-  };
-  SaveDialog1 = fileDialog("SaveDialog1", QFileDialog::AcceptSave);
-  SaveDialog2 = fileDialog("SaveDialog2", QFileDialog::AcceptSave);
-  OpenDialog1 = fileDialog("OpenDialog1", QFileDialog::AcceptOpen);
+  SaveDialog1.Prepare([this] { return platform::MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave); });
+  SaveDialog2.Prepare([this] { return platform::MakeFileDialog(this, "SaveDialog2", QFileDialog::AcceptSave); });
+  OpenDialog1.Prepare([this] { return platform::MakeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen); });
 
   setWindowIcon(owner ? owner->windowIcon() : QIcon());
   const QSize opening(OpeningWidth(), 440);

@@ -10,6 +10,7 @@
 #include "account/AccountDocument.h"
 #include "account/History.h"
 #include "platform/Form.h"
+#include "platform/OnDemand.h"
 
 class QAction;
 class QFileDialog;
@@ -127,9 +128,10 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   QLabel* invisible;
   TPluginClient* fQevPluginSpravca;
   TPrintTab* uPrintTab;
-  QFileDialog* SaveDialog1;
-  QFileDialog* SaveDialog2;
-  QFileDialog* OpenDialog1;
+  // Built the first time a command uses them.
+  platform::TOnDemand<QFileDialog> SaveDialog1;
+  platform::TOnDemand<QFileDialog> SaveDialog2;
+  platform::TOnDemand<QFileDialog> OpenDialog1;
 
   QMenuBar* MainMenu1;
   QMenu* Sbory1;  // File

@@ -8,6 +8,7 @@
 #include "documents/MessageBox.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"
+#include "platform/FileDialogs.h"
 #include "platform/Modal.h"
 #include "platform/RecordFile.h"
 #include "shell/MainForm.h"
@@ -67,22 +68,18 @@ void ReportGzipError(const EGzipError& e) { ShowMessageBox(e.what(), mkWarning, 
 }  // namespace
 
 QFileDialog* MakeBackupSaveDialog(QWidget* parent) {
-  auto* dialog = new QFileDialog(parent, QStringLiteral("Create backup"));
-  dialog->setObjectName("SaveDialog2");
-  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  QFileDialog* dialog = platform::MakeFileDialog(parent, "SaveDialog2", QFileDialog::AcceptSave);
+  dialog->setWindowTitle(QStringLiteral("Create backup"));
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setNameFilter(QStringLiteral("Backup file (*.zal)"));
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
   return dialog;
 }
 
 QFileDialog* MakeRestoreOpenDialog(QWidget* parent) {
-  auto* dialog = new QFileDialog(parent, QString::fromUtf8("Obnoviť súbor zo zálohy"));
-  dialog->setObjectName("OpenDialog1");
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  QFileDialog* dialog = platform::MakeFileDialog(parent, "OpenDialog1", QFileDialog::AcceptOpen);
+  dialog->setWindowTitle(QString::fromUtf8("Obnoviť súbor zo zálohy"));
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setNameFilter(QStringLiteral("Backup file (*.zal)"));
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
   return dialog;
 }
 

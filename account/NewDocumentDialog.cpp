@@ -22,7 +22,7 @@
 #include "platform/FileControls.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
+#include "platform/ProgramIcons.h"
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginClient.h"
@@ -37,13 +37,6 @@ std::string NewFileName;
 namespace {
 
 QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
-
-QIcon DocumentIcon() {
-  QIcon icon;
-  const QString folder = platform::FileNameToQString(platform::ProgramFolder()) + "/icons/";
-  for (int size : {16, 32, 48}) icon.addFile(folder + QStringLiteral("account-%1.png").arg(size));
-  return icon;
-}
 
 template <class W>
 W* Named(QWidget* parent, const char* name) {
@@ -72,7 +65,7 @@ TNovySubor::TNovySubor(QWidget* parent) : TForm(parent) {
 
   FileListBox1 = Named<platform::TFileListBox>(this, "FileListBox1");
   FileListBox1->SetMask("*.qv3");
-  FileListBox1->SetFileIcon(DocumentIcon());
+  FileListBox1->SetFileIcon(platform::ProgramIcon(QStringLiteral("account")));
   FileListBox1->setMinimumSize(200, 240);
   DirectoryListBox1 = Named<platform::TDirectoryListBox>(this, "DirectoryListBox1");
   DirectoryListBox1->setMinimumSize(240, 210);

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileIconProvider>
+#include <QAbstractFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/Drives.h"
+#include "platform/FileDialogs.h"
 
 namespace platform {
 namespace {
@@ -45,11 +46,6 @@ QString ExistingFolder(const QString& path) {
 
 QString JoinPath(const QString& folder, const QString& name) {
   return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-QFileIconProvider& IconProvider() {
-  static QFileIconProvider provider;
-  return provider;
 }
 
 }  // namespace
@@ -96,9 +92,8 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
     : QTreeView(parent), model_(new QFileSystemModel(this)), filter_(new DriveFolderFilter(this)) {
   model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
   model_->setReadOnly(true);
-  // The widgets' provider falls back to the style's pictures where the desktop has
-  // no icon theme.
-  model_->setIconProvider(&IconProvider());
+  // Pictures told from the kind of each entry: the model reads no file to type it.
+  model_->setIconProvider(PlainFileIcons());
   filter_->setSourceModel(model_);
   filter_->setSortCaseSensitivity(Qt::CaseInsensitive);
   filter_->setSortLocaleAware(true);
@@ -232,7 +227,7 @@ void TFileListBox::Update() {
     const QFileInfoList files =
         QDir(directory_).entryInfoList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : files) {
-      auto* item = new QListWidgetItem(fileIcon_.isNull() ? IconProvider().icon(info) : fileIcon_, info.fileName());
+      auto* item = new QListWidgetItem(fileIcon_.isNull() ? PlainFileIcons()->icon(info) : fileIcon_, info.fileName());
       addItem(item);
       if (item->text() == selected) setCurrentItem(item);
     }
@@ -256,13 +251,13 @@ QString TFileListBox::FileName() const {
 void TFileListBox::SetFileIcon(const QIcon& icon) {
   fileIcon_ = icon;
   for (int i = 0; i < count(); ++i)
-    item(i)->setIcon(icon.isNull() ? IconProvider().icon(QFileInfo(JoinPath(directory_, item(i)->text()))) : icon);
+    item(i)->setIcon(icon.isNull() ? PlainFileIcons()->icon(QFileInfo(JoinPath(directory_, item(i)->text()))) : icon);
 }
 
 // ---------------------------------------------------------------------------
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
-  const QIcon icon = IconProvider().icon(QFileIconProvider::Drive);
+  const QIcon icon = PlainFileIcons()->icon(QAbstractFileIconProvider::Drive);
   for (const std::string& mount : Drives()) addItem(icon, QFile::decodeName(QByteArray::fromStdString(mount)));
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
     if (!silent_) emit Change();

@@ -3,13 +3,20 @@
 // name-32.png, name-48.png and name-256.png: the program's icons, the pictures of
 // the toolbar buttons, the logo.
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 namespace platform {
 
 // The icon of all shipped sizes of the picture; the desktop theme's icon of the
-// theme name comes first where the theme has one.
+// theme name comes first where the theme has one. One icon per picture serves the
+// whole program: every call for the same picture shares it, and each shipped size
+// is read from its file the first time something draws the icon at that size.
 QIcon ProgramIcon(const QString& name, const QString& themeName = QString());
+
+// A picture of the icons folder ("logo.png"), read once per program; a null
+// picture when the file cannot be read.
+QPixmap ProgramPicture(const QString& fileName);
 
 // The path of a file of the icons folder.
 QString ProgramIconFile(const QString& fileName);

@@ -310,7 +310,13 @@ void TPluginCenter::SaveLog() {
   for (const std::string& line : StatusLog) bytes += line + "\r\n";
   platform::RecordFile file;
   file.Assign(SearchDir + "/Status.log");
-  file.Rewrite();
+  // A log, not a document: an existing one is overwritten in place, without the
+  // wait for the disk that a replacing rewrite makes (twice at every log-in).
+  if (file.TryReset(platform::OpenMode::WriteOnly)) {
+    file.Truncate();
+  } else {
+    file.Rewrite();
+  }
   file.Write(bytes.data(), bytes.size());
   CloseOrRaise(file);
 }

@@ -33,6 +33,7 @@
 
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
+#include "platform/FileDialogs.h"
 #include "platform/MenuMerge.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcons.h"
@@ -105,10 +106,7 @@ QStringList NameFilters(const QString& filter) {
 
 QFileDialog* MakeOpenDialog(QWidget* owner, const char* name, const QString& filter,
                             QFileDialog::FileMode mode) {
-  auto* dialog = new QFileDialog(owner);
-  dialog->setObjectName(QString::fromLatin1(name));
-  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  QFileDialog* dialog = platform::MakeFileDialog(owner, name, QFileDialog::AcceptOpen);
   dialog->setFileMode(mode);
   dialog->setNameFilters(NameFilters(filter));
   return dialog;
@@ -301,7 +299,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   Image1 = new QLabel(Panel1);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Image1->setPixmap(QPixmap(platform::ProgramIconFile(QStringLiteral("logo.png"))));
+  Image1->setPixmap(platform::ProgramPicture(QStringLiteral("logo.png")));
   logoColumn->addWidget(Image1);
   logoColumn->addStretch();
   row->addWidget(Panel1);
@@ -385,7 +383,7 @@ void TForm1::CreatePluginComponents() {
   PluginCenter1->setObjectName(QStringLiteral("PluginCenter1"));
   PluginCenter1->AppName = "FISKORA3";
   PluginCenter1->AutoInstallNew = true;
-  PluginCenter1->SetDefaultIcon(QPixmap(platform::ProgramIconFile(QStringLiteral("program-16.png"))));
+  PluginCenter1->SetDefaultIcon(platform::ProgramPicture(QStringLiteral("program-16.png")));
   PluginCenter1->FileName = "test.plg";
   PluginCenter1->AutoSearch = true;
   PluginCenter1->LoadOnStartUp = true;

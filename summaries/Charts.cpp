@@ -35,6 +35,7 @@
 
 #include "documents/Helpers.h"
 #include "platform/Codepage.h"
+#include "platform/FileDialogs.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
@@ -439,12 +440,12 @@ TGraf::TGraf(QWidget* parent) : platform::TForm<QDialog>(parent) {
   Button1->setFont(bold);
   Button1->setDefault(true);
 
-  SaveDialog1 = new QFileDialog(this);
-  SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-  SaveDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
-  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog1->setFileMode(QFileDialog::AnyFile);
-  SaveDialog1->setNameFilter(QStringLiteral("Windows bitmaps (*.bmp)"));
+  SaveDialog1.Prepare([this] {
+    QFileDialog* dialog = platform::MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("Windows bitmaps (*.bmp)"));
+    return dialog;
+  });
 
   setFixedSize(497, 313);
   if (const QScreen* screen = QGuiApplication::primaryScreen())

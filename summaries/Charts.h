@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Form.h"
+#include "platform/OnDemand.h"
 
 class QBarCategoryAxis;
 class QCheckBox;
@@ -155,7 +156,7 @@ class TGraf : public platform::TForm<QDialog> {
   QCheckBox* CheckBox2;
   QPushButton* Button2;
   QPushButton* Button1;
-  QFileDialog* SaveDialog1;
+  platform::TOnDemand<QFileDialog> SaveDialog1;  // built at first use
 
   TBarChart* CurrentChart = nullptr;
 

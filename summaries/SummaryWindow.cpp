@@ -26,6 +26,7 @@
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/FileDialogs.h"
 #include "platform/MenuMerge.h"
 #include "platform/Modal.h"
 #include "platform/Printer.h"
@@ -140,12 +141,12 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
 
   CreateMenus();
 
-  SaveDialog1 = new QFileDialog(this);
-  SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-  SaveDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
-  SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-  SaveDialog1->setFileMode(QFileDialog::AnyFile);
-  SaveDialog1->setNameFilter(QStringLiteral("Summarize file (*.sm3)"));
+  SaveDialog1.Prepare([this] {
+    QFileDialog* dialog = platform::MakeFileDialog(this, "SaveDialog1", QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(QStringLiteral("Summarize file (*.sm3)"));
+    return dialog;
+  });
 
   fSumPluginSpravca =
       CreateWindowPluginClient(this, "fSumPluginSpravca", "fSum", owner ? owner->PluginCenter1 : nullptr, MainMenu1,

@@ -17,6 +17,7 @@
 
 #include "documents/SummaryFile.h"
 #include "platform/Form.h"
+#include "platform/OnDemand.h"
 #include "platform/RecordFile.h"
 #include "summaries/SummaryInfo.h"
 
@@ -94,7 +95,7 @@ class TfSum : public platform::TForm<QMdiSubWindow> {
   QLabel* lvydavok;
   QLabel* lzostatok;
   QLabel* lpol;
-  QFileDialog* SaveDialog1;
+  platform::TOnDemand<QFileDialog> SaveDialog1;  // built at first use
   TPluginClient* fSumPluginSpravca;
   TPrintTab* sumPrintTab;
 

@@ -1,10 +1,13 @@
 // The account window's life: the opening checks, activation with its toolbars and
 // merged menus, the close question with its refusal, and the plug-in client list.
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 #include <cstdio>
 #include <sys/stat.h>
@@ -12,6 +15,7 @@
 #include "documents/DocumentFormat.h"
 #include "platform/Codepage.h"
 #include "tests/account/AccountFixture.h"
+#include "tests/support/OpenedFiles.h"
 
 using namespace accounttest;
 using testsupport::ModalResponder;
@@ -55,6 +59,30 @@ TEST_F(LifecycleTest, OwnerKeyDecidesWhoOpensTheDocument) {
   EXPECT_EQ(OpenWindows(), 2u);
   // A refused window registered no plug-in client: the main window's and two others.
   EXPECT_EQ(LivePluginClients().size(), 3u);
+}
+
+// The window's file dialogs come with the first command that needs one: an opening
+// reads its document and looks into no other file of the user's folder.
+TEST_F(LifecycleTest, OpeningReadsOnlyItsDocumentAndBuildsNoFileDialog) {
+  const std::string userFolder = folder.file("Eva");
+  for (int i = 1; i <= 30; ++i) Write(userFolder + "/Účty č. " + std::to_string(i) + ".qv3", DocumentBytes(ThreeEntries()));
+  const std::string path = Write(userFolder + "/Kniha.qv3", DocumentBytes(ThreeEntries()));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(userFolder)));  // as after the log-in
+  testsupport::OpenedFiles opened(userFolder);
+  ASSERT_TRUE(opened.Watching());
+
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  QTest::qWait(300);
+  EXPECT_TRUE(w->findChildren<QFileDialog*>().isEmpty());
+  for (const std::string& name : opened.Take()) EXPECT_EQ(name.rfind("Účty", 0), std::string::npos) << name;
+
+  ModalResponder responder;
+  responder.expect("SaveDialog1").closeByFrame();
+  w->Uloiako1Click(nullptr);
+  EXPECT_EQ(w->findChildren<QFileDialog*>().size(), 1);
+  QDir::setCurrent(previous);
 }
 
 TEST_F(LifecycleTest, UnreadableDocumentIsReportedAndNoWindowStays) {

@@ -37,6 +37,15 @@ TEST_F(PluginCenterTest, EmptyFolderLogIsExactlyTheFourSectionLinesAndTheClientS
   EXPECT_EQ(testsupport::ReadFileBytes(Path("ann.plg")), "");
 }
 
+// The log is overwritten where it stands: a longer one of an earlier run leaves no
+// tail behind.
+TEST_F(PluginCenterTest, TheLogReplacesALongerOneOfAnEarlierRun) {
+  ASSERT_TRUE(testsupport::WriteFileBytes(Path("Status.log"), std::string(20000, 'x') + "\r\n"));
+  LogIn("ann");
+  EXPECT_EQ(Log(), Lines({"***** LOADING FROM FILE *****", "### END ###", "***** SEARCHING FOR NEW PLUGINS *****",
+                          "### END ###", "***** INITIALIZE PLUGIN CLIENT mainPluginSpravca *****", "### END ###"}));
+}
+
 TEST_F(PluginCenterTest, SearchLogsEachRejectedLibraryAndSavesItUnusable) {
   const std::string bad = AddPlugin("notalibrary");
   const std::string other = AddPlugin("otherhost");

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
 #include "tests/support/ModalResponder.h"
+#include "tests/support/OpenedFiles.h"
 #include "tests/support/TempProgramFolder.h"
 
 using testsupport::ModalResponder;
@@ -336,6 +338,26 @@ TEST_F(MainFormTest, ToolbarButtonsShowTheirOwnPictures) {
       if (other != name) EXPECT_NE(image, shown) << "looks like " << other.toStdString();
     seen[QString::fromLatin1(name)] = shown;
   }
+}
+
+// The pictures are read once per program, each at the size something draws: the
+// toolbars' 16 pixels; a second main window reads none of them again.
+TEST_F(MainFormTest, IconsAreReadOnceAtTheSizesDrawn) {
+  testsupport::OpenedFiles opened(folder.file("icons"));
+  ASSERT_TRUE(opened.Watching());
+  Start();
+  std::unique_ptr<TForm1> second(platform::CreateForm<TForm1>());
+  for (TForm1* window : {form.get(), second.get()}) {
+    for (QToolBar* bar : {window->ToolBar1, window->ToolBar2, window->ToolBar3, window->ToolBar4}) bar->show();
+    window->show();
+    (void)window->grab();
+  }
+  const std::vector<std::string> names = opened.Take();
+  const std::set<std::string> distinct(names.begin(), names.end());
+  EXPECT_EQ(distinct.size(), names.size()) << "a picture was read twice";
+  for (const char* picture : {"new", "save", "logout", "entry-add", "summary-open", "chart"})
+    EXPECT_EQ(distinct.count(std::string(picture) + "-16.png"), 1u) << picture;
+  for (const std::string& name : names) EXPECT_EQ(name.find("-256.png"), std::string::npos) << name;
 }
 
 TEST_F(MainFormTest, PluginPanelFitsTheButtonsOfAShownWindow) {

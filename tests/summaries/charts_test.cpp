@@ -92,6 +92,15 @@ TEST_F(ChartsTest, WindowStartsOnTheBalanceChartWithHiddenBottomAxes) {
   EXPECT_EQ(platform::QStringToAnsi(graf->PageControl1->tabText(2)), Caption(140));
 }
 
+TEST_F(ChartsTest, TheExportDialogIsBuiltByTheFirstExport) {
+  Open(3);
+  EXPECT_TRUE(graf->findChildren<QFileDialog*>().isEmpty());
+  ModalResponder responder;
+  responder.expect("SaveDialog1").closeByFrame();
+  QTest::mouseClick(graf->Button2, Qt::LeftButton);
+  EXPECT_EQ(graf->findChildren<QFileDialog*>().size(), 1);
+}
+
 TEST_F(ChartsTest, PageButtonsAndTitleFollowThePage) {
   struct Step {
     QPushButton* TGraf::*button;  // nullptr: the state right after showing

@@ -8,6 +8,7 @@
 #include <QStackedBarSeries>
 #include <QToolBar>
 #include <QToolButton>
+#include <QFileDialog>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
@@ -197,6 +198,14 @@ TEST_F(SummaryWindowTest, SavedSummaryIsWrittenAsItsFileAndReloadsTheSame) {
   EXPECT_EQ(Text(loaded->lcelkom), Caption(108));
   for (QLabel* TfSum::*label : {&TfSum::lprijem, &TfSum::lvydavok, &TfSum::lzostatok, &TfSum::lpol})
     EXPECT_EQ(Text(loaded->*label), Text(w->*label));
+}
+
+TEST_F(SummaryWindowTest, TheSaveDialogIsBuiltByTheFirstSave) {
+  TfSum* w = Result();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->findChildren<QFileDialog*>().isEmpty());
+  SaveAs(w, UserFile("first.sm3"));
+  EXPECT_EQ(w->findChildren<QFileDialog*>().size(), 1);
 }
 
 TEST_F(SummaryWindowTest, SaveNamesGetTheSummaryExtensionOnlyWithoutADot) {

@@ -1,0 +1,246 @@
+// The fixed costs of the program's windows, each timed until the GUI thread has
+// settled (bench/Settle.h) and beside its floor in the same run, in pairs that take
+// turns at going first:
+// - opening an account window over a user folder of 500 documents, against the same
+//   opening over a folder that holds only the document (in this process, the main
+//   window logged in as a user would have it);
+// - the program's start to idle, against a Qt Widgets hello world: whole processes
+//   under the offscreen platform, timed from their start to the moment they settle.
+// The ratios, medians of the pairs, come last.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "account/AccountWindow.h"
+#include "bench/BenchFiles.h"
+#include "bench/Settle.h"
+#include "documents/Helpers.h"
+#include "platform/Form.h"
+#include "platform/ProgramFolder.h"
+#include "shell/MainForm.h"
+#include "shell/UserSettings.h"
+#include "shell/Users.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFolderDocuments = 500;
+constexpr int kDocumentEntries = 50;
+constexpr int kPairs = 15;
+// Quiet time after which the GUI thread counts as settled: longer than the gaps
+// between the batches a file-system model hands back.
+constexpr int kQuietMs = 300;
+constexpr char kUser[] = "BENCH";
+
+// The program folder: the shipped data, one user who logs in without a question and
+// starts with neither the tip nor the file automaton, and this program as Account.
+const std::string& BenchProgramFolder() {
+  static const std::string folder = [] {
+    const std::string f = bench::PathOf("program");
+    fs::copy(FISKORA_BENCH_DATA_DIR, f, fs::copy_options::recursive);
+    fs::copy_file(FISKORA_BENCH_ACCOUNT, f + "/Account");
+    platform::SetProgramFolderForTests(f);
+    WriteUsers({MakeUserRecord(kUser, "", false)});
+    fs::create_directories(ProgramFolderPath(kUser));
+    DefaultUserSettings(UserSettings);
+    UserSettings.TipsAtStart = 0;
+    UserSettings.FileAutomaton = 0;
+    SaveUserSettings(kUser);
+    return f;
+  }();
+  return folder;
+}
+
+// The user's own folder with 500 documents, and a folder beside it with only the one
+// that is opened; every document is of the same size.
+struct Folders {
+  std::string full, empty;
+};
+const Folders& DocumentFolders() {
+  static const Folders folders = [] {
+    BenchProgramFolder();
+    Folders f{ProgramFolderPath(kUser), bench::PathOf("alone")};
+    fs::create_directories(f.empty);
+    for (int i = 1; i <= kFolderDocuments; ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, "/Month %03d.qv3", i);
+      bench::WriteSampleDocument(f.full + name, kDocumentEntries);
+    }
+    bench::WriteSampleDocument(f.empty + "/Month 001.qv3", kDocumentEntries);
+    return f;
+  }();
+  return folders;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// What a pair benchmark measured, for the ratios printed last.
+struct PairResult {
+  double floorMs = 0, measuredMs = 0, ratio = 0;
+};
+std::map<std::string, PairResult> results;
+
+// Runs kPairs pairs of (floor, measured), the two taking turns at going first, and
+// reports the measured side's time; seconds from each callable.
+template <class Floor, class Measured>
+void RunPairs(benchmark::State& state, const char* name, Floor floor, Measured measured) {
+  floor();
+  measured();  // the first of each warms up what the program keeps for later
+  std::vector<double> floors, measureds, ratios;
+  for (auto _ : state) {
+    double f = 0, m = 0;
+    if (floors.size() % 2 == 0) {
+      f = floor();
+      m = measured();
+    } else {
+      m = measured();
+      f = floor();
+    }
+    floors.push_back(f);
+    measureds.push_back(m);
+    ratios.push_back(m / f);
+    state.SetIterationTime(m);
+  }
+  PairResult& r = results[name];
+  r.floorMs = Median(floors) * 1e3;
+  r.measuredMs = Median(measureds) * 1e3;
+  r.ratio = Median(ratios);
+  state.counters["floor_ms"] = r.floorMs;
+  state.counters["ms"] = r.measuredMs;
+  state.counters["ratio"] = r.ratio;
+}
+
+// --- Opening an account window ---
+
+// Each opening is timed in a process of its own (this program, started with
+// --open-window): file dialogs remember the last folder any of them showed, so the
+// openings of one process would all look at the folder of the first.
+
+// The opening in this process: the user logs in, the folder becomes the current one
+// (as the user's folder is after the log-in), one window is opened and closed over
+// the folder's document to warm up what the program keeps, and the next opening is
+// timed to the settling of the GUI thread. Writes the nanoseconds to the report.
+int OpenWindowHere(const std::string& programFolder, const std::string& folder, const std::string& report) {
+  platform::SetProgramFolderForTests(programFolder);
+  bench::SettleWatch watch(kQuietMs);
+  TForm1* form = platform::CreateForm<TForm1>();
+  form->show();  // logs the user in
+  watch.Wait();
+  if (!LoggedIn) return 1;
+  QDir::setCurrent(QString::fromStdString(folder));
+  const std::string document = folder + "/Month 001.qv3";
+  TfQEV* warmUp = OpenAccountWindow(document);
+  if (!warmUp) return 1;
+  watch.Wait();
+  warmUp->close();
+  watch.Wait();
+
+  const std::int64_t start = bench::MonotonicNs();
+  TfQEV* window = OpenAccountWindow(document);
+  const std::int64_t settled = watch.Wait();
+  if (!window) return 1;
+  std::ofstream(report) << (settled - start) << "\n";
+  std::fflush(nullptr);
+  ::_exit(0);
+}
+
+// Seconds from the start of a process (this one with more arguments, or another
+// program) to what it reports: the nanoseconds it writes to the file named by
+// FISKORA_IDLE_PROBE, counted from its start when sinceStart is set.
+double RunAndRead(const std::vector<std::string>& args, bool withProbe, bool sinceStart) {
+  const std::string report = bench::PathOf("report.txt");
+  std::remove(report.c_str());
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    if (var.rfind("QT_QPA_PLATFORM=", 0) != 0 && var.rfind("LD_PRELOAD=", 0) != 0) env.push_back(var);
+  }
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  if (withProbe) env.push_back(std::string("LD_PRELOAD=") + FISKORA_BENCH_IDLE_PROBE);
+  env.push_back("FISKORA_IDLE_PROBE=" + report);
+  std::vector<std::string> argStore = args;
+  std::vector<char*> envp, argv;
+  for (std::string& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& var : env) envp.push_back(var.data());
+  envp.push_back(nullptr);
+
+  const std::int64_t start = bench::MonotonicNs();
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) std::abort();
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  long long reported = 0;
+  std::ifstream(report) >> reported;
+  if (reported <= 0) std::abort();
+  return double(sinceStart ? reported - start : reported) * 1e-9;
+}
+
+double OpenWindow(const std::string& folder) {
+  return RunAndRead({"/proc/self/exe", "--open-window", BenchProgramFolder(), folder, bench::PathOf("report.txt")},
+                    false, false);
+}
+
+void BM_WindowOpen(benchmark::State& state) {
+  const Folders& folders = DocumentFolders();
+  RunPairs(
+      state, "BM_WindowOpen", [&] { return OpenWindow(folders.empty); }, [&] { return OpenWindow(folders.full); });
+}
+
+// --- The program's start ---
+
+// Seconds from the start of the program to the moment its GUI thread settled, as the
+// probe loaded into it reports.
+double StartToIdle(const std::string& program) { return RunAndRead({program}, true, true); }
+
+void BM_StartToIdle(benchmark::State& state) {
+  const std::string account = BenchProgramFolder() + "/Account";
+  RunPairs(
+      state, "BM_StartToIdle", [] { return StartToIdle(FISKORA_BENCH_HELLO); },
+      [&] { return StartToIdle(account); });
+}
+
+BENCHMARK(BM_WindowOpen)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToIdle)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication application(argc, argv);
+  if (argc == 5 && std::string(argv[1]) == "--open-window") return OpenWindowHere(argv[2], argv[3], argv[4]);
+  benchmark::Initialize(&argc, argv);
+  bench::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  auto ratio = [](const char* what, const char* name, double target) {
+    const auto r = results.find(name);
+    if (r == results.end()) return;
+    std::printf("%-52s %7.1f ms / %7.1f ms = %5.2fx %s\n", what, r->second.measuredMs, r->second.floorMs,
+                r->second.ratio, r->second.ratio <= target ? "(target met)" : "(ABOVE TARGET)");
+  };
+  std::printf("\nRatios (medians of %d pairs)\n", kPairs);
+  ratio("window open: 500 documents / one document", "BM_WindowOpen", 1.2);
+  ratio("start to idle: Account / Qt Widgets hello world", "BM_StartToIdle", 1.3);
+
+  std::error_code ignored;
+  fs::remove_all(bench::Folder(), ignored);
+  return 0;
+}
