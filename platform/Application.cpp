@@ -2,6 +2,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/ErrorBox.h"
+#include "platform/Wording.h"
 
 #include <QProxyStyle>
 #include <csignal>
@@ -48,7 +49,7 @@ void ReportCurrentException() {
   } catch (const std::exception& e) {
     ShowExceptionReport(e.what());
   } catch (...) {
-    ShowExceptionReport("Unknown exception");
+    ShowExceptionReport(Wording(TPlatformText::UnknownError).c_str());
   }
 }
 

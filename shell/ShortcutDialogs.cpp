@@ -270,7 +270,9 @@ void Tskratky::BitBtn1Click() { platform::OpenHelp(HelpFileName, HelpContext); }
 void Tskratky::FormClose(platform::TCloseAction& action) {
   (void)action;
   SkratkySpravca->Finalize(true);
-  if (!CloseShortcutFile()) platform::ShowExceptionReport(("Disk write error (" + ShortcutFile.Name() + ")").c_str());
+  if (!CloseShortcutFile())
+    platform::ShowExceptionReport(
+        (platform::IoErrorText(platform::ioerror::DiskWrite) + " (" + ShortcutFile.Name() + ")").c_str());
 }
 
 // --- the new/edit dialog -------------------------------------------------------
