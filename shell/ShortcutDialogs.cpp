@@ -99,7 +99,6 @@ Tskratky::Tskratky(QWidget* parent) : TForm(parent) {
   Button1 = MakeNamed<QPushButton>(this, "Button1");
   Button1->setDefault(true);
   BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1");
-  BitBtn1->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(BitBtn1);

@@ -1,5 +1,6 @@
 // Every window of the program, opened as its command opens it, in each shipped
-// language: no caption is wider than its widget or cut off by the window's edge.
+// language: no caption is wider than its widget or cut off by the window's edge, and
+// no captioned button shows a picture.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,9 +79,10 @@ class CaptionFitTest : public ::testing::TestWithParam<const char*> {
     DoneLanguageLists();
   }
 
-  // The window as it stands has no clipped caption.
+  // The window as it stands has no clipped caption, and its buttons show captions alone.
   static void Expect(QWidget& window, const std::string& what) {
     EXPECT_EQ(testsupport::ClippedCaptions(window), std::vector<std::string>{}) << what;
+    EXPECT_EQ(testsupport::ButtonsWithPictures(window), std::vector<std::string>{}) << what;
   }
   // A window made and shown here; the test looks at it, then it goes.
   template <class T>

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <map>
@@ -152,6 +153,16 @@ TEST_P(MenuKeysTest, EveryItemOfEveryMenuHasALetterOfItsOwn) {
   summary->Modified = false;
   ASSERT_TRUE(form->MainMenu1->actions().contains(summary->Sborsum1->menuAction()));
   EXPECT_EQ(MnemonicFaults(form->MainMenu1), std::vector<std::string>{}) << "with a summary window";
+
+  // The login dialog's buttons that take the Users menu's captions take their letters.
+  {
+    std::unique_ptr<Tprihl> login(platform::CreateForm<Tprihl>());
+    QAction logIn(login->Button1->text());
+    QAction newUser(login->Button3->text());
+    std::vector<std::string> faults;
+    CollectFaults({&logIn, &newUser}, "login dialog", faults);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+  }
 
   // Where a menu caption is shown as plain text (the log-out button's hint) the mark is gone.
   EXPECT_EQ(form->ToolButton5->toolTip(), platform::WithoutMnemonic(form->Odhlsiuvatea1->text()));
