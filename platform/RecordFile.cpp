@@ -41,8 +41,11 @@ std::string TextOfCode(int code) {
     case ioerror::ReadBeyondEnd: return Wording(TPlatformText::ReadBeyondEnd);
     case ioerror::DiskWrite: return Wording(TPlatformText::DiskWrite);
     case ioerror::FileNotOpen: return Wording(TPlatformText::FileNotOpen);
-    default:
-      return WithValue(Wording(TPlatformText::OtherIoError), std::to_string(code > 1000 ? code - 1000 : code));
+    default: {
+      const std::string words = LanguageWording(TPlatformText::OtherIoError);
+      if (!words.empty()) return WithValue(words, std::to_string(code > 1000 ? code - 1000 : code));
+      return code > 1000 ? std::string(std::strerror(code - 1000)) : "I/O error";
+    }
   }
 }
 

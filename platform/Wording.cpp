@@ -33,12 +33,11 @@ const char* English(TPlatformText text) {
 
 void SetWording(TWordingSource source) { Source() = std::move(source); }
 
+std::string LanguageWording(TPlatformText text) { return Source() ? Source()(text) : std::string(); }
+
 std::string Wording(TPlatformText text) {
-  if (Source()) {
-    std::string words = Source()(text);
-    if (!words.empty()) return words;
-  }
-  return English(text);
+  std::string words = LanguageWording(text);
+  return words.empty() ? English(text) : words;
 }
 
 QString WordingText(TPlatformText text) { return AnsiToQString(Wording(text)); }

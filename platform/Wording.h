@@ -17,7 +17,8 @@ enum class TPlatformText {
   ReadBeyondEnd,    // Read beyond end of file
   DiskWrite,        // Disk write error
   FileNotOpen,      // File not open
-  OtherIoError,     // I/O error %d (the system's error number)
+  OtherIoError,     // I/O error %d (the system's error number); without a language's
+                    // text the system's own description of the error stands
   HelpFileMissing,  // Cannot find the help file %s.
   UnknownError,     // Unknown exception
   HelpBack,         // Back (the help window's buttons)
@@ -30,6 +31,9 @@ using TWordingSource = std::function<std::string(TPlatformText)>;
 void SetWording(TWordingSource source);
 
 std::string Wording(TPlatformText text);
+
+// The language's text alone: empty when none was handed over.
+std::string LanguageWording(TPlatformText text);
 
 // The same as a QString, through the code page.
 QString WordingText(TPlatformText text);

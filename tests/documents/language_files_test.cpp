@@ -199,7 +199,7 @@ TEST_P(ShippedLanguageFile, PlatformReportsSpeakTheLanguage) {
   DoneLanguageLists();
   InitLanguageLists();
   EXPECT_EQ(platform::IoErrorText(platform::ioerror::FileNotFound), "File not found");
-  EXPECT_EQ(platform::IoErrorText(1000 + 21), "I/O error 21");
+  EXPECT_EQ(platform::IoErrorText(1000 + 21), "Is a directory");  // the system's words
 }
 
 TEST_P(ShippedLanguageFile, MonthNamesFitTheirTwentyCharacters) {

@@ -146,7 +146,7 @@ TEST_F(MainFormTest, LanguageOptionChoosesTheLanguageFile) {
 
     EXPECT_EQ(LanguageFileName, c.languageFile);
     const char* expectedCaption =
-        c.missingFileBox ? "NULL" : (c.languageFile == "Slovak.lng" ? "S\xFA" "bory" : "File");
+        c.missingFileBox ? "NULL" : (c.languageFile == "Slovak.lng" ? "&S\xFA" "bory" : "&File");
     EXPECT_EQ(Caption(window->Sbory1->menuAction()), expectedCaption);
     if (c.missingFileBox) {
       EXPECT_EQ(MonthNames[1], "NULL");
