@@ -42,6 +42,7 @@
 #include "summaries/SummaryWindow.h"
 #include "tests/support/CaptionFit.h"
 #include "tests/support/DocumentBytes.h"
+#include "tests/support/LanguageWindowFixture.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -49,36 +50,8 @@ using testsupport::ModalAnswer;
 
 namespace {
 
-class CaptionFitTest : public ::testing::TestWithParam<const char*> {
+class CaptionFitTest : public testsupport::LanguageWindowTest {
  protected:
-  void SetUp() override {
-    InitLanguageLists();
-    LoadLanguageFile(platform::ProgramFolder() + "/Language/English.lng");
-    CurrentUser = TUserRecord{};
-    CurrentUser.UserName = "JANA MAXIMILIANOVA";
-    QDir().mkpath(QString::fromStdString(folder.file("JANA MAXIMILIANOVA")));
-    QDir::setCurrent(QString::fromStdString(folder.file("JANA MAXIMILIANOVA")));
-    DefaultUserSettings(UserSettings);
-    UserSettings.FileAutomaton = 0;
-    form.reset(platform::CreateForm<TForm1>());
-    StartupDocument.clear();
-    SkipLoginOnShow = true;
-    LoggedIn = true;
-    form->resize(1000, 700);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    for (QAction* a : form->Jazyk1->actions())
-      if (a->text() == QString::fromLatin1(GetParam())) a->trigger();
-    ASSERT_EQ(LanguageFileName, GetParam());
-  }
-  void TearDown() override {
-    for (QMdiSubWindow* child : form->MdiArea->subWindowList()) delete child;
-    form.reset();
-    LoggedIn = false;
-    QDir::setCurrent(QDir::tempPath());
-    DoneLanguageLists();
-  }
-
   // The window as it stands has no clipped caption, and its buttons show captions alone.
   static void Expect(QWidget& window, const std::string& what) {
     EXPECT_EQ(testsupport::ClippedCaptions(window), std::vector<std::string>{}) << what;
@@ -114,8 +87,6 @@ class CaptionFitTest : public ::testing::TestWithParam<const char*> {
     return path;
   }
 
-  testsupport::TempProgramFolder folder;
-  std::unique_ptr<TForm1> form;
   testsupport::ModalResponder responder;
 };
 

@@ -29,6 +29,7 @@
 #include "summaries/SummaryRun.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/support/DocumentBytes.h"
+#include "tests/support/LanguageWindowFixture.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -70,37 +71,13 @@ std::vector<std::string> MnemonicFaults(QMenuBar* bar) {
   return faults;
 }
 
-class MenuKeysTest : public ::testing::TestWithParam<const char*> {
+class MenuKeysTest : public testsupport::LanguageWindowTest {
  protected:
   void SetUp() override {
-    InitLanguageLists();
-    LoadLanguageFile(platform::ProgramFolder() + "/Language/English.lng");
-    CurrentUser = TUserRecord{};
-    CurrentUser.UserName = "UCTOVNIK";
-    user = folder.file("UCTOVNIK");
-    QDir().mkpath(QString::fromStdString(user));
+    LanguageWindowTest::SetUp();
     // The shortcut file the entry editor reads, as the first login copies it.
-    testsupport::WriteFileBytes(user + "/UCTOVNIK.skr", testsupport::ReadFileBytes(folder.file("shortcuts-en.skr")));
-    QDir::setCurrent(QString::fromStdString(user));
-    DefaultUserSettings(UserSettings);
-    UserSettings.FileAutomaton = 0;
-    form.reset(platform::CreateForm<TForm1>());
-    StartupDocument.clear();
-    SkipLoginOnShow = true;
-    LoggedIn = true;
-    form->resize(1000, 700);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    for (QAction* a : form->Jazyk1->actions())
-      if (a->text() == QString::fromLatin1(GetParam())) a->trigger();
-    ASSERT_EQ(LanguageFileName, GetParam());
-  }
-  void TearDown() override {
-    for (QMdiSubWindow* child : form->MdiArea->subWindowList()) delete child;
-    form.reset();
-    LoggedIn = false;
-    QDir::setCurrent(QDir::tempPath());
-    DoneLanguageLists();
+    ASSERT_TRUE(testsupport::WriteFileBytes(UserFolder() + "/" + UserName + ".skr",
+                                            testsupport::ReadFileBytes(folder.file("shortcuts-en.skr"))));
   }
 
   TfQEV* OpenDocument() {
@@ -108,7 +85,7 @@ class MenuKeysTest : public ::testing::TestWithParam<const char*> {
     std::string bytes = testsupport::DocumentHeaderBytes("FK3", selectors, "", 0, 0, 2);
     bytes += testsupport::DocumentRecordBytes("FK3", selectors, 2,
                                               {"02.06.2024", "\xC8" "a\x9D ko\x9Eu\xE8ha", "K\xD4", "", 0, 12.5});
-    const std::string path = user + "/J\u00e1n \u013eubovo\u013en\u00fd.qv3";  // a UTF-8 file name
+    const std::string path = UserFolder() + "/J\u00e1n \u013eubovo\u013en\u00fd.qv3";  // a UTF-8 file name
     EXPECT_TRUE(testsupport::WriteFileBytes(path, bytes));
     TfQEV* window = OpenAccountWindow(path);
     QCoreApplication::processEvents();
@@ -128,9 +105,6 @@ class MenuKeysTest : public ::testing::TestWithParam<const char*> {
     QCoreApplication::processEvents();
   }
 
-  testsupport::TempProgramFolder folder;
-  std::string user;
-  std::unique_ptr<TForm1> form;
   testsupport::ModalResponder responder;
 };
 
