@@ -108,11 +108,8 @@ TfAdd::TfAdd(QWidget* parent) : TForm(parent) {
 
   BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1");
   BitBtn1->setDefault(true);
-  BitBtn1->setIcon(ThemeIcon("dialog-ok", QStyle::SP_DialogOkButton));
   BitBtn2 = MakeNamed<QPushButton>(this, "BitBtn2");
-  BitBtn2->setIcon(ThemeIcon("dialog-cancel", QStyle::SP_DialogCancelButton));
   BitBtn3 = MakeNamed<QPushButton>(this, "BitBtn3");
-  BitBtn3->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
   for (QPushButton* b : {BitBtn2, BitBtn3}) b->setAutoDefault(false);
 
   // Date and item name across; income beside the code, expense beside its meaning;

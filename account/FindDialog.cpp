@@ -63,7 +63,6 @@ TFindForm::TFindForm(QWidget* parent) : TForm(parent) {
 
   BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1");
   BitBtn1->setDefault(true);
-  BitBtn1->setIcon(ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView));
   Button1 = MakeNamed<QPushButton>(this, "Button1");
   Button2 = MakeNamed<QPushButton>(this, "Button2");
   for (QPushButton* b : {Button1, Button2}) b->setAutoDefault(false);

@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
+#include "platform/Wording.h"
 
 #include <sys/stat.h>
 
@@ -53,11 +54,38 @@ void TStringStack::Done() {
   initialised_ = false;
 }
 
+namespace {
+
+// Where the platform's own words stand in the lists.
+std::string PlatformWords(platform::TPlatformText text) {
+  using platform::TPlatformText;
+  struct Place {
+    TPlatformText text;
+    const TStringStack* list;
+    int index;
+  };
+  static const Place places[] = {
+      {TPlatformText::FileNotFound, &MessageTexts, 50},  {TPlatformText::PathNotFound, &MessageTexts, 51},
+      {TPlatformText::AccessDenied, &MessageTexts, 52},  {TPlatformText::ReadBeyondEnd, &MessageTexts, 53},
+      {TPlatformText::DiskWrite, &MessageTexts, 54},     {TPlatformText::FileNotOpen, &MessageTexts, 55},
+      {TPlatformText::OtherIoError, &MessageTexts, 56},  {TPlatformText::HelpFileMissing, &MessageTexts, 57},
+      {TPlatformText::UnknownError, &MessageTexts, 58},  {TPlatformText::HelpBack, &CaptionTexts, 172},
+      {TPlatformText::HelpForward, &CaptionTexts, 173}, {TPlatformText::HelpContents, &CaptionTexts, 174},
+  };
+  for (const Place& place : places)
+    if (place.text == text) return place.list->Get(place.index).value_or(std::string());
+  return {};
+}
+
+}  // namespace
+
 void InitLanguageLists() {
   MenuTexts.Init();
   MessageTexts.Init();
   CaptionTexts.Init();
   OptionTexts.Init();
+  // A language that lacks one of these leaves the platform's English words.
+  platform::SetWording(PlatformWords);
 }
 
 void DoneLanguageLists() {

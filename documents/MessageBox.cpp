@@ -189,9 +189,17 @@ TMsgButton ShowMessageBox(const std::string& text, TMsgKind kind, const std::vec
   return MsgResult;
 }
 
+namespace {
+// The prompt ends under its buttons; the line and the wrong-password text below
+// them join it only once there is such a text, so no empty strip stands there first.
+constexpr int PromptWidth = 209;
+constexpr int PromptHeight = 94;
+constexpr int PromptHeightWithoutText = 73;
+}  // namespace
+
 Tfheslo::Tfheslo(QWidget* parent) : TForm(parent) {
   setObjectName("fheslo");
-  setFixedSize(209, 94);
+  setFixedSize(PromptWidth, PromptHeightWithoutText);
   QFont bold = font();
   bold.setBold(true);
   Label2 = Place<QLabel>(this, "Label2", {8, 2, 193, 16});
@@ -210,6 +218,8 @@ Tfheslo::Tfheslo(QWidget* parent) : TForm(parent) {
   QPalette darkRed = Label1->palette();
   darkRed.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
   Label1->setPalette(darkRed);
+  Bevel2->hide();
+  Label1->hide();
   Edit1->setFocus();
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -240,6 +250,9 @@ void Tfheslo::Button1Click() {
     Close();
   } else {
     Label1->setText(Caption(21));
+    Bevel2->show();
+    Label1->show();
+    setFixedSize(PromptWidth, PromptHeight);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/ErrorBox.h"
+#include "platform/Wording.h"
 
 #include <QProxyStyle>
 #include <csignal>
@@ -12,12 +13,14 @@ namespace platform {
 namespace {
 
 // The style of the desktop, with "*" for every character of a password field, as
-// the program's dialogs show passwords.
+// the program's dialogs show passwords, and with captions alone on the buttons of
+// the platform's message boxes, as on every button of the program's own dialogs.
 class TProgramStyle : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
     if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
 };
@@ -48,7 +51,7 @@ void ReportCurrentException() {
   } catch (const std::exception& e) {
     ShowExceptionReport(e.what());
   } catch (...) {
-    ShowExceptionReport("Unknown exception");
+    ShowExceptionReport(Wording(TPlatformText::UnknownError).c_str());
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
+#include "platform/Wording.h"
 
 namespace platform {
 namespace {
@@ -41,7 +42,10 @@ void OpenHelp(const std::string& helpFile, int context) {
   const QString path = QFile::decodeName(QByteArray::fromStdString(helpFile));
   const QFileInfo info(path);
   if (!info.isFile() || !info.isReadable()) {
-    ShowErrorBox(TApplication::Title(), QStringLiteral("Cannot find the help file %1.").arg(path));
+    QString text = WordingText(TPlatformText::HelpFileMissing);
+    const qsizetype mark = text.indexOf(QLatin1String("%s"));
+    if (mark >= 0) text.replace(mark, 2, path);
+    ShowErrorBox(TApplication::Title(), text);
     return;
   }
   // The desktop's handler of local files drops the anchor of a file URL, so the
@@ -68,18 +72,17 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("HelpToolBar"));
-  auto button = [bar](const char* name, const char* theme, QStyle::StandardPixmap fallback, const char* tip) {
+  auto button = [bar](const char* name, const char* theme, QStyle::StandardPixmap fallback) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
     b->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), QApplication::style()->standardIcon(fallback)));
-    b->setToolTip(QString::fromLatin1(tip));
     b->setAutoRaise(true);
     bar->addWidget(b);
     return b;
   };
-  BackButton = button("BackButton", "go-previous", QStyle::SP_ArrowBack, "Back");
-  ForwardButton = button("ForwardButton", "go-next", QStyle::SP_ArrowForward, "Forward");
-  ContentsButton = button("ContentsButton", "go-home", QStyle::SP_DirHomeIcon, "Contents");
+  BackButton = button("BackButton", "go-previous", QStyle::SP_ArrowBack);
+  ForwardButton = button("ForwardButton", "go-next", QStyle::SP_ArrowForward);
+  ContentsButton = button("ContentsButton", "go-home", QStyle::SP_DirHomeIcon);
   BackButton->setEnabled(false);
   ForwardButton->setEnabled(false);
   column->addWidget(bar);
@@ -112,6 +115,10 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void THelpViewer::ShowAt(const QString& file, const QString& anchor) {
+  // The hints in the language of the moment.
+  BackButton->setToolTip(WordingText(TPlatformText::HelpBack));
+  ForwardButton->setToolTip(WordingText(TPlatformText::HelpForward));
+  ContentsButton->setToolTip(WordingText(TPlatformText::HelpContents));
   QUrl url = QUrl::fromLocalFile(file);
   if (!anchor.isEmpty()) url.setFragment(anchor);
   // Another file (the language changed) starts a new history; the same file moves

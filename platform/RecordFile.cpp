@@ -1,6 +1,7 @@
 #include "platform/RecordFile.h"
 
 #include "platform/Codepage.h"
+#include "platform/Wording.h"
 
 #include <algorithm>
 #include <atomic>
@@ -36,13 +37,17 @@ int CodeOfErrno(int e) {
 
 std::string TextOfCode(int code) {
   switch (code) {
-    case ioerror::FileNotFound: return "File not found";
-    case ioerror::PathNotFound: return "Path not found";
-    case ioerror::AccessDenied: return "File access denied";
-    case ioerror::ReadBeyondEnd: return "Read beyond end of file";
-    case ioerror::DiskWrite: return "Disk write error";
-    case ioerror::FileNotOpen: return "File not open";
-    default: return code > 1000 ? std::string(std::strerror(code - 1000)) : "I/O error";
+    case ioerror::FileNotFound: return Wording(TPlatformText::FileNotFound);
+    case ioerror::PathNotFound: return Wording(TPlatformText::PathNotFound);
+    case ioerror::AccessDenied: return Wording(TPlatformText::AccessDenied);
+    case ioerror::ReadBeyondEnd: return Wording(TPlatformText::ReadBeyondEnd);
+    case ioerror::DiskWrite: return Wording(TPlatformText::DiskWrite);
+    case ioerror::FileNotOpen: return Wording(TPlatformText::FileNotOpen);
+    default: {
+      const std::string words = LanguageWording(TPlatformText::OtherIoError);
+      if (!words.empty()) return WithValue(words, std::to_string(code > 1000 ? code - 1000 : code));
+      return code > 1000 ? std::string(std::strerror(code - 1000)) : "I/O error";
+    }
   }
 }
 

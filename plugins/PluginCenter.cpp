@@ -89,9 +89,9 @@ std::string FailureReason(std::uint8_t code, const std::string& appName) {
 
 // Commits a rewritten record file; a failed commit is an I/O error.
 void CloseOrRaise(platform::RecordFile& file) {
-  if (!file.Close())
-    throw platform::EInOutError(file.LastError() ? file.LastError() : platform::ioerror::DiskWrite,
-                                "Disk write error (" + platform::FileNameToAnsi(file.Name()) + ")");
+  if (file.Close()) return;
+  const int code = file.LastError() ? file.LastError() : platform::ioerror::DiskWrite;
+  throw platform::EInOutError(code, platform::IoErrorText(code) + " (" + platform::FileNameToAnsi(file.Name()) + ")");
 }
 
 // Runs step; an I/O error it raises is kept for the caller to raise later.

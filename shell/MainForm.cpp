@@ -34,6 +34,7 @@
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/FileDialogs.h"
+#include "platform/MenuKeys.h"
 #include "platform/MenuMerge.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcons.h"
@@ -505,6 +506,7 @@ void TForm1::CreateMenus() {
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   setMenuBar(MainMenu1);
+  platform::OpenMenuBarOnF10(MainMenu1);
 
   auto named = [](QAction* action, const char* name) {
     action->setObjectName(QString::fromLatin1(name));
@@ -695,17 +697,23 @@ void TForm1::ApplyLanguage() {
   for (const Caption& caption : captions)
     caption.item->setText(platform::AnsiToQString(GetLangText(MenuTexts, caption.position)));
   // The log-out button's hint is the log-out command's caption.
-  ToolButton5->setToolTip(Odhlsiuvatea1->text().remove(QLatin1Char('&')));
+  ToolButton5->setToolTip(platform::WithoutMnemonic(Odhlsiuvatea1->text()));
 }
 
 void TForm1::ChangeLanguage(QObject* Sender) {
   auto* item = qobject_cast<QAction*>(Sender);
   if (!item) return;
   const std::string name = item->data().toByteArray().toStdString();
+  // The status bar's standing texts (ready, unsaved changes) follow the language;
+  // a text of a command under way stays until the command writes the next one.
+  const std::string oldReady = GetLangText(MessageTexts, 2);
+  const std::string oldModified = GetLangText(OptionTexts, 13);
   DoneLanguageLists();
   InitLanguageLists();
   LoadLanguageFile(LanguageFolder() + "/" + name);
   ApplyLanguage();
+  if (StatusText(0) == oldReady) SetStatusText(0, GetLangText(MessageTexts, 2));
+  if (StatusText(1) == oldModified) SetStatusText(1, GetLangText(OptionTexts, 13));
   for (QMdiSubWindow* child : MDIChildren()) {
     // Account and summary windows re-caption themselves through their ApplyLanguage.
     QObject* window = IsDocumentWindow(child) ? static_cast<QObject*>(child) : child->widget();

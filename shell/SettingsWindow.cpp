@@ -330,7 +330,6 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
   Button2 = Named(new QPushButton(this), "Button2");
   Button3 = Named(new QPushButton(this), "Button3");
   BitBtn1 = Named(new QPushButton(this), "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
   buttons->addStretch(1);
   for (QPushButton* button : {Ok, Button2, Button3, BitBtn1}) {
     button->setAutoDefault(false);

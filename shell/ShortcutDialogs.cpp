@@ -101,7 +101,6 @@ Tskratky::Tskratky(QWidget* parent) : TForm(parent) {
   Button1 = MakeNamed<QPushButton>(this, "Button1");
   Button1->setDefault(true);
   BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1");
-  BitBtn1->setIcon(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
@@ -261,7 +260,8 @@ void Tskratky::FormClose(platform::TCloseAction& action) {
   (void)action;
   SkratkySpravca->Finalize(true);
   if (!CloseShortcutFile())
-    platform::ShowExceptionReport(("Disk write error (" + platform::FileNameToAnsi(ShortcutFile.Name()) + ")").c_str());
+    platform::ShowExceptionReport(
+        (platform::IoErrorText(platform::ioerror::DiskWrite) + " (" + platform::FileNameToAnsi(ShortcutFile.Name()) + ")").c_str());
 }
 
 // --- the new/edit dialog -------------------------------------------------------

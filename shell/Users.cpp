@@ -219,7 +219,6 @@ TNUziv::TNUziv(QWidget* parent) : TForm(parent) {
   Button1->setDefault(true);
   Button2 = MakeButton(this, "Button2");
   BitBtn1 = MakeButton(this, "BitBtn1");
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BitBtn1);
   buttons->addStretch();

@@ -411,19 +411,15 @@ TGraf::TGraf(QWidget* parent) : platform::TForm<QDialog>(parent) {
   Chart2->SetBarGradient(true);
   Chart3->SetBarGradient(true);
 
-  QStyle* s = style();
-  auto pageButton = [this, s](const char* name, const QRect& geometry, QStyle::StandardPixmap icon) {
+  auto pageButton = [this](const char* name, const QRect& geometry) {
     auto* b = Place<QPushButton>(this, name, geometry);
-    b->setIcon(s->standardIcon(icon));
     b->setEnabled(false);
     return b;
   };
-  BitBtn1 = pageButton("BitBtn1", {0, 288, 81, 25}, QStyle::SP_MediaSkipBackward);
-  BitBtn3 = pageButton("BitBtn3", {88, 288, 105, 25}, QStyle::SP_MediaSeekBackward);
-  BitBtn2 = pageButton("BitBtn2", {200, 288, 89, 25}, QStyle::SP_MediaSeekForward);
-  BitBtn4 = pageButton("BitBtn4", {296, 288, 105, 25}, QStyle::SP_MediaSkipForward);
-  BitBtn2->setLayoutDirection(Qt::RightToLeft);  // the arrow after the caption
-  BitBtn4->setLayoutDirection(Qt::RightToLeft);
+  BitBtn1 = pageButton("BitBtn1", {0, 288, 81, 25});
+  BitBtn3 = pageButton("BitBtn3", {88, 288, 105, 25});
+  BitBtn2 = pageButton("BitBtn2", {200, 288, 89, 25});
+  BitBtn4 = pageButton("BitBtn4", {296, 288, 105, 25});
 
   Bevel1 = Place<QFrame>(this, "Bevel1", {408, 24, 89, 185});
   Bevel1->setFrameShape(QFrame::Box);

@@ -108,13 +108,10 @@ TfSearch::TfSearch(QWidget* parent)
   BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1");
   BitBtn1->setDefault(true);
   BitBtn1->setFont(bold);
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   Button3 = MakeNamed<QPushButton>(this, "Button3");
-  Button3->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   Button4 = MakeNamed<QPushButton>(this, "Button4");
   Button1 = MakeNamed<QPushButton>(this, "Button1");
   Button2 = MakeNamed<QPushButton>(this, "Button2");
-  Button2->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
   auto* options = new QGridLayout;
   options->addWidget(CheckBox3, 0, 0);

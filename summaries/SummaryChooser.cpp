@@ -235,10 +235,8 @@ TSumFiles::TSumFiles(QWidget* parent)
 
   BitBtn2 = Place<QPushButton>(this, "BitBtn2", {236 + Widened, 253, 110, 25});
   BitBtn2->setDefault(true);
-  BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
   Button1 = Place<QPushButton>(this, "Button1", {350 + Widened, 253, 75, 25});
   BitBtn1 = Place<QPushButton>(this, "BitBtn1", {429 + Widened, 253, 75, 25});
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
   SumFilesSpravca = summaries::MakeDialogClient(this, "SumFilesSpravca", "SumFiles");
   listStrings_ = TListBoxStrings(ListBox1);

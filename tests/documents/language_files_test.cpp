@@ -4,6 +4,8 @@
 #include "documents/LanguageTexts.h"
 #include "documents/SummaryFile.h"
 #include "platform/Codepage.h"
+#include "platform/RecordFile.h"
+#include "platform/Wording.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QSettings>
@@ -29,8 +31,8 @@ struct ListSpec {
 const std::vector<ListSpec>& Lists() {
   static const std::vector<ListSpec> lists = {
       {"MENU", &MenuTexts, 57, {46}},
-      {"MESSAGES", &MessageTexts, 49, {5, 21, 22, 23, 24, 29, 46}},
-      {"CAPTIONS", &CaptionTexts, 171, {13, 93, 94, 95, 96, 105}},
+      {"MESSAGES", &MessageTexts, 58, {5, 21, 22, 23, 24, 29, 46}},
+      {"CAPTIONS", &CaptionTexts, 174, {13, 93, 94, 95, 96, 105}},
       {"OPTIONS", &OptionTexts, 16, {14}},
   };
   return lists;
@@ -64,6 +66,8 @@ const std::map<std::pair<std::string, int>, std::string>& ExpectedFormats() {
       {{"MESSAGES", 44}, "s"},   // already in the list: path
       {{"MESSAGES", 47}, "s"},   // summary read error: path
       {{"MESSAGES", 49}, "dd"},  // search hits passed over: passed over, listed
+      {{"MESSAGES", 56}, "d"},   // other I/O error: the system's error number
+      {{"MESSAGES", 57}, "s"},   // help file missing: its path
   };
   return formats;
 }
@@ -161,6 +165,41 @@ TEST_P(ShippedLanguageFile, ItemsCarryNoStrayBlanks) {
       for (char c : text) EXPECT_FALSE(static_cast<unsigned char>(c) < 32) << spec.name << " position " << pos;
     }
   }
+}
+
+TEST_P(ShippedLanguageFile, PlatformReportsSpeakTheLanguage) {
+  // An I/O error raised by the record files, as the error report shows it.
+  const std::string path = folder_.file("Ch\u00fdba \u010f\u00e1bel.qv3");
+  platform::RecordFile file;
+  file.Assign(path);
+  try {
+    file.Reset(platform::OpenMode::ReadOnly);
+    ADD_FAILURE() << "a missing file opened";
+  } catch (const platform::EInOutError& error) {
+    EXPECT_EQ(std::string(error.what()), GetLangText(MessageTexts, 50) + " (" + path + ")");
+  }
+  struct Case {
+    platform::TPlatformText text;
+    const TStringStack& list;
+    int position;
+    const char* english;
+  };
+  const Case cases[] = {
+      {platform::TPlatformText::DiskWrite, MessageTexts, 54, "Disk write error"},
+      {platform::TPlatformText::HelpFileMissing, MessageTexts, 57, "Cannot find the help file %s."},
+      {platform::TPlatformText::HelpContents, CaptionTexts, 174, "Contents"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::Wording(c.text), GetLangText(c.list, c.position)) << c.english;
+    if (std::string(GetParam()) == "Slovak.lng") EXPECT_NE(platform::Wording(c.text), c.english);
+  }
+  EXPECT_EQ(platform::IoErrorText(1000 + 21), platform::WithValue(GetLangText(MessageTexts, 56), "21"));
+
+  // A language that lacks them leaves the English words.
+  DoneLanguageLists();
+  InitLanguageLists();
+  EXPECT_EQ(platform::IoErrorText(platform::ioerror::FileNotFound), "File not found");
+  EXPECT_EQ(platform::IoErrorText(1000 + 21), "Is a directory");  // the system's words
 }
 
 TEST_P(ShippedLanguageFile, MonthNamesFitTheirTwentyCharacters) {

@@ -169,6 +169,10 @@ TEST_F(MessageBoxTest, PasswordPromptComparesOnlyAsciiLettersWithoutCase) {
       EXPECT_EQ(prompt->Edit1->echoMode(), QLineEdit::Password);
       EXPECT_TRUE(prompt->Button1->isDefault());
       EXPECT_TRUE(prompt->Label1->text().isEmpty());
+      // Nothing stands under the buttons until a wrong password is answered.
+      EXPECT_FALSE(prompt->Label1->isVisible());
+      EXPECT_FALSE(prompt->Bevel2->isVisible());
+      EXPECT_EQ(prompt->height(), prompt->Button1->geometry().bottom() + 2);
     });
     for (int i = 0; i < c.tries.size(); ++i) {
       answer.fill("Edit1", c.tries[i]);
@@ -177,7 +181,12 @@ TEST_F(MessageBoxTest, PasswordPromptComparesOnlyAsciiLettersWithoutCase) {
       else
         answer.click("Button1");
       if (i + 1 < c.tries.size() || !c.accepted)
-        answer.run([](QDialog& d) { EXPECT_EQ(d.findChild<QLabel*>("Label1")->text(), "Wrong password!"); });
+        answer.run([](QDialog& d) {
+          auto* text = d.findChild<QLabel*>("Label1");
+          EXPECT_EQ(text->text(), "Wrong password!");
+          EXPECT_TRUE(text->isVisible());
+          EXPECT_GE(d.height(), text->geometry().bottom() + 1);
+        });
     }
     if (!c.accepted) answer.click("Button2");
     PasswordCancelled = false;

@@ -1,5 +1,6 @@
 // Every window of the program, opened as its command opens it, in each shipped
-// language: no caption is wider than its widget or cut off by the window's edge.
+// language: no caption is wider than its widget or cut off by the window's edge, and
+// no captioned button shows a picture.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +42,7 @@
 #include "summaries/SummaryWindow.h"
 #include "tests/support/CaptionFit.h"
 #include "tests/support/DocumentBytes.h"
+#include "tests/support/LanguageWindowFixture.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -48,39 +50,12 @@ using testsupport::ModalAnswer;
 
 namespace {
 
-class CaptionFitTest : public ::testing::TestWithParam<const char*> {
+class CaptionFitTest : public testsupport::LanguageWindowTest {
  protected:
-  void SetUp() override {
-    InitLanguageLists();
-    LoadLanguageFile(platform::ProgramFolder() + "/Language/English.lng");
-    CurrentUser = TUserRecord{};
-    CurrentUser.UserName = "JANA MAXIMILIANOVA";
-    QDir().mkpath(QString::fromStdString(folder.file("JANA MAXIMILIANOVA")));
-    QDir::setCurrent(QString::fromStdString(folder.file("JANA MAXIMILIANOVA")));
-    DefaultUserSettings(UserSettings);
-    UserSettings.FileAutomaton = 0;
-    form.reset(platform::CreateForm<TForm1>());
-    StartupDocument.clear();
-    SkipLoginOnShow = true;
-    LoggedIn = true;
-    form->resize(1000, 700);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    for (QAction* a : form->Jazyk1->actions())
-      if (a->text() == QString::fromLatin1(GetParam())) a->trigger();
-    ASSERT_EQ(LanguageFileName, GetParam());
-  }
-  void TearDown() override {
-    for (QMdiSubWindow* child : form->MdiArea->subWindowList()) delete child;
-    form.reset();
-    LoggedIn = false;
-    QDir::setCurrent(QDir::tempPath());
-    DoneLanguageLists();
-  }
-
-  // The window as it stands has no clipped caption.
+  // The window as it stands has no clipped caption, and its buttons show captions alone.
   static void Expect(QWidget& window, const std::string& what) {
     EXPECT_EQ(testsupport::ClippedCaptions(window), std::vector<std::string>{}) << what;
+    EXPECT_EQ(testsupport::ButtonsWithPictures(window), std::vector<std::string>{}) << what;
   }
   // A window made and shown here; the test looks at it, then it goes.
   template <class T>
@@ -112,8 +87,6 @@ class CaptionFitTest : public ::testing::TestWithParam<const char*> {
     return path;
   }
 
-  testsupport::TempProgramFolder folder;
-  std::unique_ptr<TForm1> form;
   testsupport::ModalResponder responder;
 };
 

@@ -148,7 +148,7 @@ TEST_F(MainFormTest, LanguageOptionChoosesTheLanguageFile) {
 
     EXPECT_EQ(LanguageFileName, c.languageFile);
     const char* expectedCaption =
-        c.missingFileBox ? "NULL" : (c.languageFile == "Slovak.lng" ? "S\xFA" "bory" : "File");
+        c.missingFileBox ? "NULL" : (c.languageFile == "Slovak.lng" ? "&S\xFA" "bory" : "&File");
     EXPECT_EQ(Caption(window->Sbory1->menuAction()), expectedCaption);
     if (c.missingFileBox) {
       EXPECT_EQ(MonthNames[1], "NULL");
@@ -449,19 +449,31 @@ TEST_F(MainFormTest, LanguageMenuSwitchesToSlovakAndBack) {
     child->show();
   }
 
+  // The status bar stands at the ready text, and a document shows unsaved changes.
+  form->SetStatusText(0, GetLangText(MessageTexts, 2));
+  form->SetStatusText(1, GetLangText(OptionTexts, 13));
+
   languageItem("Slovak.lng")->trigger();
   // The account and summary windows follow with the new texts; other windows do not.
-  EXPECT_EQ(children[0]->captions, std::vector<std::string>{"S\xFA" "bory"});
-  EXPECT_EQ(children[1]->captions, std::vector<std::string>{"S\xFA" "bory"});
+  EXPECT_EQ(children[0]->captions, std::vector<std::string>{"&S\xFA" "bory"});
+  EXPECT_EQ(children[1]->captions, std::vector<std::string>{"&S\xFA" "bory"});
   EXPECT_TRUE(children[2]->captions.empty());
   EXPECT_EQ(LanguageFileName, "Slovak.lng");
-  EXPECT_EQ(Caption(form->Sbory1->menuAction()), "S\xFA" "bory");
+  EXPECT_EQ(Caption(form->Sbory1->menuAction()), "&S\xFA" "bory");
+  // So do the status bar's standing texts.
+  EXPECT_EQ(form->StatusText(0), "Pripraven\xFD");
+  EXPECT_EQ(form->StatusText(1), GetLangText(OptionTexts, 13));
+  EXPECT_NE(form->StatusText(1), "Modified");
+  // A text of a command under way is the command's to replace.
+  form->SetStatusText(0, "Otv\xE1ram s\xFA" "bor /tmp/\xC8" "asopis.qv3");
   EXPECT_NE(MonthNames[1], englishMonth);
   EXPECT_EQ(Caption(Item("Oprograme1")), GetLangText(MenuTexts, 39));
 
   languageItem("English.lng")->trigger();
   EXPECT_EQ(LanguageFileName, "English.lng");
   EXPECT_EQ(Caption(form->Sbory1->menuAction()), englishFile);
+  EXPECT_EQ(form->StatusText(0), "Otv\xE1ram s\xFA" "bor /tmp/\xC8" "asopis.qv3");
+  EXPECT_EQ(form->StatusText(1), "Modified");
   EXPECT_EQ(MonthNames[1], englishMonth);
   // The choice is not written here (the shutdown writes Lng.opt).
   EXPECT_EQ(ReadFileBytes(folder.file("Lng.opt")), "");

@@ -168,4 +168,14 @@ class Finder {
 
 std::vector<std::string> ClippedCaptions(QWidget& window) { return Finder(window).Run(); }
 
+std::vector<std::string> ButtonsWithPictures(QWidget& window) {
+  std::vector<std::string> found;
+  for (QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (!button->isVisibleTo(&window) || button->text().isEmpty() || button->icon().isNull()) continue;
+    found.push_back(window.objectName().toStdString() + "/" + button->objectName().toStdString() + " \"" +
+                    button->text().toStdString() + "\"");
+  }
+  return found;
+}
+
 }  // namespace testsupport

@@ -20,4 +20,8 @@ namespace testsupport {
 
 std::vector<std::string> ClippedCaptions(QWidget& window);
 
+// The push buttons of the window that show a picture beside their caption: every
+// captioned button of the program's dialogs has the one style, a caption alone.
+std::vector<std::string> ButtonsWithPictures(QWidget& window);
+
 }  // namespace testsupport

@@ -1,0 +1,52 @@
+#include "platform/Wording.h"
+
+#include "platform/Codepage.h"
+
+namespace platform {
+
+namespace {
+
+TWordingSource& Source() {
+  static TWordingSource source;
+  return source;
+}
+
+const char* English(TPlatformText text) {
+  switch (text) {
+    case TPlatformText::FileNotFound: return "File not found";
+    case TPlatformText::PathNotFound: return "Path not found";
+    case TPlatformText::AccessDenied: return "File access denied";
+    case TPlatformText::ReadBeyondEnd: return "Read beyond end of file";
+    case TPlatformText::DiskWrite: return "Disk write error";
+    case TPlatformText::FileNotOpen: return "File not open";
+    case TPlatformText::OtherIoError: return "I/O error %d";
+    case TPlatformText::HelpFileMissing: return "Cannot find the help file %s.";
+    case TPlatformText::UnknownError: return "Unknown exception";
+    case TPlatformText::HelpBack: return "Back";
+    case TPlatformText::HelpForward: return "Forward";
+    case TPlatformText::HelpContents: return "Contents";
+  }
+  return "";
+}
+
+}  // namespace
+
+void SetWording(TWordingSource source) { Source() = std::move(source); }
+
+std::string LanguageWording(TPlatformText text) { return Source() ? Source()(text) : std::string(); }
+
+std::string Wording(TPlatformText text) {
+  std::string words = LanguageWording(text);
+  return words.empty() ? English(text) : words;
+}
+
+QString WordingText(TPlatformText text) { return AnsiToQString(Wording(text)); }
+
+std::string WithValue(const std::string& text, const std::string& value) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '%' && (text[i + 1] == 'd' || text[i + 1] == 's'))
+      return text.substr(0, i) + value + text.substr(i + 2);
+  return text;
+}
+
+}  // namespace platform
