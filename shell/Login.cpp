@@ -223,7 +223,7 @@ void TForm1::Zruiuvarea1Click(QObject* Sender) {
   TMsgButton answer;
   if (!AskYesNo(FormatText(Message(9), {name}), answer)) return;
 
-  std::vector<TUserRecord> users = ReadUsers();
+  const std::vector<TUserRecord> users = ReadUsers();
   auto found = users.begin();
   while (found != users.end() && found->UserName.str() != name) ++found;
   if (found == users.end()) {
@@ -234,14 +234,11 @@ void TForm1::Zruiuvarea1Click(QObject* Sender) {
     AskPassword(CurrentUser.Password.str(), name);
     if (PasswordCancelled) return;
   }
-  users.erase(found);
-  if (users.empty()) {
-    const QString file = FromFileSystemBytes(UsersFileName());
-    if (!QFile::remove(file) && QFile::exists(file))
-      throw platform::EInOutError(platform::ioerror::AccessDenied,
-                                  "The users file \"" + UsersFileName() + "\" cannot be deleted.");
-  } else {
-    WriteUsers(users);
+  // Removed from the file as it is now: another program may have changed it while
+  // the password was asked.
+  if (!RemoveUser(name)) {
+    ShowMessageBox("Internal Error: User not found!", mkWarning, {mbOK});
+    return;
   }
 
   // The user's folder goes only when it is empty: his settings, shortcuts and
