@@ -54,6 +54,10 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   if (platform::ShowModal(SaveDialog1) != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return;
   std::string path = platform::QStringToFileName(SaveDialog1->selectedFiles().first());
   if (FileNamePart(path).find('.') == std::string::npos) path += ".qv3";
+  // A document another program has open is not written over; the window's lock
+  // moves to the new name once the save went through.
+  platform::FileLock newLock;
+  if (RefusedAsOpenElsewhere(newLock, path)) return;
   // From now on the window is the new file, its history that of the new name; a
   // save that fails leaves it the old one.
   const std::string oldPath = DocumentPath;
@@ -67,6 +71,7 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
     historyStem_ = oldStem;
     throw;
   }
+  DocumentLock = std::move(newLock);
   setWindowFilePath(platform::FileNameToQString(DocumentPath));
   UpdateHistoryButtons();
   if (Owner) Owner->SetStatusText(1, std::string());

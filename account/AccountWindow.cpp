@@ -316,8 +316,15 @@ void TfQEV::FormCreate() {
   auto giveUp = [this] {
     OpenFailed = true;
     DocumentFile.Close();
+    DocumentLock.Release();
     close();
   };
+  // Another program that has the document open would write its own entries over
+  // whatever this window saved, and this window over its.
+  if (RefusedAsOpenElsewhere(DocumentLock, DocumentPath)) {
+    giveUp();
+    return;
+  }
   if (!OpenDocumentFile(DocumentFile, DocumentPath, DocumentHeader)) {
     ShowMessageBox(Message(14, {DocumentPath}), mkWarning, {mbOK});
     giveUp();
@@ -374,6 +381,12 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
     if (Modified) {
       const TMsgButton answer = ShowMessageBox(Message(28, {DocumentPath}), mkQuestion, {mbYes, mbNo, mbCancel});
       if (answer == mbYes) {
+        if (!MayChangeDocument()) {
+          // Not written over another program's document: No still closes.
+          Action = platform::TCloseAction::None;
+          CloseRefused = true;
+          return;
+        }
         try {
           SaveDocument(DocumentPath);
         } catch (...) {
@@ -412,6 +425,7 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
     UnregisterPluginClient(PluginClientIndex);
     PluginClientIndex = -1;
   }
+  if (Action == platform::TCloseAction::Free) DocumentLock.Release();
 }
 
 void TfQEV::FormActivate() {
@@ -685,8 +699,11 @@ void TfQEV::Obnovi1Click(QObject* Sender) {
   Redo();
 }
 
+bool TfQEV::MayChangeDocument() { return DocumentLock.Held() || !RefusedAsOpenElsewhere(DocumentLock, DocumentPath); }
+
 void TfQEV::Uloisbor1Click(QObject* Sender) {
   (void)Sender;
+  if (!MayChangeDocument()) return;
   SaveDocument(DocumentPath);
   if (Owner) Owner->SetStatusText(1, std::string());
 }
@@ -700,4 +717,16 @@ TfQEV* OpenAccountWindow(const std::string& path) {
   window->FormCreate();
   if (window->OpenFailed) return nullptr;
   return window;
+}
+
+bool RefusedAsOpenElsewhere(platform::FileLock& lock, const std::string& path) {
+  if (platform::TryLockFile(lock, path) != platform::FileLock::Outcome::HeldElsewhere) return false;
+  const std::string shown = platform::QStringToAnsi(platform::FileNameToQString(path));
+  ShowMessageBox(Message(50, {shown}), mkWarning, {mbOK});
+  return true;
+}
+
+bool RefusedAsOpenElsewhere(const std::string& path) {
+  platform::FileLock probe;
+  return RefusedAsOpenElsewhere(probe, path);
 }

@@ -1,6 +1,7 @@
 #include "platform/FileLock.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +45,24 @@ std::map<Key, FileLock::Entry*>& Registry() {
   return registry;
 }
 
+// A child forked from this program (without starting another program, which the
+// close-on-exec flag already covers) would otherwise keep every lock of its parent
+// alive for as long as it lives: it closes its copies of the lock descriptors at once.
+void CloseLocksInForkedChild() {
+  for (auto& [key, entry] : Registry()) {
+    if (entry->fd < 0) continue;
+    ::close(entry->fd);
+    entry->fd = -1;
+  }
+}
+
+void WatchForks() {
+  static std::once_flag once;
+  std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, CloseLocksInForkedChild); });
+}
+
 void CloseQuietly(int fd) {
+  if (fd < 0) return;
   const int saved = errno;
   ::close(fd);
   errno = saved;
@@ -84,6 +102,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 FileLock::Outcome FileLock::TryAcquire(const std::string& lockFile, std::uint64_t slot) {
   Release();
+  WatchForks();
   // Without blocking: a FIFO put in the lock file's place is refused, never waited on.
   const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0666);
   if (fd < 0) return Outcome::Unavailable;

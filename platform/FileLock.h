@@ -6,7 +6,7 @@
 // the process: it ends when the holder releases it or closes the descriptor, and so
 // when the holding program dies in any way. A stale lock never blocks. The lock
 // file's descriptor is close-on-exec, so a program started from this one never
-// inherits it.
+// inherits it, and a child process forked from this one closes its copy at once.
 //
 // The lock file is never replaced, renamed or removed: the files it guards are
 // rewritten beside and renamed into place, which gives them a new inode each time,

@@ -29,7 +29,7 @@ struct ListSpec {
 const std::vector<ListSpec>& Lists() {
   static const std::vector<ListSpec> lists = {
       {"MENU", &MenuTexts, 57, {46}},
-      {"MESSAGES", &MessageTexts, 49, {5, 21, 22, 23, 24, 29, 46}},
+      {"MESSAGES", &MessageTexts, 50, {5, 21, 22, 23, 24, 29, 46}},
       {"CAPTIONS", &CaptionTexts, 171, {13, 93, 94, 95, 96, 105}},
       {"OPTIONS", &OptionTexts, 16, {14}},
   };
@@ -64,6 +64,7 @@ const std::map<std::pair<std::string, int>, std::string>& ExpectedFormats() {
       {{"MESSAGES", 44}, "s"},   // already in the list: path
       {{"MESSAGES", 47}, "s"},   // summary read error: path
       {{"MESSAGES", 49}, "dd"},  // search hits passed over: passed over, listed
+      {{"MESSAGES", 50}, "s"},   // open in another program: path
   };
   return formats;
 }

@@ -1,5 +1,5 @@
 // Advisory file locks between programs: another program is kept out while a lock is
-// held, and gets in once the holder releases it, dies, or only started a program.
+// held, and gets in once the holder releases it or dies, whatever it started.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -77,23 +77,28 @@ TEST_F(FileLockTest, HoldersInOneProgramShareTheLockUntilTheLastLetsGo) {
   EXPECT_EQ(OtherProgramTries(lockFile, 9), Outcome::Held);
 }
 
-TEST_F(FileLockTest, AProgramStartedByTheHolderDoesNotKeepItsLock) {
-  FileLock lock;
-  ASSERT_EQ(lock.TryAcquire(lockFile, 3), Outcome::Held);
-  ForkedChild started([](const std::function<void()>& ready) {
-    ready();
-    execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
-    return 3;
-  });
-  ASSERT_TRUE(started.WaitReady());
-  lock.Release();
-  // The started program may still be on its way into exec: give it a moment.
-  Outcome outcome = Outcome::HeldElsewhere;
-  for (int i = 0; i < 100 && outcome == Outcome::HeldElsewhere; ++i) {
-    outcome = OtherProgramTries(lockFile, 3);
-    if (outcome == Outcome::HeldElsewhere) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+TEST_F(FileLockTest, AProcessStartedByTheHolderDoesNotKeepItsLock) {
+  // A program started from the holder, and a child forked from it that runs on.
+  for (const bool startsProgram : {true, false}) {
+    SCOPED_TRACE(startsProgram ? "exec" : "fork");
+    FileLock lock;
+    ASSERT_EQ(lock.TryAcquire(lockFile, 3), Outcome::Held);
+    ForkedChild started([startsProgram](const std::function<void()>& ready) {
+      ready();
+      if (startsProgram) execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+      for (;;) pause();
+      return 3;
+    });
+    ASSERT_TRUE(started.WaitReady());
+    lock.Release();
+    // The started program may still be on its way into exec: give it a moment.
+    Outcome outcome = Outcome::HeldElsewhere;
+    for (int i = 0; i < 100 && outcome == Outcome::HeldElsewhere; ++i) {
+      outcome = OtherProgramTries(lockFile, 3);
+      if (outcome == Outcome::HeldElsewhere) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(outcome, Outcome::Held);
   }
-  EXPECT_EQ(outcome, Outcome::Held);
 }
 
 TEST_F(FileLockTest, AFolderLockWaitsForAnotherProgramsChangeAndGivesUpAfterItsTime) {
