@@ -62,6 +62,7 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   // save that fails leaves it the old one.
   const std::string oldPath = DocumentPath;
   const std::string oldStem = historyStem_;
+  platform::FileLock oldHistoryLock = std::move(historyLock_);
   DocumentPath = path;
   ChooseHistoryStem();
   try {
@@ -69,6 +70,7 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   } catch (...) {
     DocumentPath = oldPath;
     historyStem_ = oldStem;
+    historyLock_ = std::move(oldHistoryLock);
     throw;
   }
   DocumentLock = std::move(newLock);

@@ -425,7 +425,10 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
     UnregisterPluginClient(PluginClientIndex);
     PluginClientIndex = -1;
   }
-  if (Action == platform::TCloseAction::Free) DocumentLock.Release();
+  if (Action == platform::TCloseAction::Free) {
+    historyLock_.Release();
+    DocumentLock.Release();
+  }
 }
 
 void TfQEV::FormActivate() {
@@ -601,8 +604,14 @@ void TfQEV::ChooseHistoryStem() {
   QSet<QString> taken;
   for (const TfQEV* other : OpenAccountWindows())
     if (other != this && !other->OpenFailed) taken.insert(Ansi(other->historyStem_));
+  // A window of another program of the same user holds its history files locked.
   historyStem_ = plain;
-  for (int n = 2; taken.contains(Ansi(historyStem_)); ++n) historyStem_ = plain + "~" + std::to_string(n);
+  platform::FileLock stemLock;
+  for (int n = 2; taken.contains(Ansi(historyStem_)) ||
+                  platform::TryLockFile(stemLock, UndoFileName()) == platform::FileLock::Outcome::HeldElsewhere;
+       ++n)
+    historyStem_ = plain + "~" + std::to_string(n);
+  historyLock_ = std::move(stemLock);
   if (historyStem_ != plain) {
     // A name of its own belongs to this window alone: what an earlier run left
     // under it is no history of this document.

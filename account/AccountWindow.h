@@ -71,9 +71,10 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
 
   // --- Undo and redo history ---
   // The history files: in the user's folder, named after the document's file name
-  // without its extension (".und" / ".red"). When another open account window
-  // already uses those names (a document of the same name in another folder), this
-  // window takes the first free "<name>~2", "<name>~3", ... instead.
+  // without its extension (".und" / ".red"). When another open account window, of
+  // this program or another, already uses those names (a document of the same name
+  // in another folder), this window takes the first free "<name>~2", "<name>~3", ...
+  // instead; it holds the names it took under a lock while it is open.
   std::string UndoFileName() const;
   std::string RedoFileName() const;
   int UndoCount() const;
@@ -191,6 +192,7 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   void ShowFindResult(int row);
 
   std::string historyStem_;
+  platform::FileLock historyLock_;
 };
 
 // Opens the document in a new account window of the main window (FileToOpen is set

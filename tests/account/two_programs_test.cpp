@@ -141,4 +141,22 @@ TEST_F(TwoProgramsTest, SaveRestoreAndPropertiesAreRefusedWhileAnotherProgramHol
   EXPECT_FALSE(w->Modified);
 }
 
+TEST_F(TwoProgramsTest, TwoProgramsOfOneUserKeepApartTheHistoriesOfDocumentsOfOneName) {
+  // The other program shows another folder's Jan.qv3 and keeps its undo history in
+  // the user's Jan.und.
+  const std::string theirs = folder.file("Eva/Jan.und");
+  const std::string history(2 * HistoryRecordSize, '\x07');
+  ASSERT_TRUE(testsupport::WriteFileBytes(theirs, history));
+  ForkedChild other = OtherProgramHolding(theirs);
+  ASSERT_TRUE(other.WaitReady());
+
+  TfQEV* w = Open(Write("Jan.qv3", DocumentBytes(ThreeEntries())));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->UndoFileName(), folder.file("Eva/Jan~2.und"));
+  EXPECT_EQ(w->UndoCount(), 0) << "none of the other document's changes";
+  w->close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ReadFileBytes(theirs), history) << "closing this window leaves the other's history";
+}
+
 }  // namespace
