@@ -132,6 +132,13 @@ FileLock::Outcome FileLock::TryAcquire(const std::string& lockFile, std::uint64_
     CloseQuietly(fd);
     return taken ? Outcome::HeldElsewhere : Outcome::Unavailable;
   }
+  // A lock file removed (RemoveUnusedLockFile) between the open and the lock guards
+  // nothing any more: the next program makes a new one.
+  struct stat named{};
+  if (::stat(lockFile.c_str(), &named) != 0 || named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
+    CloseQuietly(fd);
+    return Outcome::Unavailable;
+  }
   entry_ = new Entry{::getpid(), info.st_dev, info.st_ino, slot, fd, 1};
   Registry().emplace(key, entry_);
   return Outcome::Held;
@@ -157,6 +164,21 @@ void FileLock::Release() noexcept {
     delete entry_;
   }
   entry_ = nullptr;
+}
+
+bool RemoveUnusedLockFile(const std::string& folder) {
+  const std::string lockFile = LockFileOfFolder(folder);
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd < 0) return errno == ENOENT;
+  struct stat info{};
+  struct flock whole{};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;  // start 0, length 0: every byte
+  bool removed = false;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fcntl(fd, F_OFD_SETLK, &whole) == 0)
+    removed = ::unlink(lockFile.c_str()) == 0;
+  CloseQuietly(fd);
+  return removed;
 }
 
 std::string LockFileOfFolder(const std::string& folder) {

@@ -8,7 +8,7 @@
 // file's descriptor is close-on-exec, so a program started from this one never
 // inherits it, and a child process forked from this one closes its copy at once.
 //
-// The lock file is never replaced, renamed or removed: the files it guards are
+// The lock file is never replaced or renamed, and removed only when unused: the files it guards are
 // rewritten beside and renamed into place, which gives them a new inode each time,
 // so a lock on the guarded file itself would not survive its first save.
 //
@@ -53,6 +53,11 @@ class FileLock {
 
 // The lock file of a folder.
 std::string LockFileOfFolder(const std::string& folder);
+// Removes the folder's lock file when no program holds any lock in it, so that a
+// folder that holds nothing else can go; true when there is none afterwards. A
+// program that opened the file just before keeps no lock on the removed file: it
+// sees that the name no longer leads to it and finds the lock Unavailable.
+bool RemoveUnusedLockFile(const std::string& folder);
 // The byte of a folder's lock file that guards the file of this name: from 1 to 2^62.
 std::uint64_t LockSlotOfName(const std::string& name);
 

@@ -19,6 +19,7 @@
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/FileLock.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
 #include "plugins/PluginCenter.h"
@@ -249,6 +250,9 @@ void TForm1::Zruiuvarea1Click(QObject* Sender) {
   if (UserNameNamesOneFolder(name)) {
     QDir folder(programFolder);
     const std::string upper = UpperShortString(name);
+    // The folder's lock file alone does not keep it.
+    for (const std::string& candidate : {upper, name})
+      platform::RemoveUnusedLockFile(platform::ProgramFolder() + "/" + candidate);
     if (!folder.rmdir(FromFileSystemBytes(upper)) && upper != name) folder.rmdir(FromFileSystemBytes(name));
   }
 

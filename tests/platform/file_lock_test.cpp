@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <chrono>
 #include <string>
 #include <sys/stat.h>
@@ -150,6 +151,19 @@ TEST_F(FileLockTest, WhereNoLockFileCanBeMadeTheLockIsUnavailable) {
   ASSERT_EQ(::mkfifo(lockFile.c_str(), 0600), 0);
   EXPECT_EQ(platform::TryLockFile(lock, folder.file("doc.qv3")), Outcome::Unavailable);
   EXPECT_NO_THROW(platform::FolderLock{folder.path()});
+}
+
+TEST_F(FileLockTest, AnUnusedLockFileCanBeRemovedAndOneInUseStays) {
+  ForkedChild holder = Holder(lockFile, 12);
+  ASSERT_TRUE(holder.WaitReady());
+  EXPECT_FALSE(platform::RemoveUnusedLockFile(folder.path()));
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(lockFile)));
+  holder.Kill();
+  EXPECT_TRUE(platform::RemoveUnusedLockFile(folder.path()));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(lockFile)));
+  EXPECT_TRUE(platform::RemoveUnusedLockFile(folder.path())) << "none is none";
+  FileLock lock;
+  EXPECT_EQ(lock.TryAcquire(lockFile, 12), Outcome::Held) << "the next lock makes a new file";
 }
 
 }  // namespace
