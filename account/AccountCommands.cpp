@@ -86,6 +86,7 @@ void TfQEV::Odobrauvarea1Click(QObject* Sender) {
 
 void TfQEV::Vlastnostisboru1Click(QObject* Sender) {
   (void)Sender;
+  if (!MayChangeDocument()) return;
   RunDocumentProperties(DocumentFile, DocumentPath, DocumentHeader, EntryCount, Form1,
                         Form1 ? Form1->ProgressBar1 : nullptr);
 }
@@ -100,6 +101,7 @@ void TfQEV::Zlohova2Click(QObject* Sender) {
 
 void TfQEV::Obnovizozlohy1Click(QObject* Sender) {
   (void)Sender;
+  if (!MayChangeDocument()) return;
   std::unique_ptr<QFileDialog> save(MakeBackupSaveDialog(this));
   std::unique_ptr<QFileDialog> open(MakeRestoreOpenDialog(this));
   TBackupWindow window{DocumentFile, DocumentPath, DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};

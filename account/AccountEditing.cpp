@@ -54,10 +54,15 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   if (platform::ShowModal(SaveDialog1) != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return;
   std::string path = platform::QStringToFileName(SaveDialog1->selectedFiles().first());
   if (FileNamePart(path).find('.') == std::string::npos) path += ".qv3";
+  // A document another program has open is not written over; the window's lock
+  // moves to the new name once the save went through.
+  platform::FileLock newLock;
+  if (RefusedAsOpenElsewhere(newLock, path)) return;
   // From now on the window is the new file, its history that of the new name; a
   // save that fails leaves it the old one.
   const std::string oldPath = DocumentPath;
   const std::string oldStem = historyStem_;
+  platform::FileLock oldHistoryLock = std::move(historyLock_);
   DocumentPath = path;
   ChooseHistoryStem();
   try {
@@ -65,8 +70,10 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   } catch (...) {
     DocumentPath = oldPath;
     historyStem_ = oldStem;
+    historyLock_ = std::move(oldHistoryLock);
     throw;
   }
+  DocumentLock = std::move(newLock);
   setWindowFilePath(platform::FileNameToQString(DocumentPath));
   UpdateHistoryButtons();
   if (Owner) Owner->SetStatusText(1, std::string());

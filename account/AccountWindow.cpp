@@ -320,8 +320,15 @@ void TfQEV::FormCreate() {
   auto giveUp = [this] {
     OpenFailed = true;
     DocumentFile.Close();
+    DocumentLock.Release();
     close();
   };
+  // Another program that has the document open would write its own entries over
+  // whatever this window saved, and this window over its.
+  if (RefusedAsOpenElsewhere(DocumentLock, DocumentPath)) {
+    giveUp();
+    return;
+  }
   if (!OpenDocumentFile(DocumentFile, DocumentPath, DocumentHeader)) {
     ShowMessageBox(Message(14, {Shown(DocumentPath)}), mkWarning, {mbOK});
     giveUp();
@@ -378,6 +385,12 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
     if (Modified) {
       const TMsgButton answer = ShowMessageBox(Message(28, {Shown(DocumentPath)}), mkQuestion, {mbYes, mbNo, mbCancel});
       if (answer == mbYes) {
+        if (!MayChangeDocument()) {
+          // Not written over another program's document: No still closes.
+          Action = platform::TCloseAction::None;
+          CloseRefused = true;
+          return;
+        }
         try {
           SaveDocument(DocumentPath);
         } catch (...) {
@@ -415,6 +428,10 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
     // No freed client may stay in the list.
     UnregisterPluginClient(PluginClientIndex);
     PluginClientIndex = -1;
+  }
+  if (Action == platform::TCloseAction::Free) {
+    historyLock_.Release();
+    DocumentLock.Release();
   }
 }
 
@@ -593,9 +610,14 @@ void TfQEV::ChooseHistoryStem() {
   QSet<QString> taken;
   for (const TfQEV* other : OpenAccountWindows())
     if (other != this && !other->OpenFailed) taken.insert(platform::FileNameToQString(other->historyStem_));
+  // A window of another program of the same user holds its history files locked.
   historyStem_ = plain;
-  for (int n = 2; taken.contains(platform::FileNameToQString(historyStem_)); ++n)
+  platform::FileLock stemLock;
+  for (int n = 2; taken.contains(platform::FileNameToQString(historyStem_)) ||
+                  platform::TryLockFile(stemLock, UndoFileName()) == platform::FileLock::Outcome::HeldElsewhere;
+       ++n)
     historyStem_ = plain + "~" + std::to_string(n);
+  historyLock_ = std::move(stemLock);
   if (historyStem_ != plain) {
     // A name of its own belongs to this window alone: what an earlier run left
     // under it is no history of this document.
@@ -696,8 +718,11 @@ void TfQEV::Obnovi1Click(QObject* Sender) {
   Redo();
 }
 
+bool TfQEV::MayChangeDocument() { return DocumentLock.Held() || !RefusedAsOpenElsewhere(DocumentLock, DocumentPath); }
+
 void TfQEV::Uloisbor1Click(QObject* Sender) {
   (void)Sender;
+  if (!MayChangeDocument()) return;
   SaveDocument(DocumentPath);
   if (Owner) Owner->SetStatusText(1, std::string());
 }
@@ -711,4 +736,16 @@ TfQEV* OpenAccountWindow(const std::string& path) {
   window->FormCreate();
   if (window->OpenFailed) return nullptr;
   return window;
+}
+
+bool RefusedAsOpenElsewhere(platform::FileLock& lock, const std::string& path) {
+  if (platform::TryLockFile(lock, path) != platform::FileLock::Outcome::HeldElsewhere) return false;
+  const std::string shown = platform::QStringToAnsi(platform::FileNameToQString(path));
+  ShowMessageBox(Message(59, {shown}), mkWarning, {mbOK});
+  return true;
+}
+
+bool RefusedAsOpenElsewhere(const std::string& path) {
+  platform::FileLock probe;
+  return RefusedAsOpenElsewhere(probe, path);
 }

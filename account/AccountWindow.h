@@ -9,6 +9,7 @@
 
 #include "account/AccountDocument.h"
 #include "account/History.h"
+#include "platform/FileLock.h"
 #include "platform/Form.h"
 #include "platform/OnDemand.h"
 
@@ -71,9 +72,10 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
 
   // --- Undo and redo history ---
   // The history files: in the user's folder, named after the document's file name
-  // without its extension (".und" / ".red"). When another open account window
-  // already uses those names (a document of the same name in another folder), this
-  // window takes the first free "<name>~2", "<name>~3", ... instead.
+  // without its extension (".und" / ".red"). When another open account window, of
+  // this program or another, already uses those names (a document of the same name
+  // in another folder), this window takes the first free "<name>~2", "<name>~3", ...
+  // instead; it holds the names it took under a lock while it is open.
   std::string UndoFileName() const;
   std::string RedoFileName() const;
   int UndoCount() const;
@@ -117,6 +119,14 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
 
   // The window gave up opening its document; its handlers then do nothing.
   bool OpenFailed = false;
+  // The document's lock, held from the opening until the window closes, so that no
+  // other program opens or changes the document meanwhile (Save as moves it to the
+  // new name). Where no lock can be had the window works without one.
+  platform::FileLock DocumentLock;
+  // True when this program may change the document file: the window holds its lock,
+  // takes it now, or no lock can be had there. False, after saying so, when another
+  // program holds the document open.
+  bool MayChangeDocument();
   // Its plug-in client's handle in PluginClients, -1 until registered.
   int PluginClientIndex = -1;
 
@@ -184,9 +194,17 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   void ShowFindResult(int row);
 
   std::string historyStem_;
+  platform::FileLock historyLock_;
 };
 
 // Opens the document in a new account window of the main window (FileToOpen is set
 // to the path first). Answers the window, or nullptr when its opening checks refused
 // the document (the window is then gone).
 TfQEV* OpenAccountWindow(const std::string& path);
+
+// True, after saying so, when another program holds the document open: it must be
+// neither opened for writing nor replaced here.
+bool RefusedAsOpenElsewhere(const std::string& path);
+// The same for a document about to be written: takes its lock into `lock` when the
+// document is free.
+bool RefusedAsOpenElsewhere(platform::FileLock& lock, const std::string& path);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "account/AccountWindow.h"
 #include "account/DocumentPassword.h"
 #include "documents/DocumentFile.h"
 #include "documents/Helpers.h"
@@ -211,6 +212,8 @@ void TNovySubor::Button1Click() {
   const QString folder = DirectoryListBox1->Directory();
   const std::string path =
       platform::QStringToFileName(folder.endsWith('/') ? folder + fileName : folder + '/' + fileName);
+  // A document that another program has open is not replaced under it.
+  if (RefusedAsOpenElsewhere(path)) return;
   platform::RecordFile file;
   file.Assign(path);
   WriteNewDocumentHeader(file, NewDocumentHeader);

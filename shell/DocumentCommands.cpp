@@ -115,6 +115,13 @@ void TForm1::StaraVerzia1Click(QObject* Sender) {
   name = name.substr(0, name.size() >= 3 ? name.size() - 3 : 0) + "qv3";
   const std::string target = UserFolderFile(user, name);
   FileToOpen = target;
+  // Held until the new document's window holds it too: no other program opens the
+  // document half imported, and one that has it open keeps it.
+  platform::FileLock targetLock;
+  if (RefusedAsOpenElsewhere(targetLock, target)) {
+    SetStatusText(0, Message(2));
+    return;
+  }
 
   // The new content is built beside the target and replaces it only once the whole
   // import went through: a failed or cancelled import leaves a document of that name

@@ -19,6 +19,7 @@
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/FileLock.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
 #include "plugins/PluginCenter.h"
@@ -224,7 +225,7 @@ void TForm1::Zruiuvarea1Click(QObject* Sender) {
   TMsgButton answer;
   if (!AskYesNo(FormatText(Message(9), {name}), answer)) return;
 
-  std::vector<TUserRecord> users = ReadUsers();
+  const std::vector<TUserRecord> users = ReadUsers();
   auto found = users.begin();
   while (found != users.end() && found->UserName.str() != name) ++found;
   if (found == users.end()) {
@@ -235,15 +236,11 @@ void TForm1::Zruiuvarea1Click(QObject* Sender) {
     AskPassword(CurrentUser.Password.str(), name);
     if (PasswordCancelled) return;
   }
-  users.erase(found);
-  if (users.empty()) {
-    const QString file = FromFileSystemBytes(UsersFileName());
-    if (!QFile::remove(file) && QFile::exists(file))
-      throw platform::EInOutError(
-          platform::ioerror::AccessDenied,
-          "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" cannot be deleted.");
-  } else {
-    WriteUsers(users);
+  // Removed from the file as it is now: another program may have changed it while
+  // the password was asked.
+  if (!RemoveUser(name)) {
+    ShowMessageBox("Internal Error: User not found!", mkWarning, {mbOK});
+    return;
   }
 
   // The user's folder goes only when it is empty: his settings, shortcuts and
@@ -253,6 +250,9 @@ void TForm1::Zruiuvarea1Click(QObject* Sender) {
   QDir::setCurrent(programFolder);
   const std::string upperFolder = UserFolderPath(UpperShortString(name));
   const std::string folder = UserFolderPath(name);
+  // The folder's lock file alone does not keep it.
+  for (const std::string& candidate : {upperFolder, folder})
+    if (!candidate.empty()) platform::RemoveUnusedLockFile(candidate);
   if (!upperFolder.empty() && !QDir().rmdir(FromFileSystemBytes(upperFolder)) && !folder.empty() &&
       folder != upperFolder)
     QDir().rmdir(FromFileSystemBytes(folder));

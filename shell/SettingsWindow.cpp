@@ -708,6 +708,7 @@ void TfNastavenia::Button5Click() {
 // ---------------------------------------------------------------------------------
 
 void UpdateUserRecord(const std::string& name, const std::string& password, bool hasPassword) {
+  const platform::FolderLock lock = LockProgramFolderFiles();
   platform::RecordFile file;
   file.Assign(UsersFileName());
   if (!file.TryReset(platform::OpenMode::ReadWrite)) {

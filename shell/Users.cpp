@@ -20,6 +20,7 @@
 #include "platform/Codepage.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"
 #include "shell/UserFolder.h"
 
@@ -140,7 +141,45 @@ int UserCount() {
 
 void CreateUsersFileIfMissing() {
   if (UsersFileExists()) return;
-  WriteUsers({});
+  const platform::FolderLock lock = LockProgramFolderFiles();
+  if (!UsersFileExists()) WriteUsers({});
+}
+
+platform::FolderLock LockProgramFolderFiles() { return platform::FolderLock(platform::ProgramFolder()); }
+
+bool AddUser(const TUserRecord& user) {
+  const std::string wanted = AsciiUpper(user.UserName.str());
+  auto taken = [&wanted](const std::vector<TUserRecord>& users) {
+    for (const TUserRecord& other : users)
+      if (AsciiUpper(other.UserName.str()) == wanted) return true;
+    return false;
+  };
+  // A refused name touches nothing on disk, not even the lock file.
+  if (taken(ReadUsers())) return false;
+  const platform::FolderLock lock = LockProgramFolderFiles();
+  std::vector<TUserRecord> users = ReadUsers();
+  if (taken(users)) return false;
+  users.push_back(user);
+  WriteUsers(users);
+  return true;
+}
+
+bool RemoveUser(const std::string& name) {
+  const platform::FolderLock lock = LockProgramFolderFiles();
+  std::vector<TUserRecord> users = ReadUsers();
+  auto found = users.begin();
+  while (found != users.end() && found->UserName.str() != name) ++found;
+  if (found == users.end()) return false;
+  users.erase(found);
+  if (!users.empty()) {
+    WriteUsers(users);
+    return true;
+  }
+  const QString file = QFile::decodeName(QByteArray::fromStdString(UsersFileName()));
+  if (!QFile::remove(file) && QFile::exists(file))
+    throw platform::EInOutError(platform::ioerror::AccessDenied,
+                                "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" cannot be deleted.");
+  return true;
 }
 
 void WriteUsers(const std::vector<TUserRecord>& users) {
@@ -269,13 +308,9 @@ void TNUziv::Button1Click() {
   if (withPassword && password != Text(Edit2)) return ShowError(GetLangText(MessageTexts, 17));
   if (withPassword && Trimmed(password).empty()) return ShowError(GetLangText(MessageTexts, 43));
 
-  std::vector<TUserRecord> users = ReadUsers();
-  for (const TUserRecord& user : users)
-    if (AsciiUpper(user.UserName.str()) == AsciiUpper(name))
-      return ShowError(FormatText(GetLangText(MessageTexts, 42), {name}));
   // Stored as typed: only the emptiness test trims.
-  users.push_back(MakeUserRecord(name, password, withPassword));
-  WriteUsers(users);
+  if (!AddUser(MakeUserRecord(name, password, withPassword)))
+    return ShowError(FormatText(GetLangText(MessageTexts, 42), {name}));
   MakeFolder(UserFolderPath(name));
 
   NewUserCancelOnClose = false;

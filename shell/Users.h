@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "documents/DocumentFormat.h"
+#include "platform/FileLock.h"
 #include "platform/Form.h"
 #include "platform/RecordFile.h"
 
@@ -64,6 +65,17 @@ void CreateUsersFileIfMissing();
 // Replaces the file's content by these plain records, written beside it and renamed
 // into place: a failure raises platform::EInOutError and leaves the old file.
 void WriteUsers(const std::vector<TUserRecord>& users);
+
+// Changes to the users file, each made under the program folder's lock on the file as
+// it is on disk at that moment, so that two programs changing it at once keep both
+// changes. The lock of the program folder's shared files (platform::FolderLock).
+platform::FolderLock LockProgramFolderFiles();
+// Appends the plain record; false, with nothing written, when a user of that name
+// (compared in capitals, ASCII letters only) is in the file.
+bool AddUser(const TUserRecord& user);
+// Removes the first record whose name is exactly this one, and deletes the file when
+// no user is left; false when there is none.
+bool RemoveUser(const std::string& name);
 
 // A user name becomes a folder of the program folder and file names in it: true when
 // it can be exactly one folder name there (not empty, not "." or "..", no "/", no

@@ -31,7 +31,7 @@ struct ListSpec {
 const std::vector<ListSpec>& Lists() {
   static const std::vector<ListSpec> lists = {
       {"MENU", &MenuTexts, 57, {46}},
-      {"MESSAGES", &MessageTexts, 58, {5, 21, 22, 23, 24, 29, 46}},
+      {"MESSAGES", &MessageTexts, 59, {5, 21, 22, 23, 24, 29, 46}},
       {"CAPTIONS", &CaptionTexts, 174, {13, 93, 94, 95, 96, 105}},
       {"OPTIONS", &OptionTexts, 16, {14}},
   };
@@ -68,6 +68,7 @@ const std::map<std::pair<std::string, int>, std::string>& ExpectedFormats() {
       {{"MESSAGES", 49}, "dd"},  // search hits passed over: passed over, listed
       {{"MESSAGES", 56}, "d"},   // other I/O error: the system's error number
       {{"MESSAGES", 57}, "s"},   // help file missing: its path
+      {{"MESSAGES", 59}, "s"},   // open in another program: path
   };
   return formats;
 }

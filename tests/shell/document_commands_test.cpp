@@ -28,7 +28,9 @@
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/TextFormat.h"
+#include "platform/Codepage.h"
 #include "platform/FileControls.h"
+#include "platform/FileLock.h"
 #include "platform/Form.h"
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
@@ -41,6 +43,7 @@
 #include "shell/Users.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/support/DocumentBytes.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/OldVersionFixture.h"
 #include "tests/support/TempProgramFolder.h"
@@ -598,4 +601,49 @@ TEST_F(DocumentCommandsTest, AFailedShutdownShowsTheFixedBoxAndCloses) {
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(responder.last().label("Label1").toStdString(), std::string(ShutdownFailedText) + "     ");
   EXPECT_FALSE(Exists("Lng.opt"));
+}
+
+TEST_F(DocumentCommandsTest, ImportAndNewDocumentNeverReplaceADocumentOpenInAnotherProgram) {
+  LogIn("ANNA");
+  form->show();
+  const std::string source = folder.file("starý účet.qev");
+  const std::string target = folder.file("ANNA/starý účet.qv3");
+  ASSERT_TRUE(WriteFileBytes(source, testsupport::OldVersionFileBytes(
+                                         {testsupport::OldVersionEntryLine("1.1.2024", "Chlieb", "JED", "0", "2")})));
+  const std::string held = testsupport::DocumentHeaderBytes("FK3", {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, "", 0, 0, 1);
+  ASSERT_TRUE(WriteFileBytes(target, held));
+  testsupport::ForkedChild other([&](const std::function<void()>& ready) {
+    platform::FileLock lock;
+    if (platform::TryLockFile(lock, target) != platform::FileLock::Outcome::Held) return 1;
+    ready();
+    for (;;) pause();
+  });
+  ASSERT_TRUE(other.WaitReady());
+  std::string inUse = GetLangText(MessageTexts, 59);
+  inUse.replace(inUse.find("%s"), 2, platform::QStringToAnsi(QString::fromStdString(target)));
+
+  {
+    ModalResponder responder;
+    responder.expect("ImportQevDialog").chooseFile(QString::fromStdString(source));
+    responder.expect("msgForm").click("Button4");
+    form->StaraVerzia1Click(form->StaraVerzia1);
+    EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()), inUse);
+  }
+  {
+    ModalResponder responder;
+    responder.expect("NovySubor")
+        .run([&](QDialog& d) {
+          static_cast<TNovySubor&>(d).DirectoryListBox1->SetDirectory(QString::fromStdString(folder.file("ANNA")));
+        })
+        .fill("Edit1", QString::fromUtf8("starý účet"))
+        .click("Button1")
+        .click("Button2");  // the dialog stays open after the refusal
+    responder.expect("msgForm").click("Button1");  // replace it?  Yes
+    responder.expect("msgForm").click("Button4");
+    form->Novsbor1->trigger();
+    EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()), inUse);
+  }
+  EXPECT_EQ(ReadFileBytes(target), held);
+  EXPECT_TRUE(form->MDIChildren().empty());
+  EXPECT_EQ(form->StatusText(0), GetLangText(MessageTexts, 2));
 }

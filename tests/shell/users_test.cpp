@@ -9,8 +9,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
@@ -20,6 +23,7 @@
 #include "platform/Modal.h"
 #include "shell/MainForm.h"
 #include "shell/Users.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -242,4 +246,53 @@ TEST_F(UsersTest, LogOutIsShownOnlyWithTwoUsers) {
   QFile::remove(QString::fromStdString(UsersFile()));
   form->prevy1Click(form->prevy1);
   EXPECT_FALSE(form->Odhlsiuvatea1->isVisible());
+}
+
+TEST_F(UsersTest, TwoProgramsChangingTheUsersAtOnceKeepEveryChange) {
+  // One program adds users while the other adds and removes users: every change is
+  // made on the file as the other program left it.
+  auto name = [](const char* utf8, int n) { return platform::QStringToAnsi(QString::fromUtf8(utf8)) + std::to_string(n); };
+  constexpr int Each = 30;
+  std::vector<TUserRecord> old;
+  for (int n = 0; n < Each; ++n) old.push_back(MakeUserRecord(name("STARÝ ", n), "", false));
+  WriteUsers(old);
+
+  testsupport::ForkedChild adding([&](const std::function<void()>&) {
+    for (int n = 0; n < Each; ++n)
+      if (!AddUser(MakeUserRecord(name("ČIERNY ", n), "", false))) return 1;
+    return 0;
+  });
+  testsupport::ForkedChild changing([&](const std::function<void()>&) {
+    for (int n = 0; n < Each; ++n) {
+      if (!AddUser(MakeUserRecord(name("ŽLTÝ ", n), "heslo", true))) return 1;
+      if (!RemoveUser(name("STARÝ ", n))) return 2;
+    }
+    return 0;
+  });
+  EXPECT_EQ(adding.Wait(), 0);
+  EXPECT_EQ(changing.Wait(), 0);
+
+  std::set<std::string> names;
+  for (const TUserRecord& user : ReadUsers()) names.insert(user.UserName.str());
+  std::set<std::string> expected;
+  for (int n = 0; n < Each; ++n) expected.insert({name("ČIERNY ", n), name("ŽLTÝ ", n)});
+  EXPECT_EQ(names, expected);
+
+  // Each program's last user can log in.
+  for (const std::string& user : {name("ČIERNY ", Each - 1), name("ŽLTÝ ", Each - 1)}) {
+    ModalResponder responder;
+    responder.expect("prihl")
+        .run([&](QDialog& d) {
+          auto* list = d.findChild<QListWidget*>("ListBox1");
+          const QList<QListWidgetItem*> found = list->findItems(Q(user), Qt::MatchExactly);
+          ASSERT_EQ(found.size(), 1);
+          list->setCurrentItem(found.first());
+        })
+        .click("Button1");
+    if (user != name("ČIERNY ", Each - 1)) responder.expect("fheslo").fill("Edit1", "heslo").click("Button1");
+    std::unique_ptr<Tprihl> dialog(platform::CreateForm<Tprihl>());
+    platform::ShowModal(dialog.get());
+    EXPECT_FALSE(DialogCancelled);
+    EXPECT_EQ(CurrentUser.UserName.str(), user);
+  }
 }
