@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "documents/DocumentFormat.h"
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
@@ -262,6 +263,7 @@ void TfAdd::FormCloseQuery(bool& canClose) {
 }
 
 void TfAdd::SetTextLimits(std::uint8_t recordSizeKind) {
+  dateWidth_ = DateCapacityOf(recordSizeKind);
   const int limit = LimitOfKind(recordSizeKind);
   if (limit < 0) return;
   Edit1->setMaxLength(limit);
@@ -289,7 +291,7 @@ void TfAdd::PresetForEdit(const std::string& date, const std::string& itemName, 
   Edit4->setText(platform::AnsiToQString(note));
 }
 
-std::string TfAdd::DateText() const { return platform::DateToShortText(DateTimePicker1->date()); }
+std::string TfAdd::DateText() const { return platform::DateToShortText(DateTimePicker1->date(), dateWidth_); }
 
 void TfAdd::SetDateText(const std::string& text) {
   QDate date;

@@ -53,6 +53,10 @@ constexpr std::size_t RecordSizeOf(std::uint8_t kind) {
   return kind == 0 ? 76 : kind == 1 ? 116 : kind == 2 ? 216 : 0;
 }
 
+// Characters of a kind's date field: 8 in BigBase records, 10 in the others (and
+// where a kind has no layout).
+constexpr std::size_t DateCapacityOf(std::uint8_t kind) { return kind == 2 ? 8 : 10; }
+
 inline constexpr char DocumentMagic[] = "FK3";
 inline constexpr char OldDocumentMagic[] = "QV3";
 inline constexpr std::size_t DocumentHeaderSize = 32;

@@ -602,7 +602,7 @@ void TForm1::ShowSummaryResult(QObject* Sender) {
   TSummaryHeader& h = window->SummaryHeader;
   h = TSummaryHeader{};
   std::memcpy(h.Magic, SummaryMagic, 4);
-  h.CreationDate = platform::DateToShortText(QDate::currentDate());
+  h.CreationDate = platform::DateToShortText(QDate::currentDate(), decltype(h.CreationDate)::Capacity);
   h.SummaryKind = SummaryKind;
   std::string period;
   switch (SummaryKind) {
