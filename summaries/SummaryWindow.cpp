@@ -534,11 +534,7 @@ void TfSum::Graf1Click(QObject* Sender) {
 void TfSum::Tlai1Click(QObject* Sender) {
   (void)Sender;
   if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
-  const int pages = sumPrintTab->PageCount();
-  for (int p = 1; p <= pages; ++p) {
-    sumPrintTab->SetPageInfo(summaries::FormatMessage(35, {DocumentPath, std::to_string(p), std::to_string(pages)}));
-    sumPrintTab->PrintPage(static_cast<std::uint16_t>(p));
-  }
+  sumPrintTab->PrintAllPages(DocumentPath);
 }
 
 // ---------------------------------------------------------------------------------
