@@ -203,7 +203,8 @@ void UnscrambleWith(const TDocumentHeader& source, char* chars, std::size_t n);
 std::int32_t StringKey(const std::string& text);
 
 // An entry to the record bytes of the selector source's kind (strings scrambled and
-// cut to the field capacities, amounts copied, padding zero) and back. `out` and `in`
+// cut to the field capacities, amounts copied, padding zero) and back. A date longer
+// than its field is not cut but written in the field's form (EntryDateForKind). `out` and `in`
 // hold RecordSizeOf(source.RecordSizeKind) bytes; a kind without layout does nothing.
 void EncodeEntry(const TDocumentHeader& source, const TEntryRecord& entry, std::uint8_t* out);
 void DecodeEntry(const TDocumentHeader& source, const std::uint8_t* in, TEntryRecord& entry);

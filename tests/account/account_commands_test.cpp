@@ -19,6 +19,7 @@
 #include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "platform/Printer.h"
+#include "platform/RadioGroup.h"
 #include "platform/ShortDate.h"
 #include "shell/Shortcuts.h"
 #include "tests/account/AccountFixture.h"
@@ -159,6 +160,23 @@ TEST_F(CommandsTest, ATypedDateReadsBackAsTheSameDayInEveryRecordSize) {
     again->close();
     QCoreApplication::processEvents();
   }
+}
+
+TEST_F(CommandsTest, ADocumentMadeBigBaseKeepsTheDaysOfItsEntriesAtTheNextSave) {
+  const std::string path = Write("Mai.qv3", DocumentBytes(ThreeEntries()));
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  responder.expect("SuborVL")
+      .run([](QDialog& d) { d.findChild<platform::TRadioGroup*>("RadioGroup1")->Button(2)->click(); })
+      .click("Button4");
+  w->Vlastnostisboru1Click(nullptr);
+  std::vector<PlainEntry> big = ThreeEntries();
+  for (PlainEntry& e : big) e.Date = e.Date.substr(0, 6) + e.Date.substr(8);  // "01.05.24"
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(big, 2));
+  // The window still shows the whole dates; saved, they take the field's form.
+  EXPECT_EQ(w->dTab->Cells(ColDate, 1), "01.05.2024");
+  w->Uloisbor1Click(nullptr);
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(big, 2));
 }
 
 TEST_F(CommandsTest, CancelledEditorAndTheBlankRowChangeNothing) {
