@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QPointer>
 #include <QWindow>
+
+#include "platform/FileDialogKeys.h"
 
 namespace platform {
 namespace {
@@ -46,6 +49,7 @@ bool PlaceAboveOwner(QDialog& dialog) {
 
 int ShowModal(QDialog* dialog) {
   if (!dialog) return QDialog::Rejected;
+  if (auto* files = qobject_cast<QFileDialog*>(dialog)) CloseCompletionAfterEnter(*files);
   const bool raised = PlaceAboveOwner(*dialog);
   if (Hook()) Hook()(*dialog);
   const QPointer<QDialog> guard(dialog);
