@@ -226,9 +226,5 @@ void TfQEV::ShowFindResult(int row) {
 void TfQEV::Tlai1Click(QObject* Sender) {
   (void)Sender;
   if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
-  const int pages = uPrintTab->PageCount();
-  for (int p = 1; p <= pages; ++p) {
-    uPrintTab->SetPageInfo(FormatPageLine(DocumentPath, p, pages));
-    uPrintTab->PrintPage(std::uint16_t(p));
-  }
+  uPrintTab->PrintAllPages(DocumentPath);
 }

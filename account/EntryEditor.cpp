@@ -10,11 +10,13 @@
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "documents/DocumentFormat.h"
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
@@ -164,6 +166,9 @@ TfAdd::TfAdd(QWidget* parent) : TForm(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+  // F1 is the help key of the dialog, as of the main window.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help, &QShortcut::activated, this, [this] { BitBtn3Click(); });
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
@@ -259,6 +264,7 @@ void TfAdd::FormCloseQuery(bool& canClose) {
 }
 
 void TfAdd::SetTextLimits(std::uint8_t recordSizeKind) {
+  dateWidth_ = DateCapacityOf(recordSizeKind);
   const int limit = LimitOfKind(recordSizeKind);
   if (limit < 0) return;
   Edit1->setMaxLength(limit);
@@ -286,7 +292,7 @@ void TfAdd::PresetForEdit(const std::string& date, const std::string& itemName, 
   Edit4->setText(platform::AnsiToQString(note));
 }
 
-std::string TfAdd::DateText() const { return platform::DateToShortText(DateTimePicker1->date()); }
+std::string TfAdd::DateText() const { return platform::DateToShortText(DateTimePicker1->date(), dateWidth_); }
 
 void TfAdd::SetDateText(const std::string& text) {
   QDate date;

@@ -12,6 +12,7 @@
 // While the dialog exists it keeps the user's shortcut file open in ShortcutFile:
 // item n of ComboBox1 is record n of the file.
 #include <QDialog>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -51,7 +52,8 @@ class TfAdd : public platform::TForm<QDialog> {
 
   // --- for the callers ---
   // The item name and note limits of a record-size kind: 20, 40 or 90 characters for
-  // kinds 0, 1 and 2; any other kind leaves them as they are.
+  // kinds 0, 1 and 2; any other kind leaves them as they are. The kind's date field
+  // decides the form of DateText.
   void SetTextLimits(std::uint8_t recordSizeKind);
   // The add command's preset: its caption, today's date, the first code.
   void PresetForAdd(std::uint8_t recordSizeKind);
@@ -60,8 +62,9 @@ class TfAdd : public platform::TForm<QDialog> {
   void PresetForEdit(const std::string& date, const std::string& itemName, const std::string& code,
                      const std::string& income, const std::string& expense, const std::string& note,
                      std::uint8_t recordSizeKind);
-  // The picker's date as a text in the user's short date format, and the reverse
-  // (EConvertError when the text is no date in that format).
+  // The picker's date as a text in the user's short date format, as the record
+  // size's date field holds it (a two-digit year in BigBase), and the reverse, which
+  // reads either form (EConvertError when the text is no date in that format).
   std::string DateText() const;
   void SetDateText(const std::string& text);
   // The chosen code, item name, note and the two amount texts as the OK button left
@@ -97,4 +100,5 @@ class TfAdd : public platform::TForm<QDialog> {
   // The shortcut commands follow whether the file is open.
   void EnableShortcutCommands();
   bool shortcutsOpen_ = false;
+  std::size_t dateWidth_ = 10;  // characters of the document's date field
 };

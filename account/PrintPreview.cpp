@@ -198,13 +198,7 @@ void TNahlad::SetDocument(const std::string& documentName, platform::TStringGrid
   ShowPage();
 }
 
-void TNahlad::SpeedButton3Click() {
-  const int pages = pPrintTab->PageCount();
-  for (int p = 1; p <= pages; ++p) {
-    pPrintTab->SetPageInfo(FormatPageLine(DocumentName, p, pages));
-    pPrintTab->PrintPage(std::uint16_t(p));
-  }
-}
+void TNahlad::SpeedButton3Click() { pPrintTab->PrintAllPages(DocumentName); }
 
 void TNahlad::SpeedButton4Click() {
   ++CurrentPage;

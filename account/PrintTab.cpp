@@ -80,7 +80,14 @@ void TPrintTab::SetOrientation(platform::TPrinterOrientation orientation) {
   }
 }
 
-bool TPrintTab::NoPrinterInstalled() const { return platform::PrinterCount() == 0; }
+bool TPrintTab::NoPrinterInstalled() const { return platform::PrinterCount() == 0 && !platform::PrintOutputReady(); }
+
+bool TPrintTab::ConfirmWithoutPrinter() const {
+  if (!platform::AskErrorQuestion(platform::AnsiToQString(kNoPrinter))) return false;
+  if (platform::PrintOutputReady()) return true;
+  platform::ShowErrorBox(platform::TApplication::Title(), platform::NoPrintOutputText());
+  return false;
+}
 
 int TPrintTab::RowsPerPage() const {
   if (!grid_) return 1;
@@ -112,13 +119,7 @@ std::uint16_t TPrintTab::PageCount() const {
 }
 
 void TPrintTab::PrintPage(std::uint16_t page) {
-  if (NoPrinterInstalled()) {
-    if (!platform::AskErrorQuestion(platform::AnsiToQString(kNoPrinter))) return;
-    if (!platform::PrintOutputReady()) {
-      platform::ShowErrorBox(platform::TApplication::Title(), platform::NoPrintOutputText());
-      return;
-    }
-  }
+  if (!withinPrintCommand_ && NoPrinterInstalled() && !ConfirmWithoutPrinter()) return;
   if (!grid_) throw EPrintTabError(kNoGrid);
   if (page == 0 || page > PageCount()) {
     platform::ShowMessage(QString::fromLatin1(kNoPage));
@@ -128,6 +129,23 @@ void TPrintTab::PrintPage(std::uint16_t page) {
   InitPrinterResolution();
   LayOutPage(job.Canvas(), page, pixelsPerMmX_, pixelsPerMmY_, platform::PrinterPageWidth());
   job.End();
+}
+
+void TPrintTab::PrintAllPages(const std::string& documentName) {
+  const int pages = PageCount();
+  if (pages == 0) return;
+  if (NoPrinterInstalled() && !ConfirmWithoutPrinter()) return;
+  withinPrintCommand_ = true;
+  try {
+    for (int p = 1; p <= pages; ++p) {
+      SetPageInfo(FormatPageLine(documentName, p, pages));
+      PrintPage(std::uint16_t(p));
+    }
+  } catch (...) {
+    withinPrintCommand_ = false;
+    throw;
+  }
+  withinPrintCommand_ = false;
 }
 
 const QImage& TPrintTab::DrawPage(int page) {

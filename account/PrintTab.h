@@ -7,10 +7,8 @@
 //   TPrintTab* tab = new TPrintTab(window);      // the window owns it
 //   tab->SetStringGrid(grid);                    // not owned
 //   tab->SetLeftMargin(5); ...                   // the window's settings
-//   for (int p = 1; p <= tab->PageCount(); ++p) {
-//     tab->SetPageInfo(FormatPageLine(path, p, tab->PageCount()));
-//     tab->PrintPage(p);                         // one print job
-//   }
+//   tab->PrintAllPages(path);                    // one print job per page, each
+//                                                // under FormatPageLine(path, p, n)
 //
 // Lengths are millimetres; the page is laid out in device pixels of the printer (or
 // of the preview picture), from the printer's resolution and printable page.
@@ -107,7 +105,8 @@ class TPrintTab : public QObject {
   void SetCellHeight_mm(float mm) { cellHeight_mm_ = mm; }
 
   // --- Operations ---
-  // True when the platform lists no installed printer.
+  // True when no job can come out: the platform lists no installed printer and no
+  // PDF file was chosen in the print dialog (a chosen file counts as a printer).
   bool NoPrinterInstalled() const;
   // Body rows on a page, at least 1; 1 without a grid.
   int RowsPerPage() const;
@@ -117,6 +116,9 @@ class TPrintTab : public QObject {
   // a page outside the range is reported and nothing is printed. Throws
   // EPrintTabError without a grid and platform::EPrinterError when the job fails.
   void PrintPage(std::uint16_t page);
+  // One print command: every page, each its own print job, under the page line of
+  // the document's name. Without a printer the question is asked once for all pages.
+  void PrintAllPages(const std::string& documentName);
   // Draws the page into the page picture (3 pixels per millimetre of the printer
   // page, framed) and answers it; the picture stays the component's and is valid
   // until the next DrawPage. A page outside the range is reported and the blank
@@ -129,6 +131,9 @@ class TPrintTab : public QObject {
 
  private:
   void InitPrinterResolution() const;
+  // The no-printer question; false when the user said No or, after Yes, when still
+  // no job could come out (that is then reported).
+  bool ConfirmWithoutPrinter() const;
   // Lays page p out on the surface: sx, sy pixels per millimetre, page width in pixels.
   void LayOutPage(QPainter& canvas, int page, double sx, double sy, int pageWidth) const;
 
@@ -158,6 +163,7 @@ class TPrintTab : public QObject {
   float columnScale_ = 0.35f;
   float rowScale_ = 0.35f;
   QImage pageBitmap_;
+  bool withinPrintCommand_ = false;  // the no-printer question is answered for all pages
 };
 
 // The page line of every print: the language's page line text (message 35, e.g.

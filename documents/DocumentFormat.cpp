@@ -1,6 +1,7 @@
 #include "documents/DocumentFormat.h"
 
 #include "documents/DocumentFile.h"
+#include "documents/Helpers.h"
 
 namespace {
 
@@ -107,8 +108,17 @@ void DecodeField(const KeyStream& keys, const std::uint8_t* at, ShortString<255>
 }
 
 template <typename Record>
-void EncodeAs(const KeyStream& keys, const TEntryRecord& entry, std::uint8_t* out) {
-  EncodeField<decltype(Record::Date)::Capacity>(keys, entry.Date, out + offsetof(Record, Date));
+void EncodeAs(const KeyStream& keys, const TEntryRecord& entry, std::uint8_t* out, std::uint8_t kind) {
+  constexpr std::size_t dateCapacity = decltype(Record::Date)::Capacity;
+  if (entry.Date.Length > dateCapacity) {
+    // A whole date into a short date field (a window's entries saved after the
+    // document became BigBase, an undone edit): the field's form keeps the day,
+    // where cutting would not.
+    const ShortString<255> date(EntryDateForKind(entry.Date.str(), kind));
+    EncodeField<dateCapacity>(keys, date, out + offsetof(Record, Date));
+  } else {
+    EncodeField<dateCapacity>(keys, entry.Date, out + offsetof(Record, Date));
+  }
   EncodeField<decltype(Record::ItemName)::Capacity>(keys, entry.ItemName, out + offsetof(Record, ItemName));
   EncodeField<decltype(Record::ShortcutCode)::Capacity>(keys, entry.ShortcutCode, out + offsetof(Record, ShortcutCode));
   EncodeField<decltype(Record::Note)::Capacity>(keys, entry.Note, out + offsetof(Record, Note));
@@ -156,9 +166,9 @@ std::int32_t StringKey(const std::string& text) {
 void EncodeEntry(const TDocumentHeader& source, const TEntryRecord& entry, std::uint8_t* out) {
   const KeyStream& keys = StreamOf(source);
   switch (source.RecordSizeKind) {
-    case 0: EncodeAs<TSmartBaseRecord>(keys, entry, out); break;
-    case 1: EncodeAs<TNormalBaseRecord>(keys, entry, out); break;
-    case 2: EncodeAs<TBigBaseRecord>(keys, entry, out); break;
+    case 0: EncodeAs<TSmartBaseRecord>(keys, entry, out, 0); break;
+    case 1: EncodeAs<TNormalBaseRecord>(keys, entry, out, 1); break;
+    case 2: EncodeAs<TBigBaseRecord>(keys, entry, out, 2); break;
     default: break;
   }
 }

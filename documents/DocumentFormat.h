@@ -54,6 +54,10 @@ constexpr std::size_t RecordSizeOf(std::uint8_t kind) {
   return kind == 0 ? 76 : kind == 1 ? 116 : kind == 2 ? 216 : 0;
 }
 
+// Characters of a kind's date field: 8 in BigBase records, 10 in the others (and
+// where a kind has no layout).
+constexpr std::size_t DateCapacityOf(std::uint8_t kind) { return kind == 2 ? 8 : 10; }
+
 inline constexpr char DocumentMagic[] = "FK3";
 inline constexpr char OldDocumentMagic[] = "QV3";
 inline constexpr std::size_t DocumentHeaderSize = 32;
@@ -208,7 +212,8 @@ inline bool ZeroNonFiniteAmount(double& amount) {
 }
 
 // An entry to the record bytes of the selector source's kind (strings scrambled and
-// cut to the field capacities, amounts copied, padding zero) and back. `out` and `in`
+// cut to the field capacities, amounts copied, padding zero) and back. A date longer
+// than its field is not cut but written in the field's form (EntryDateForKind). `out` and `in`
 // hold RecordSizeOf(source.RecordSizeKind) bytes; a kind without layout does nothing.
 // Decoding takes an amount that is no finite number as 0 and then answers true.
 void EncodeEntry(const TDocumentHeader& source, const TEntryRecord& entry, std::uint8_t* out);

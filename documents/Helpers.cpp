@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "documents/DocumentFormat.h"
 #include "platform/Codepage.h"
 #include "platform/Drives.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
+#include "platform/ShortDate.h"
 
 namespace {
 
@@ -213,6 +215,17 @@ std::string UpperShortString(const std::string& text) { return Cut(platform::Ans
 
 std::string ProgramFolderPath(const std::string& name) {
   return Cut(platform::ProgramFolder() + "/" + platform::AnsiToFileName(name));
+}
+
+std::string EntryDateForKind(const std::string& text, std::uint8_t kind) {
+  QDate date;
+  if (!platform::ShortTextToDate(text, date)) return text;
+  const std::string fitted = platform::DateToShortText(date, DateCapacityOf(kind));
+  if (fitted != platform::DateToShortText(date)) return fitted;  // a short field: every date shortened
+  // A whole field: a date as a short field holds it gets its whole year back; any
+  // other date stays as it was written.
+  return text == platform::DateToShortText(date, DateCapacityOf(std::uint8_t(TRecordSizeKind::BigBase))) ? fitted
+                                                                                                          : text;
 }
 
 std::string StripBlanks(const std::string& text) {

@@ -40,5 +40,9 @@ std::string UpperShortString(const std::string& text);
 std::string ProgramFolderPath(const std::string& name);
 // The text without any character of code 0 to 32.
 std::string StripBlanks(const std::string& text);
+// An entry's date text as a record of this kind keeps it: into a field too short
+// for the user's format every date takes the two-digit-year form; into a whole field
+// a date in that form gets its four-digit year back. Any other text is unchanged.
+std::string EntryDateForKind(const std::string& text, std::uint8_t kind);
 // Drive 1, 2, ... is the mounted file system of that number: true when its size can be read.
 bool DiskReady(std::uint8_t drive);

@@ -146,7 +146,9 @@ void ImportOldVersionFile(const std::string& sourcePath) {
   LineReader lines(file);
   for (std::uint64_t i = 0; i < entryCount && lines.Next(line); ++i) {
     UnscrambleLine(line, shift);
-    WriteDocumentRecord(ImportTargetFile, EntryOfLine(line));
+    TEntryRecord entry = EntryOfLine(line);
+    entry.Date = EntryDateForKind(entry.Date.str(), CurrentDocumentHeader.RecordSizeKind);
+    WriteDocumentRecord(ImportTargetFile, entry);
   }
   file.Close();
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "documents/DocumentFile.h"
+#include "documents/Helpers.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
 #include "platform/RecordFile.h"
@@ -27,6 +28,9 @@ void CopyEntries(platform::RecordFile& source, const TDocumentHeader& sourceHead
   while (!source.Eof()) {
     CurrentDocumentHeader = sourceHeader;
     ReadDocumentRecord(source, entry);
+    // A BigBase date field is too short for a whole date: the dates change form
+    // with the record size and keep their day.
+    entry.Date = EntryDateForKind(entry.Date.str(), targetHeader.RecordSizeKind);
     CurrentDocumentHeader = targetHeader;
     WriteDocumentRecord(target, entry);
     ++copied;

@@ -11,7 +11,8 @@ class QProgressBar;
 // into a new file beside the document; the new file is flushed and takes the
 // document's name only once every entry is in it, so a failure at any point leaves
 // the document byte for byte as it was. Strings longer than the new size's fields
-// are cut; magic and key selectors stay as newHeader has them.
+// are cut, except dates, which are written again for the new size's date field
+// (EntryDateForKind); magic and key selectors stay as newHeader has them.
 //
 // oldHeader receives the header stored in the file (password plain). The progress
 // bar (may be null) gets the entry count as maximum and the number copied as value.

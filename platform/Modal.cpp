@@ -1,7 +1,10 @@
 #include "platform/Modal.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QPointer>
+#include <QWindow>
 
 #include "platform/FileDialogKeys.h"
 
@@ -11,13 +14,49 @@ ModalHook& Hook() {
   static ModalHook hook;
   return hook;
 }
+
+// The window a dialog is opened from: its parent's window, else the innermost modal
+// dialog, else the active window.
+QWidget* OwnerOf(const QDialog& dialog) {
+  if (QWidget* parent = dialog.parentWidget()) return parent->window();
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog) return modal;
+  if (QWidget* active = QApplication::activeWindow(); active && active != &dialog) return active;
+  return nullptr;
+}
+
+bool StaysOnTop(const QWidget* w) { return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// A modal dialog takes all input, so it must never open hidden behind a window of
+// the program: where one that stays on top is shown, the dialog stays on top too,
+// and a dialog without a parent is tied to the window it is opened from, so that
+// the window manager keeps it above that window. True when the dialog got the
+// stay-on-top hint here.
+bool PlaceAboveOwner(QDialog& dialog) {
+  QWidget* owner = OwnerOf(dialog);
+  bool onTop = StaysOnTop(owner);
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != &dialog && w->isVisible() && StaysOnTop(w)) onTop = true;
+  const bool added = onTop && !StaysOnTop(&dialog);
+  if (added) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);  // while hidden: no flicker
+  if (!dialog.parentWidget() && owner && owner->windowHandle()) {
+    dialog.winId();  // the dialog's window, made now so that it can be tied
+    if (QWindow* window = dialog.windowHandle()) window->setTransientParent(owner->windowHandle());
+  }
+  return added;
+}
+
 }  // namespace
 
 int ShowModal(QDialog* dialog) {
   if (!dialog) return QDialog::Rejected;
   if (auto* files = qobject_cast<QFileDialog*>(dialog)) CloseCompletionAfterEnter(*files);
+  const bool raised = PlaceAboveOwner(*dialog);
   if (Hook()) Hook()(*dialog);
-  return dialog->exec();
+  const QPointer<QDialog> guard(dialog);
+  const int result = dialog->exec();
+  // A dialog shown again later from an ordinary window is an ordinary dialog again.
+  if (raised && guard && !guard->isVisible()) guard->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+  return result;
 }
 
 ModalHook SetModalHookForTests(ModalHook hook) {

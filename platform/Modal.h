@@ -12,7 +12,9 @@ namespace platform {
 
 // Shows the dialog modally, runs its modal loop and returns its result code
 // (QDialog::result(): 0 when it was rejected or closed by its frame, unless the
-// dialog set another code).
+// dialog set another code). The dialog never opens behind the window it is opened
+// from: while a window of the program that stays on top is shown, the dialog stays
+// on top as well, and a dialog without a parent is tied to that window.
 int ShowModal(QDialog* dialog);
 
 // Called with each dialog right before its modal loop starts.

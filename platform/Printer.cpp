@@ -22,6 +22,8 @@ struct PrinterState {
   // its numbered siblings since.
   QString chosenFile;
   int chosenFileJobs = 0;
+  // The number of the last job of the PDF folder in this run.
+  long folderJobs = 0;
 };
 
 PrinterState& State() {
@@ -63,18 +65,26 @@ QString NumberedFile(const QString& file, int n) {
   return info.dir().filePath(name);
 }
 
-// The next job file of the PDF folder: one number above the highest there.
-QString NextFolderFile(const QString& folder) {
+QString FolderJobFile(const QString& folder, long n) {
+  return QDir(folder).filePath(QStringLiteral("job-%1.pdf").arg(n, 4, 10, QLatin1Char('0')));
+}
+
+// The number of the next job of the PDF folder: above the run's last job and above
+// the highest in the folder, and of no file that is there, so that no printout is
+// ever overwritten.
+long NextFolderJob(const QString& folder) {
   if (!QDir().mkpath(folder))
     throw EPrinterError(QStringLiteral("The PDF print folder \"%1\" cannot be created.").arg(folder).toStdString());
   static const QRegularExpression pattern(QStringLiteral("^job-(\\d+)\\.pdf$"));
-  long highest = 0;
+  long highest = State().folderJobs;
   const QStringList names = QDir(folder).entryList({QStringLiteral("job-*.pdf")}, QDir::Files | QDir::Hidden);
   for (const QString& name : names) {
     const auto match = pattern.match(name);
     if (match.hasMatch()) highest = std::max(highest, match.captured(1).toLong());
   }
-  return QDir(folder).filePath(QStringLiteral("job-%1.pdf").arg(highest + 1, 4, 10, QLatin1Char('0')));
+  long n = highest + 1;
+  while (QFileInfo::exists(FolderJobFile(folder, n))) ++n;
+  return n;
 }
 
 void CheckIdle(const QPrinter& printer) {
@@ -142,13 +152,20 @@ int PrinterPageHeight() { return Printer().height(); }
 bool ExecutePrintDialog(QWidget* parent, const QString& objectName) {
   QPrinter& printer = Printer();
   CheckIdle(printer);
+  // With the PDF folder the dialog shows the file the next job writes: a file that
+  // does not exist yet, so the dialog has nothing to ask about it.
+  const QString folder = PdfFolder();
+  if (!folder.isEmpty()) {
+    UsePdf(printer);
+    printer.setOutputFileName(FolderJobFile(folder, NextFolderJob(folder)));
+  }
   QPrintDialog dialog(&printer, parent);
   dialog.setObjectName(objectName);
   // Every print of the program prints all its pages; there is no range to choose.
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
   if (ShowModal(&dialog) != QDialog::Accepted) return false;
   PrinterState& s = State();
-  if (!PdfFolder().isEmpty()) UsePdf(*s.printer);
+  if (!folder.isEmpty()) UsePdf(*s.printer);
   s.chosenFile = s.printer->outputFormat() == QPrinter::PdfFormat ? s.printer->outputFileName() : QString();
   s.chosenFileJobs = 0;
   return true;
@@ -159,9 +176,11 @@ TPrintJob::TPrintJob(const QString& title) {
   QPrinter& printer = Printer();
   CheckIdle(printer);
   const QString folder = PdfFolder();
+  long folderJob = 0;
   if (!folder.isEmpty()) {
     UsePdf(printer);
-    file_ = NextFolderFile(folder);
+    folderJob = NextFolderJob(folder);
+    file_ = FolderJobFile(folder, folderJob);
   } else if (printer.outputFormat() == QPrinter::PdfFormat) {
     const QString chosen = printer.outputFileName();
     if (chosen.isEmpty()) throw EPrinterError(NoPrintOutputText().toStdString());
@@ -189,6 +208,7 @@ TPrintJob::TPrintJob(const QString& title) {
     throw EPrinterError(QStringLiteral("The print job cannot start on \"%1\".").arg(where).toStdString());
   }
   if (!restoreFile_.isEmpty()) ++s.chosenFileJobs;
+  if (folderJob > 0) s.folderJobs = folderJob;
 }
 
 void TPrintJob::Finish() {
@@ -224,6 +244,7 @@ void ResetPrinterForTests() {
   s.printer.reset();
   s.chosenFile.clear();
   s.chosenFileJobs = 0;
+  s.folderJobs = 0;
 }
 
 }  // namespace platform

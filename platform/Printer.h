@@ -14,9 +14,11 @@
 // The PDF folder switch: with the environment variable FISKORA_PRINT_TO_PDF_DIR set
 // to a folder, every job of the run goes to a PDF file of its own in that folder,
 // whatever printers are set up or the print dialog chose; the folder is created when
-// missing. The files are job-0001.pdf, job-0002.pdf, ..., each one number above the
-// highest already in the folder, so a later run never overwrites an earlier
-// printout. The folder then counts as the one installed printer. This is how a user
+// missing. The files are job-0001.pdf, job-0002.pdf, ...: the numbering goes on for
+// the whole run, each job one number above the run's last one and above the highest
+// already in the folder, so no printout of this or an earlier run is overwritten. The
+// print dialog shows the file the next job writes and so never asks to overwrite
+// one. The folder then counts as the one installed printer. This is how a user
 // without a printer prints, and what the tests print to.
 //
 //   if (platform::ExecutePrintDialog(this)) {

@@ -4,6 +4,8 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "platform/Codepage.h"
@@ -36,6 +38,7 @@ struct Pattern {
   QString format;
   std::vector<Piece> pieces;
   bool numeric = true;
+  std::size_t longest = 0;  // characters of the longest text of a numeric format
 };
 
 Pattern Compile(const QString& format) {
@@ -71,6 +74,8 @@ Pattern Compile(const QString& format) {
     literal += QStringToAnsi(QString(c));
   }
   flush();
+  for (const Pattern::Piece& piece : p.pieces)
+    p.longest += piece.kind == Pattern::Literal ? piece.literal.size() : piece.kind == Pattern::Year ? 4 : 2;
   return p;
 }
 
@@ -81,14 +86,43 @@ int& FormatGeneration() {
   return generation;
 }
 
-const Pattern& CurrentPattern() {
-  static Pattern pattern;
+// The user's format, and its two-digit-year form: the compact form's fields, always
+// numeric, read with a year of two digits.
+struct Patterns {
+  Pattern full;
+  Pattern twoDigitYear;
+};
+
+const Patterns& CurrentPatterns() {
+  static Patterns patterns;
   static int compiled = -1;
   if (compiled != FormatGeneration()) {
-    pattern = Compile(ShortDateFormat());
+    const QString format = ShortDateFormat();
+    patterns.full = Compile(format);
+    patterns.twoDigitYear = Compile(CompactDateFormat(format));
     compiled = FormatGeneration();
   }
-  return pattern;
+  return patterns;
+}
+
+// This year, looked at again at most once a minute: a summary reads one date per entry.
+int ThisYear() {
+  thread_local std::time_t checked = 0;
+  thread_local int year = 0;
+  const std::time_t now = std::time(nullptr);
+  if (year == 0 || now / 60 != checked / 60) {
+    year = QDate::currentDate().year();
+    checked = now;
+  }
+  return year;
+}
+
+// The year with these last two digits from 80 years before this year to 19 after.
+int WindowedYear(int twoDigits) {
+  const int first = ThisYear() - 80;
+  int year = first - first % 100 + twoDigits;
+  if (year < first) year += 100;
+  return year;
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -179,21 +213,10 @@ QString ShortDateFormat() {
   return system;
 }
 
-std::string DateToShortText(const QDate& date) {
-  return QStringToAnsi(QLocale::c().toString(date, ShortDateFormat()));
-}
+namespace {
 
-bool ShortTextToDateParts(std::string_view text, int& year, int& month, int& day) {
-  text = Trim(text);
-  const Pattern& p = CurrentPattern();
-  if (!p.numeric) {
-    const QDate parsed = QLocale::c().toDate(AnsiToQString(std::string(text)), p.format);
-    if (!parsed.isValid()) return false;
-    year = parsed.year();
-    month = parsed.month();
-    day = parsed.day();
-    return true;
-  }
+// The fields of a numeric pattern; yearDigits 2 reads the year through the window.
+bool ReadFields(std::string_view text, const Pattern& p, std::size_t yearDigits, int& year, int& month, int& day) {
   int d = 1, m = 1, y = 1;
   std::size_t at = 0;
   for (const Pattern::Piece& piece : p.pieces) {
@@ -205,7 +228,8 @@ bool ShortTextToDateParts(std::string_view text, int& year, int& month, int& day
         if (!ReadNumber(text, at, 1, 2, m)) return false;
         break;
       case Pattern::Year:
-        if (!ReadNumber(text, at, 4, 4, y)) return false;
+        if (!ReadNumber(text, at, yearDigits, yearDigits, y)) return false;
+        if (yearDigits == 2) y = WindowedYear(y);
         break;
       case Pattern::Literal:
         if (text.substr(at, piece.literal.size()) != piece.literal) return false;
@@ -218,6 +242,48 @@ bool ShortTextToDateParts(std::string_view text, int& year, int& month, int& day
   month = m;
   day = d;
   return true;
+}
+
+void AppendTwoDigits(std::string& out, int value) {
+  out += char('0' + value / 10 % 10);
+  out += char('0' + value % 10);
+}
+
+}  // namespace
+
+std::string DateToShortText(const QDate& date, std::size_t fieldWidth) {
+  const Patterns& p = CurrentPatterns();
+  std::string full = QStringToAnsi(QLocale::c().toString(date, p.full.format));
+  // The form depends on the field, not on the day, so a field's dates all look alike.
+  const bool fits = p.full.numeric ? p.full.longest <= fieldWidth : full.size() <= fieldWidth;
+  if (fits || !date.isValid()) return full;
+  std::string out;
+  for (const Pattern::Piece& piece : p.twoDigitYear.pieces) {
+    switch (piece.kind) {
+      case Pattern::Day: AppendTwoDigits(out, date.day()); break;
+      case Pattern::Month: AppendTwoDigits(out, date.month()); break;
+      case Pattern::Year: AppendTwoDigits(out, std::abs(date.year()) % 100); break;
+      case Pattern::Literal: out += piece.literal; break;
+    }
+  }
+  return out;
+}
+
+bool ShortTextToDateParts(std::string_view text, int& year, int& month, int& day) {
+  text = Trim(text);
+  const Patterns& p = CurrentPatterns();
+  if (p.full.numeric) {
+    if (ReadFields(text, p.full, 4, year, month, day)) return true;
+  } else {
+    const QDate parsed = QLocale::c().toDate(AnsiToQString(std::string(text)), p.full.format);
+    if (parsed.isValid()) {
+      year = parsed.year();
+      month = parsed.month();
+      day = parsed.day();
+      return true;
+    }
+  }
+  return ReadFields(text, p.twoDigitYear, 2, year, month, day);
 }
 
 bool ShortTextToDate(std::string_view text, QDate& date) {

@@ -27,7 +27,7 @@ bool FileExists(const std::string& name) {
 // deficit as an expense of its size, so the new document's balance starts there.
 TEntryRecord CarriedBalanceEntry(double balance) {
   TEntryRecord entry;
-  entry.Date = platform::DateToShortText(QDate::currentDate());
+  entry.Date = platform::DateToShortText(QDate::currentDate(), DateCapacityOf(UserSettings.AutomatonRecordSizeKind));
   entry.ItemName = UserSettings.CarriedBalanceText.str();
   entry.ShortcutCode = UserSettings.CarriedBalanceCode.str();
   entry.Note = "";

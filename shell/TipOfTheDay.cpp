@@ -158,7 +158,9 @@ void TfTip::ShowCurrentTip() {
     if (bar >= 0) s = s.mid(bar + 1);
     if (s.size() == length) break;
   }
-  for (const QString& line : lines) Memo1->appendPlainText(line);
+  // One text for all lines: appending to a memo that is still empty drops empty
+  // lines, so a tip starting with "|" would lose its leading blank lines.
+  Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 
   Memo1->moveCursor(QTextCursor::Start);
   Memo1->verticalScrollBar()->setValue(0);

@@ -552,12 +552,7 @@ void TfSum::Graf1Click(QObject* Sender) {
 void TfSum::Tlai1Click(QObject* Sender) {
   (void)Sender;
   if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
-  const int pages = sumPrintTab->PageCount();
-  for (int p = 1; p <= pages; ++p) {
-    sumPrintTab->SetPageInfo(summaries::FormatMessage(
-        35, {platform::FileNameToAnsi(DocumentPath), std::to_string(p), std::to_string(pages)}));
-    sumPrintTab->PrintPage(static_cast<std::uint16_t>(p));
-  }
+  sumPrintTab->PrintAllPages(DocumentPath);
 }
 
 // ---------------------------------------------------------------------------------
@@ -621,7 +616,7 @@ void TForm1::ShowSummaryResult(QObject* Sender) {
   TSummaryHeader& h = window->SummaryHeader;
   h = TSummaryHeader{};
   std::memcpy(h.Magic, SummaryMagic, 4);
-  h.CreationDate = platform::DateToShortText(QDate::currentDate());
+  h.CreationDate = platform::DateToShortText(QDate::currentDate(), decltype(h.CreationDate)::Capacity);
   h.SummaryKind = SummaryKind;
   std::string period;
   switch (SummaryKind) {

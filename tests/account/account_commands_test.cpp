@@ -19,6 +19,7 @@
 #include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "platform/Printer.h"
+#include "platform/RadioGroup.h"
 #include "platform/ShortDate.h"
 #include "shell/Shortcuts.h"
 #include "tests/account/AccountFixture.h"
@@ -116,6 +117,66 @@ TEST_F(CommandsTest, AddOnAnEmptyDocumentFillsTheBlankRowAndSavesTheAmountAsType
   TfQEV* again = Open(path);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(Row(*again, 1), (Cells{"1", "06.05.2024", "Rent", "AUTO", "5.50", "0", "5.50", "June"}));
+}
+
+TEST_F(CommandsTest, ATypedDateReadsBackAsTheSameDayInEveryRecordSize) {
+  const QDate day(2026, 12, 16);
+  const std::string item = platform::QStringToAnsi(QStringLiteral("\u0164a\u017Ek\u00E9 \u00FA\u010Dty"));
+  const std::string note = platform::QStringToAnsi(QStringLiteral("pozn\u00E1mka \u013D\u0160"));
+  struct Case {
+    std::uint8_t kind;
+    const char* stored;  // the BigBase date field holds 8 characters
+  };
+  for (const Case& c : {Case{0, "16.12.2026"}, Case{1, "16.12.2026"}, Case{2, "16.12.26"}}) {
+    SCOPED_TRACE(int(c.kind));
+    const std::string path = Write("Kind" + std::to_string(c.kind) + ".qv3", DocumentBytes({}, c.kind));
+    TfQEV* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    Type(responder.expect("fAdd"), day, "", "12.5", "0", "JED", "");
+    responder.expect("fAdd")  // the new row edited at once: its date reads back
+        .run([day](QDialog& d) { EXPECT_EQ(d.findChild<QDateEdit*>("DateTimePicker1")->date(), day); })
+        .fill("Edit1", platform::AnsiToQString(item))
+        .fill("Edit4", platform::AnsiToQString(note))
+        .click("BitBtn1");
+    w->Pridazpis1Click(nullptr);
+    EXPECT_EQ(w->dTab->Cells(ColDate, 1), c.stored) << "shown as the document holds it";
+    w->editovazpis1Click(nullptr);
+    w->Uloisbor1Click(nullptr);
+    EXPECT_EQ(ReadFileBytes(path), DocumentBytes({{c.stored, item, "JED", note, 12.5, 0}}, c.kind));
+    w->close();
+    QCoreApplication::processEvents();
+
+    // Reloaded, the entry edits without a word and keeps its day.
+    TfQEV* again = Open(path);
+    ASSERT_NE(again, nullptr);
+    again->dTab->SetRow(1);
+    responder.expect("fAdd")
+        .run([day](QDialog& d) { EXPECT_EQ(d.findChild<QDateEdit*>("DateTimePicker1")->date(), day); })
+        .fill("Edit2", "13")
+        .click("BitBtn1");
+    again->editovazpis1Click(nullptr);
+    again->Uloisbor1Click(nullptr);
+    EXPECT_EQ(ReadFileBytes(path), DocumentBytes({{c.stored, item, "JED", note, 13, 0}}, c.kind));
+    again->close();
+    QCoreApplication::processEvents();
+  }
+}
+
+TEST_F(CommandsTest, ADocumentMadeBigBaseKeepsTheDaysOfItsEntriesAtTheNextSave) {
+  const std::string path = Write("Mai.qv3", DocumentBytes(ThreeEntries()));
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  responder.expect("SuborVL")
+      .run([](QDialog& d) { d.findChild<platform::TRadioGroup*>("RadioGroup1")->Button(2)->click(); })
+      .click("Button4");
+  w->Vlastnostisboru1Click(nullptr);
+  std::vector<PlainEntry> big = ThreeEntries();
+  for (PlainEntry& e : big) e.Date = e.Date.substr(0, 6) + e.Date.substr(8);  // "01.05.24"
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(big, 2));
+  // The window still shows the whole dates; saved, they take the field's form.
+  EXPECT_EQ(w->dTab->Cells(ColDate, 1), "01.05.2024");
+  w->Uloisbor1Click(nullptr);
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(big, 2));
 }
 
 TEST_F(CommandsTest, CancelledEditorAndTheBlankRowChangeNothing) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "account/EntryEditor.h"
 #include "documents/Helpers.h"
@@ -239,11 +240,16 @@ TEST_F(EntryEditorTest, WithoutShortcutsTheEntryCanStillBeTyped) {
   EXPECT_TRUE(QDir(QString::fromStdString(folder.file("anna"))).isEmpty());
 }
 
-TEST_F(EntryEditorTest, HelpOpensAtItsContext) {
-  int context = -1;
-  platform::SetHelpHookForTests([&](const std::string&, int c) { context = c; });
+TEST_F(EntryEditorTest, HelpButtonAndF1OpenTheHelpAtItsContext) {
+  std::vector<int> contexts;
+  platform::SetHelpHookForTests([&](const std::string&, int c) { contexts.push_back(c); });
   Create();
-  Show([](ModalAnswer& a) { a.click("BitBtn3").click("BitBtn2"); });
+  Show([](ModalAnswer& a) {
+    a.click("BitBtn3")
+        .run([](QDialog& d) { ASSERT_TRUE(QTest::qWaitForWindowActive(&d)); })
+        .run([](QDialog& d) { QTest::keyClick(d.findChild<QLineEdit*>("Edit1"), Qt::Key_F1); })
+        .click("BitBtn2");
+  });
   platform::SetHelpHookForTests({});
-  EXPECT_EQ(context, 301);
+  EXPECT_EQ(contexts, (std::vector<int>{301, 301}));
 }

@@ -1,5 +1,6 @@
 #include "account/PrintTab.h"
 #include "documents/LanguageTexts.h"
+#include "platform/Codepage.h"
 #include "platform/Printer.h"
 #include "platform/StringGrid.h"
 #include "tests/support/ModalResponder.h"
@@ -284,34 +285,45 @@ TEST_F(PrintTabTest, FittedColumnsSpanTheWidthBetweenTheMargins) {
   }
 }
 
-// Without any printer, the question comes first; Yes prints only where a PDF file was
-// chosen, and is otherwise told that nothing could be printed.
-TEST(PrintTabWithoutPrinter, AsksAndPrintsOnlyWhereOutputWasChosen) {
+// Without any printer the question comes once per print command, whatever its pages;
+// Yes is then told that nothing could be printed. A PDF file chosen in the print
+// dialog is a printer: its pages print without a question.
+TEST(PrintTabWithoutPrinter, AsksOncePerCommandAndNeverForAChosenFile) {
   testsupport::HideSystemPrinters();
-  enum Answer { No, YesWithoutOutput, YesToChosenFile };
-  for (const Answer answer : {No, YesWithoutOutput, YesToChosenFile}) {
+  enum Answer { No, Yes, ChosenFile };
+  for (const Answer answer : {No, Yes, ChosenFile}) {
+    SCOPED_TRACE(int(answer));
     platform::ResetPrinterForTests();
     QTemporaryDir dir;
-    const QString chosen = dir.filePath("out.pdf");
-    auto grid = MakeGrid(3);
+    const QString chosen = dir.filePath("v\u00FDpis \u0161tvrtrok.pdf");
+    auto grid = MakeGrid(150);
     TPrintTab tab;
     AccountWindowSettings(tab);
     tab.SetStringGrid(grid.get());
-    ASSERT_TRUE(tab.NoPrinterInstalled());
+    const int pages = tab.PageCount();
+    ASSERT_GE(pages, 3);
     testsupport::ModalResponder responder;
-    if (answer == YesToChosenFile) {
+    if (answer == ChosenFile) {
       responder.expect("PrintDialog1").printToFile(chosen);
       ASSERT_TRUE(platform::ExecutePrintDialog());
+      EXPECT_FALSE(tab.NoPrinterInstalled());
+    } else {
+      EXPECT_TRUE(tab.NoPrinterInstalled());
+      responder.expect("MessageDlg").click(answer == No ? "No" : "Yes");
+      if (answer == Yes) responder.expect("ErrorBox").click("OK");
     }
-    responder.expect("MessageDlg").click(answer == No ? "No" : "Yes");
-    if (answer == YesWithoutOutput) responder.expect("ErrorBox").click("OK");
-    tab.PrintPage(1);
-    EXPECT_TRUE(responder.shown().back().texts.join(' ').contains(
-        answer == YesWithoutOutput ? platform::NoPrintOutputText() : QString()));
-    EXPECT_TRUE(responder.shown()[answer == YesToChosenFile ? 1 : 0].texts.contains(
-        "Nenasla sa tlaciaren, pokracovat?"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), answer == YesToChosenFile ? 1 : 0) << answer;
-    if (answer == YesToChosenFile) EXPECT_EQ(testsupport::PdfPageCount(chosen), 1);
+    tab.PrintAllPages("Janu\xE1r.qv3");
+    QStringList questions;
+    for (const testsupport::ShownDialog& shown : responder.shown())
+      if (shown.texts.contains("Nenasla sa tlaciaren, pokracovat?")) questions << shown.name;
+    EXPECT_EQ(questions.size(), answer == ChosenFile ? 0 : 1);
+    if (answer == Yes) EXPECT_TRUE(responder.last().texts.join(' ').contains(platform::NoPrintOutputText()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), answer == ChosenFile ? pages : 0);
+    if (answer == ChosenFile) {
+      EXPECT_EQ(testsupport::PdfPageCount(chosen), 1);
+      EXPECT_TRUE(testsupport::PdfText(dir.filePath("v\u00FDpis \u0161tvrtrok-3.pdf"))
+                      .contains(platform::AnsiToQString(FormatPageLine("Janu\xE1r.qv3", 3, pages))));
+    }
   }
   platform::ResetPrinterForTests();
 }

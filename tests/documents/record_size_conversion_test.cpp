@@ -15,6 +15,7 @@
 
 #include "documents/DocumentFile.h"
 #include "platform/Codepage.h"
+#include "platform/ShortDate.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
@@ -87,7 +88,6 @@ const ConversionCase conversionCases[] = {
     {"long_item_name_cut_to_SmartBase",
      {.entries = {{"14.12.2026", Name35, "JED", "poznamka", 12.5, 0}, {"15.12.2026", "Mzda", "PRI", "", 0, 1500}}},
      1, 0},
-    {"ten_character_date_cut_into_BigBase", {.entries = {{"14.12.2026", "Obed", "JED", "", 0, 7.9}}}, 1, 2},
     {"protected_document_keeps_its_password",
      {.password = "Abc", .passwordFlag = 1, .ownerKey = 123456, .entries = {{"1.1.2027", "a", "B", "c", 1, 2}}}, 2, 1},
     {"older_format_keeps_its_magic_and_scrambler",
@@ -133,6 +133,27 @@ TEST_F(RecordSizeConversionTest, ItemCutToSmartBaseStaysCutOnTheWayBack) {
   Doc cut = normal;
   cut.entries[0].ItemName = Name35.substr(0, 20);
   EXPECT_EQ(ReadFileBytes(path), cut.Bytes(1));
+}
+
+TEST_F(RecordSizeConversionTest, DatesTakeTwoDigitYearsIntoBigBaseAndKeepTheirDayOnTheWayBack) {
+  platform::SetShortDateFormatForTests(QStringLiteral("d.M.yyyy"));
+  const std::vector<std::string> whole = {"16.12.2026", "1.2.2026", "31.12.1999", "nie d\xE1tum"};
+  const std::vector<std::string> shortened = {"16.12.26", "01.02.26", "31.12.99", "nie d\xE1tu"};
+  Doc d;
+  for (const std::string& date : whole) d.entries.push_back({date, "N\xE1kup \x9E" "a\xBEk\xFD", "JED", "", 1, 0});
+  Write(d, 1);
+  const std::pair<std::uint8_t, const std::vector<std::string>*> steps[] = {
+      {2, &shortened}, {0, &whole}, {2, &shortened}, {1, &whole}};
+  for (const auto& [kind, dates] : steps) {
+    SCOPED_TRACE(int(kind));
+    Convert(d, kind);
+    Doc expected = d;
+    for (std::size_t i = 0; i < dates->size(); ++i) expected.entries[i].Date = (*dates)[i];
+    // The text that is no date is cut once, on the first way into BigBase.
+    expected.entries[3].Date = shortened[3];
+    EXPECT_EQ(ReadFileBytes(path), expected.Bytes(kind));
+  }
+  platform::SetShortDateFormatForTests(QString());
 }
 
 TEST_F(RecordSizeConversionTest, NewFileIsWrittenBesideTheDocumentNotInTheCurrentFolder) {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -236,4 +237,34 @@ TEST(ModalResponder, StandingAnswerTakesWhatNoQueuedAnswerTakes) {
     EXPECT_EQ(dialog.edit->text(), expected);
   }
   EXPECT_EQ(responder.shown().size(), 2u);
+}
+
+// A dialog opened from a window that stays on top is shown above it, whether it has
+// that window for parent or no parent at all; away from such windows it is ordinary.
+TEST(ShowModal, ADialogOpenedFromAWindowThatStaysOnTopStaysAboveIt) {
+  testsupport::ModalResponder responder;
+  QDialog onTop(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint);
+  onTop.setObjectName("OnTop");
+  QDialog child(&onTop);
+  child.setObjectName("Child");
+  QDialog loose;
+  loose.setObjectName("Loose");
+  auto staysOnTop = [](const QDialog& d) { return d.windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+  responder.expect("OnTop").run([&](QDialog& d) {
+    EXPECT_EQ(platform::ShowModal(&child), QDialog::Rejected);
+    EXPECT_EQ(platform::ShowModal(&loose), QDialog::Rejected);
+    d.reject();
+  });
+  responder.expect("Child").run([&](QDialog& d) { EXPECT_TRUE(staysOnTop(d)); }).closeByFrame();
+  responder.expect("Loose").run([&](QDialog& d) {
+    EXPECT_TRUE(staysOnTop(d));
+    ASSERT_NE(d.windowHandle(), nullptr);
+    EXPECT_EQ(d.windowHandle()->transientParent(), onTop.windowHandle()) << "tied to the window it came from";
+  }).closeByFrame();
+  platform::ShowModal(&onTop);
+
+  // From no window that stays on top, the same dialog opens as an ordinary one.
+  responder.expect("Loose").run([&](QDialog& d) { EXPECT_FALSE(staysOnTop(d)); }).closeByFrame();
+  platform::ShowModal(&loose);
+  EXPECT_EQ(responder.shown().size(), 4u);
 }

@@ -1,9 +1,10 @@
 // The user's short date format: numeric, four-digit years, at most ten characters,
-// every written date reads back, and date-time values count days from 30 December
-// 1899.
+// a two-digit-year form for shorter fields, every written date reads back, and
+// date-time values count days from 30 December 1899.
 #include <QDate>
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <string>
 
 #include "platform/ShortDate.h"
@@ -64,7 +65,9 @@ TEST(ShortDate, NumericTextsAreReadByTheirFields) {
       {"M/d/yyyy", "2/29/2024", QDate(2024, 2, 29)},
       {"M/d/yyyy", "2/29/2025", QDate()},
       {"M/d/yyyy", "13/1/2025", QDate()},
-      {"M/d/yyyy", "1/1/25", QDate()},
+      {"M/d/yyyy", "1/1/25", QDate(2025, 1, 1)},  // the two-digit-year form
+      {"M/d/yyyy", "1/1/025", QDate()},
+      {"M/d/yyyy", "1/1/202", QDate()},
       {"M/d/yyyy", "1/1/2025x", QDate()},
       {"M/d/yyyy", "1.1.2025", QDate()},
       {"M/d/yyyy", "", QDate()},
@@ -85,6 +88,51 @@ TEST(ShortDate, NumericTextsAreReadByTheirFields) {
       ASSERT_TRUE(platform::ShortTextToDate(platform::DateToShortText(c.date), back));
       EXPECT_EQ(back, c.date);
     }
+  }
+}
+
+TEST(ShortDate, AFieldShorterThanTheFormatGetsEveryDateWithATwoDigitYear) {
+  struct Case {
+    const char* format;
+    QDate date;
+    std::size_t width;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"d.M.yyyy", QDate(2026, 12, 16), 10, "16.12.2026"},
+      {"d.M.yyyy", QDate(2026, 12, 16), 8, "16.12.26"},
+      {"d.M.yyyy", QDate(2026, 2, 1), 8, "01.02.26"},  // would fit, but a field's dates look alike
+      {"d.M.yyyy", QDate(1999, 12, 31), 8, "31.12.99"},
+      {"M/d/yyyy", QDate(2026, 12, 16), 8, "12/16/26"},
+      {"yyyy-MM-dd", QDate(2031, 1, 5), 8, "31-01-05"},
+      {"d. M. yyyy", QDate(2026, 6, 5), 8, "05.06.26"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.text);
+    FormatOverride override(QString::fromLatin1(c.format));
+    const std::string text = platform::DateToShortText(c.date, c.width);
+    EXPECT_EQ(text, c.text);
+    QDate back;
+    ASSERT_TRUE(platform::ShortTextToDate(text, back));
+    EXPECT_EQ(back, c.date);
+  }
+}
+
+TEST(ShortDate, TwoDigitYearsFallFromEightyYearsBackToNineteenAhead) {
+  FormatOverride override(QStringLiteral("d.M.yyyy"));
+  const int year = QDate::currentDate().year();
+  struct Case {
+    int written;  // the year whose last two digits are written
+    int read;
+  };
+  const Case cases[] = {{year, year},           {year - 80, year - 80}, {year + 19, year + 19},
+                        {year - 81, year + 19}, {year + 20, year - 80}, {year - 1, year - 1}};
+  for (const Case& c : cases) {
+    char text[16];
+    std::snprintf(text, sizeof text, "3.4.%02d", c.written % 100);
+    QDate date;
+    ASSERT_TRUE(platform::ShortTextToDate(text, date)) << text;
+    EXPECT_EQ(date, QDate(c.read, 4, 3)) << text;
   }
 }
 

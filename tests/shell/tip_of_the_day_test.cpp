@@ -87,6 +87,7 @@ TEST_F(TipTest, TheTextIsCutIntoLinesAtEachBar) {
   };
   const Case cases[] = {
       {"TIP=\"one|two|\"", {"one", "two"}},
+      {"TIP=\"||x|\"", {"", "", "x"}},  // leading empty lines stay
       {"TIP=\"one|two\"", {"one", ""}},   // a rest of two or more: an empty line instead
       {"TIP=\"one|t\"", {"one"}},         // a rest of one character: nothing
       {"TIP=\"no bar at all\"", {""}},

@@ -160,6 +160,25 @@ TEST_F(FileAutomatonTest, TheNewDocumentHasTheAutomatonsOwnerAndRecordSize) {
   EXPECT_EQ(header.OwnerKey, StringKey("JANA"));
 }
 
+TEST_F(FileAutomatonTest, TheCarriedBalanceIsDatedTodayInEveryRecordSize) {
+  const std::string april = Monthly(4, 2025);
+  for (std::uint8_t kind : {0, 1, 2}) {
+    SCOPED_TRACE(int(kind));
+    for (QMdiSubWindow* child : form->MDIChildren()) delete child;
+    QFile::remove(QString::fromStdString(april));
+    Document(Monthly(3, 2025), 250);
+    UserSettings.AutomatonRecordSizeKind = kind;
+    UserSettings.LastMonth = 3;
+    UserSettings.LastYear = 2025;
+    RunFileAutomaton("JANA", 4, 2025);
+    const std::vector<TEntryRecord> entries = Entries(april);
+    ASSERT_EQ(entries.size(), 1u);
+    QDate date;
+    EXPECT_TRUE(platform::ShortTextToDate(entries[0].Date.str(), date)) << entries[0].Date.str();
+    EXPECT_EQ(date, QDate::currentDate());
+  }
+}
+
 TEST_F(FileAutomatonTest, ThePreviousMonthIsSummarisedWhenAsked) {
   UserSettings.AutoSummaryPreviousMonth = 1;
   UserSettings.ShowSummaryErrors = 1;

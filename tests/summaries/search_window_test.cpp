@@ -180,7 +180,9 @@ TEST_F(SearchWindowTest, EveryProtectedDocumentAsksAndALockedOneIsRefusedAfterTh
     Find(Search(d), "rent", true, false);
     rows = Rows(Search(d));
   }).click("Button1");
-  responder.expect("fheslo").click("Button2");
+  responder.expect("fheslo")  // above the search window, which stays on top
+      .run([](QDialog& d) { EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint)); })
+      .click("Button2");
   responder.expect("fheslo").fill("Edit1", "PW2").click("Button1");
   responder.expect("fheslo").fill("Edit1", "pw3").click("Button1");
   responder.expect("msgForm").click("Button4");

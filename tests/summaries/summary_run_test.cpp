@@ -185,6 +185,30 @@ TEST_F(SummaryRunTest, EachKindAdmitsTheEntriesOfItsPeriod) {
   }
 }
 
+TEST_F(SummaryRunTest, BigBaseDatesWithTwoDigitYearsAreSummedByTheirDay) {
+  // A BigBase document holds short dates, and whole ones of up to 8 characters.
+  Document("big.qv3", {{Entry("01.03.25", "HOME", 1, 0), Entry("31.03.25", "HOME", 2, 0),
+                        Entry("1.4.2025", "HOME", 4, 0), Entry("15.03.24", "HOME", 8, 0),
+                        Entry("05.01.99", "HOME", 16, 0)},
+                       2});
+  const struct {
+    TSummaryKind kind;
+    int year;
+    double homeIncome;
+  } cases[] = {{skMonthly, 2025, 1 + 2}, {skYearly, 2025, 1 + 2 + 4}, {skYearly, 1999, 16}, {skTotal, 0, 31}};
+  const std::vector<std::string> documents = list.Items;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.homeIncome);
+    list.Items = documents;
+    SummaryKind = c.kind;
+    SummaryYear = c.year;
+    TSummaryRun run;
+    EXPECT_EQ(RunToEnd(run), TSummaryRun::Finished);
+    EXPECT_EQ(Income("HOME"), c.homeIncome);
+    EXPECT_TRUE(run.Errors().empty());
+  }
+}
+
 TEST_F(SummaryRunTest, AnEmptyDocumentIsCountedAndAddsNothing) {
   Document("empty.qv3", {});
   Document("two.qv3", {{Entry("1.3.2025", "HOME", 5, 0), Entry("2.3.2025", "HOME", 6, 0)}});

@@ -2,6 +2,12 @@
 // and reloading summary documents (checked byte by byte), the refusals, the close
 // question, the toolbars, the chart, print and information commands.
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -22,6 +28,7 @@
 #include "platform/RecordFile.h"
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
+#include "account/AccountWindow.h"
 #include "account/PrintTab.h"
 #include "shell/MainForm.h"
 #include "shell/Shortcuts.h"
@@ -425,6 +432,58 @@ TEST_F(SummaryWindowTest, PrintMakesOneJobPerPageWithItsPageLine) {
     const std::string line = summaries::FormatMessage(35, {Caption(1), std::to_string(p), std::to_string(pages)});
     EXPECT_TRUE(testsupport::PdfText(files[p - 1]).contains(platform::AnsiToQString(line)));
   }
+}
+
+// Confirms a print dialog with its own Print button, so that its checks of the
+// output run as for a person. A question the dialog asks itself (whether to
+// overwrite a file) is recorded and answered No; the dialog is then cancelled.
+void PrintWithTheDialogsOwnButton(QDialog& dialog, QStringList& questions) {
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&questions] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      questions << box->text();
+      box->button(QMessageBox::No) ? box->button(QMessageBox::No)->click() : box->reject();
+    }
+  });
+  watch.start(20);
+  auto* buttons = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(buttons, nullptr);
+  buttons->button(QDialogButtonBox::Ok)->click();
+  if (dialog.isVisible()) dialog.reject();
+}
+
+TEST_F(SummaryWindowTest, EveryPrintJobOfARunHasAFileOfItsOwnAndNoneIsOverwritten) {
+  testsupport::HideSystemPrinters();
+  testsupport::PdfPrintFolder pdf;
+  const std::string item = "Chlieb a \x9Ei\xBEa";
+  summarytest::DocumentSpec spec({{"1.3.2025", item, "FOOD", "", 0, 2.5}});
+  const std::string document = UserFile("Marec.qv3");
+  ASSERT_TRUE(WriteFileBytes(document, summarytest::DocumentFileBytes(spec)));
+  TfQEV* account = OpenAccountWindow(document);
+  ASSERT_NE(account, nullptr);
+  TfSum* summary = Result();
+  ASSERT_NE(summary, nullptr);
+
+  QStringList questions;
+  ModalResponder responder;
+  for (int job = 0; job < 3; ++job)
+    responder.expect("PrintDialog1").run([&questions](QDialog& d) { PrintWithTheDialogsOwnButton(d, questions); });
+  account->Tlai1Click(nullptr);
+  summary->Tlai1Click(nullptr);
+  // A file that appeared meanwhile is passed by.
+  const QString other = QDir(pdf.path()).filePath("job-0003.pdf");
+  ASSERT_TRUE(WriteFileBytes(other.toStdString(), "other"));
+  account->Tlai1Click(nullptr);
+
+  EXPECT_TRUE(questions.isEmpty()) << questions.join(" / ").toStdString();
+  const QStringList files = pdf.files();
+  ASSERT_EQ(files.size(), 4);
+  const char* names[] = {"/job-0001.pdf", "/job-0002.pdf", "/job-0003.pdf", "/job-0004.pdf"};
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(files[i].endsWith(names[i])) << files[i].toStdString();
+  EXPECT_TRUE(testsupport::PdfText(files[0]).contains(platform::AnsiToQString(item)));
+  EXPECT_TRUE(testsupport::PdfText(files[1]).contains("Salary"));
+  EXPECT_EQ(ReadFileBytes(other.toStdString()), "other");
+  EXPECT_TRUE(testsupport::PdfText(files[3]).contains(platform::AnsiToQString(item)));
 }
 
 TEST_F(SummaryWindowTest, ASingleCategoryPrintsOnePageAndAnEmptySummaryNone) {
