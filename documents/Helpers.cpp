@@ -170,6 +170,31 @@ double TextToAmount(const std::string& text) {
   return negative ? -value : value;
 }
 
+double ShownAmount(double amount) {
+  if (amount == 0) return 0;
+  // The same integer part and cents as AmountToText.
+  double i = std::trunc(amount);
+  double h = std::nearbyint((amount - i) * 100);
+  if (h == 100) {
+    i += 1;
+    h = 0;
+  } else if (h == -100) {
+    i -= 1;
+    h = 0;
+  }
+  const bool negative = i < 0 || h < 0;
+  const double whole = std::fabs(i);
+  // Below 2^53 / 100 the text's whole * 100 + cents is an exact integer, and one
+  // division by 100 rounds it as reading the text does.
+  if (whole < 90071992547409.0) {
+    const std::int64_t numerator = std::int64_t(whole) * 100 + std::int64_t(std::fabs(h));
+    const double value = double(numerator) / 100;
+    if (value == 0) return 0;
+    return negative ? -value : value;
+  }
+  return TextToAmount(AmountToText(amount));
+}
+
 std::string ScrambleUserText(const std::string& text) {
   std::string out = Cut(text);
   for (std::size_t i = 0; i < out.size(); ++i)

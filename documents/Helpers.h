@@ -22,6 +22,9 @@ inline constexpr int UserTextCycle = 7;
 std::string AmountToText(double amount);
 // The inverse; throws EConvertError for a text that is not an amount.
 double TextToAmount(const std::string& text);
+// The amount an amount's text stands for, TextToAmount(AmountToText(amount)), worked
+// out without the text: the amount kept to the cents it shows. The amount is finite.
+double ShownAmount(double amount);
 std::string ScrambleUserText(const std::string& text);
 std::string UnscrambleUserText(const std::string& text);
 // The file exists and opens for reading and writing.
