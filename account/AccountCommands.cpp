@@ -30,15 +30,15 @@
 
 namespace {
 
-// The confirmed editor's entry in a row's cells. The amounts stay as the editor's
-// check left them ("5.5", not "5.50") until the document is loaded again.
+// The confirmed editor's entry in a row's cells. The amounts show as the document
+// shows them when it is loaded again ("5.50" for a typed "5.5").
 void PutEditorCells(platform::TStringGrid& grid, int row, const TfAdd& editor) {
   platform::TStringGrid::Update batch(grid);
   grid.SetCell(ColDate, row, editor.DateText());
   grid.SetCell(ColItem, row, editor.ItemName());
   grid.SetCell(ColCode, row, editor.ShortcutCode());
-  grid.SetCell(ColIncome, row, editor.IncomeText());
-  grid.SetCell(ColExpense, row, editor.ExpenseText());
+  grid.SetCell(ColIncome, row, AmountToText(TextToAmount(editor.IncomeText())));
+  grid.SetCell(ColExpense, row, AmountToText(TextToAmount(editor.ExpenseText())));
   grid.SetCell(ColNote, row, editor.Note());
 }
 

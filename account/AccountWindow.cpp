@@ -47,6 +47,11 @@ constexpr char WindowNamePrefix[] = "fQEV";
 constexpr int GridRowHeight = 18;
 // Share of the grid width per column, in percent (99 in all).
 constexpr std::array<int, DocumentColumns> ColumnPercents = {4, 10, 27, 8, 10, 10, 10, 20};
+// The columns that show amounts, right-aligned; they and the row numbers are always
+// wide enough for their widest text, the item name and note columns giving the room.
+constexpr std::array<int, 3> AmountColumns = {ColIncome, ColExpense, ColBalance};
+constexpr std::array<int, 4> FittedColumns = {ColNumber, ColIncome, ColExpense, ColBalance};
+constexpr std::array<int, 2> GivingColumns = {ColItem, ColNote};
 // The header texts of columns 0 to 7 (CaptionTexts).
 constexpr std::array<int, DocumentColumns> HeaderCaptions = {125, 14, 15, 18, 16, 17, 126, 19};
 // The fixed cells' colour of the window's design.
@@ -195,6 +200,8 @@ void TfQEV::CreateGrid() {
   dTab->horizontalHeader()->installEventFilter(this);
   dTab->verticalHeader()->installEventFilter(this);
   connect(dTab, &platform::TStringGrid::CellActivated, this, [this] { editovazpis1Click(dTab); });
+  AlignAmountColumns(*dTab, AmountColumns);
+  RefitAfterChanges(*dTab, [this] { FormResize(); });
 }
 
 void TfQEV::CreateMenus() {
@@ -457,6 +464,7 @@ void TfQEV::FormDeactivate() {
 void TfQEV::FormResize() {
   const int width = dTab->width();
   SetColumnPercents(*dTab, ColumnPercents, width);
+  FitWidestTexts(*dTab, FittedColumns, GivingColumns);
 }
 
 bool TfQEV::eventFilter(QObject* watched, QEvent* event) {

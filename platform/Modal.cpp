@@ -1,6 +1,9 @@
 #include "platform/Modal.h"
 
 #include <QDialog>
+#include <QFileDialog>
+
+#include "platform/FileDialogKeys.h"
 
 namespace platform {
 namespace {
@@ -12,6 +15,7 @@ ModalHook& Hook() {
 
 int ShowModal(QDialog* dialog) {
   if (!dialog) return QDialog::Rejected;
+  if (auto* files = qobject_cast<QFileDialog*>(dialog)) CloseCompletionAfterEnter(*files);
   if (Hook()) Hook()(*dialog);
   return dialog->exec();
 }

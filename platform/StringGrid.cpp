@@ -73,12 +73,15 @@ QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole && (text.empty() || !grid_->cellTips_)) return {};
     return AnsiToQString(text);
   }
-  if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == Qt::TextAlignmentRole) return int(grid_->ColAlignment(index.column() + grid_->fixedCols_));
   return {};
 }
 
 QVariant TStringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == Qt::TextAlignmentRole) {
+    if (orientation == Qt::Horizontal) return int(grid_->ColAlignment(section + grid_->fixedCols_));
+    return int(grid_->ColAlignment(0));
+  }
   if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
   if (orientation == Qt::Horizontal) {
     if (grid_->fixedRows_ == 0) return {};
@@ -228,6 +231,7 @@ void TStringGrid::SetColCount(int cols) {
   cells_->Resize(rowCount_, cols);
   colCount_ = cols;
   colWidths_.resize(std::size_t(cols), 64);
+  if (!colAlignments_.empty()) colAlignments_.resize(std::size_t(cols), Qt::AlignLeft | Qt::AlignVCenter);
   if (updateDepth_ == 0)
     model_->endResetModel();
   else
@@ -267,6 +271,27 @@ void TStringGrid::SetColWidths(int col, int width) {
     verticalHeader()->setFixedWidth(colWidths_[std::size_t(col)]);
   else
     setColumnWidth(col - fixedCols_, colWidths_[std::size_t(col)]);
+}
+
+void TStringGrid::SetColAlignment(int col, Qt::Alignment alignment) {
+  if (col < 0 || col >= colCount_) return;
+  if (colAlignments_.size() < std::size_t(colCount_))
+    colAlignments_.resize(std::size_t(colCount_), Qt::AlignLeft | Qt::AlignVCenter);
+  if (colAlignments_[std::size_t(col)] == alignment) return;
+  colAlignments_[std::size_t(col)] = alignment;
+  if (col < fixedCols_) {
+    if (rowCount_ > fixedRows_) emit model_->headerDataChanged(Qt::Vertical, 0, rowCount_ - fixedRows_ - 1);
+    return;
+  }
+  emit model_->headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
+  if (rowCount_ > fixedRows_)
+    emit model_->dataChanged(model_->index(0, col - fixedCols_), model_->index(rowCount_ - fixedRows_ - 1, col - fixedCols_),
+                             {Qt::TextAlignmentRole});
+}
+
+Qt::Alignment TStringGrid::ColAlignment(int col) const {
+  if (col < 0 || std::size_t(col) >= colAlignments_.size()) return Qt::AlignLeft | Qt::AlignVCenter;
+  return colAlignments_[std::size_t(col)];
 }
 
 int TStringGrid::RowHeights(int row) const {

@@ -145,6 +145,10 @@ class TStringGrid : public QTableView {
   // Whether a body cell shows its text as a tooltip (on by default); a window that
   // shows cut-off texts its own way turns it off.
   void SetCellTips(bool on) { cellTips_ = on; }
+  // How column col's cells and header text are aligned (left and vertically centred
+  // unless set); amounts are set to the right.
+  void SetColAlignment(int col, Qt::Alignment alignment);
+  Qt::Alignment ColAlignment(int col) const;
 
   // With whole-row selection and no horizontal scroll bar, moving the selection never
   // scrolls the columns sideways: the body stays aligned under the header.
@@ -195,6 +199,7 @@ class TStringGrid : public QTableView {
   int fixedCols_ = 1;
   int defaultRowHeight_ = 24;
   std::vector<int> colWidths_;
+  std::vector<Qt::Alignment> colAlignments_;  // per column; empty until one is set
   QColor color_;
   QColor fixedColor_;
   int updateDepth_ = 0;

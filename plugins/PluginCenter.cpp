@@ -1,11 +1,15 @@
 #include "plugins/PluginCenter.h"
 
 #include <dirent.h>
+#include <link.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "platform/RecordFile.h"
 #include "plugins/PluginMessage.h"
@@ -26,6 +30,31 @@ bool EndsWithSo(const std::string& name) {
   if (name.size() < 3) return false;
   const char* tail = name.c_str() + name.size() - 3;
   return tail[0] == '.' && (tail[1] == 's' || tail[1] == 'S') && (tail[2] == 'o' || tail[2] == 'O');
+}
+
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+// The files of the shared libraries the program itself was started with (its own
+// shared memory manager among them), taken before any plug-in can be loaded.
+std::set<FileIdentity> LoadedLibraryFiles() {
+  std::set<FileIdentity> files;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        struct stat st{};
+        if (info->dlpi_name && info->dlpi_name[0] && stat(info->dlpi_name, &st) == 0)
+          static_cast<std::set<FileIdentity>*>(data)->insert({st.st_dev, st.st_ino});
+        return 0;
+      },
+      &files);
+  return files;
+}
+
+const std::set<FileIdentity> ProgramLibraries = LoadedLibraryFiles();
+
+// Whether the file is one of the program's own libraries, under whatever name.
+bool IsProgramLibrary(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && ProgramLibraries.count({st.st_dev, st.st_ino}) != 0;
 }
 
 // Names in the folder matching "*.so" (letter case ignored), whatever the kind
@@ -148,6 +177,8 @@ void TPluginCenter::SearchNewPlugins(bool load) {
   StatusLog.push_back("***** SEARCHING FOR NEW PLUGINS *****");
   for (const std::string& name : FindLibraryNames(SearchDir)) {
     const std::string path = ExpandPath(SearchDir + "/" + name);
+    // The program's own libraries are no plug-ins.
+    if (IsProgramLibrary(path)) continue;
     int index;
     if (!FindPlugin(path, index)) AddEntry(path, load, 1);
   }
@@ -240,6 +271,8 @@ void TPluginCenter::GetPluginLists(std::vector<std::string>* loaded, std::vector
   for (int i = 0; i <= PluginList->HighIndex(); ++i) {
     const TPlugType* entry = PluginList->Get(i);
     if (entry->Usable == 0) continue;
+    // A list written before the program told its own libraries apart may name one.
+    if (!entry->LoadedPlugin && IsProgramLibrary(entry->Path)) continue;
     std::vector<std::string>* list = entry->LoadedPlugin ? loaded : notLoaded;
     if (list) list->push_back(entry->Path);
   }

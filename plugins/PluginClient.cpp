@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +47,14 @@ QWidget* MakeStaticText() {
   label->setFrameShape(QFrame::Box);
   return label;
 }
+// A plug-in's picture at the size its button shows pictures: small pictures are
+// enlarged pixel for pixel, large ones reduced smoothly, the proportions kept.
+QPixmap ButtonPicture(const QPixmap& picture, const QSize& size) {
+  if (picture.isNull() || picture.size() == size) return picture;
+  const bool enlarge = picture.width() < size.width() && picture.height() < size.height();
+  return picture.scaled(size, Qt::KeepAspectRatio, enlarge ? Qt::FastTransformation : Qt::SmoothTransformation);
+}
+
 using ControlFactory = QWidget* (*)();
 constexpr ControlFactory kControlKinds[] = {
     Make<QPushButton>,      // 0 push button
@@ -264,7 +273,7 @@ void TPluginClient::AddToolButton(TClientPlgType* item) {
   const int tag = ToolBar->property("Tag").toInt();
   auto* button = new QToolButton(ToolBar);
   button->setGeometry(tag * ButtonWidth, 0, ButtonWidth, ButtonHeight);
-  button->setIcon(QIcon(plugin->Icon));
+  button->setIcon(QIcon(ButtonPicture(plugin->Icon, button->iconSize())));
   button->setAutoRaise(FlatButtons);
   // The hint text is kept but not shown: no tool tip.
   button->setProperty("Hint", platform::AnsiToQString(plugin->Info.DisplayName.Get()));

@@ -258,27 +258,48 @@ void TBarChart::PlaceMarks() {
     marks_->removeFromGroup(item);
     delete item;
   }
+  markBoxes_.clear();
   const int first = (shownPage_ - 1) * PointsPerPage;
   const QFont font = LegendFont();
+  const QRectF room = chart()->plotArea();
   for (int k = 0; k < PointsPerPage && first + k < shownPoints_ && first + k < PointCount(); ++k) {
     const double value = PointValue(first + k);
     const QPointF end = chart()->mapToPosition(QPointF(k, value), series_);
     const double direction = value < 0 ? 1 : -1;
-    const QPointF tip(end.x(), end.y() + direction * MarkArrowLength);
-    auto* arrow = new QGraphicsLineItem(QLineF(end, tip));
-    arrow->setPen(QPen(Qt::black, 1));
-    marks_->addToGroup(arrow);
-
     auto* text = new QGraphicsSimpleTextItem(QString::fromStdString(MarkText(first + k)));
     text->setFont(font);
     const QRectF box = text->boundingRect().adjusted(-3, -1, 3, 1);
-    const QPointF boxTopLeft(tip.x() - box.width() / 2, value < 0 ? tip.y() : tip.y() - box.height());
-    auto* frame = new QGraphicsRectItem(QRectF(boxTopLeft, box.size()));
+    // A mark that would cover one already placed moves further out from its bar,
+    // one mark's height at a time, as long as it stays in the plot area; where
+    // there is no such place the mark is left out.
+    auto frameAt = [&](double arrow) {
+      const QPointF tip(end.x(), end.y() + direction * arrow);
+      return QRectF(QPointF(tip.x() - box.width() / 2, value < 0 ? tip.y() : tip.y() - box.height()), box.size());
+    };
+    auto covers = [this](const QRectF& frame) {
+      return std::any_of(markBoxes_.begin(), markBoxes_.end(), [&](const QRectF& other) { return other.intersects(frame); });
+    };
+    double arrowLength = MarkArrowLength;
+    QRectF frameRect = frameAt(arrowLength);
+    while (covers(frameRect) && room.contains(frameRect)) {
+      arrowLength += box.height() + 1;
+      frameRect = frameAt(arrowLength);
+    }
+    if (covers(frameRect) || (arrowLength != MarkArrowLength && !room.contains(frameRect))) {
+      delete text;
+      continue;
+    }
+    const QPointF tip(end.x(), end.y() + direction * arrowLength);
+    auto* arrow = new QGraphicsLineItem(QLineF(end, tip));
+    arrow->setPen(QPen(Qt::black, 1));
+    marks_->addToGroup(arrow);
+    auto* frame = new QGraphicsRectItem(frameRect);
     frame->setBrush(MarkColor);
     frame->setPen(QPen(Qt::black, 1));
     marks_->addToGroup(frame);
-    text->setPos(boxTopLeft + QPointF(3, 1));
+    text->setPos(frameRect.topLeft() + QPointF(3, 1));
     marks_->addToGroup(text);
+    markBoxes_.push_back(frameRect);
   }
 }
 

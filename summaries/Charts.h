@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -108,6 +109,7 @@ class TBarChart : public QChartView {
   QBarCategoryAxis* bottomAxis_;
   QValueAxis* leftAxis_;
   QGraphicsItemGroup* marks_ = nullptr;
+  std::vector<QRectF> markBoxes_;
 };
 
 class TLegend;

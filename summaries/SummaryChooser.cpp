@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 #include "documents/Helpers.h"
@@ -42,6 +44,45 @@ namespace {
 constexpr int HelpContext = 401;
 const QTime FirstPickerTime(15, 24, 37);
 const QTime LastPickerTime(15, 24, 29);
+// The folder tree, the file list and the drive box: wide enough for folder names a
+// few levels down the tree. What stands right of them moves along by Widened.
+constexpr int LeftWidth = 280;
+constexpr int Widened = LeftWidth - 190;
+constexpr int TreeIndentation = 12;
+
+// Lines no wider than the list. A long path is cut in the middle of its folders, so
+// that the file name at its end shows whole; a file name wider than the list alone
+// is cut in its own middle.
+class ElidedLineDelegate : public QStyledItemDelegate {
+ public:
+  explicit ElidedLineDelegate(QListView* list) : QStyledItemDelegate(list), list_(list) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(std::min(size.width(), list_->viewport()->width()));
+    return size;
+  }
+
+ QString displayText(const QVariant& value, const QLocale& locale) const override {
+    (void)locale;
+    const int margin = list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1;
+    return FitPath(value.toString(), list_->fontMetrics(), list_->viewport()->width() - 2 * margin - 2);
+  }
+
+ private:
+  static QString FitPath(const QString& path, const QFontMetrics& metrics, int room) {
+    if (metrics.horizontalAdvance(path) <= room) return path;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    const QString folder = path.left(slash + 1);
+    const int nameWidth = metrics.horizontalAdvance(name);
+    const QString ellipsis(QChar(0x2026));
+    if (slash >= 0 && nameWidth + metrics.horizontalAdvance(ellipsis + QLatin1Char('/')) <= room)
+      return metrics.elidedText(folder, Qt::ElideMiddle, room - nameWidth) + name;
+    return metrics.elidedText(name, Qt::ElideMiddle, room);
+  }
+
+  QListView* list_;
+};
 
 }  // namespace
 
@@ -50,6 +91,9 @@ const QTime LastPickerTime(15, 24, 29);
 TDocumentListBox::TDocumentListBox(QWidget* parent) : QListWidget(parent) {
   setAcceptDrops(true);
   setDragDropMode(QAbstractItemView::DropOnly);
+  setTextElideMode(Qt::ElideMiddle);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setItemDelegate(new ElidedLineDelegate(this));
 }
 
 void TDocumentListBox::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
@@ -136,15 +180,17 @@ TSumFiles::TSumFiles(QWidget* parent)
     : platform::TForm<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                            Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("SumFiles"));
-  Panel1 = Place<QWidget>(this, "Panel1", {0, 0, 508, 249});
-  DirectoryListBox1 = Place<platform::TDirectoryListBox>(Panel1, "DirectoryListBox1", {4, 4, 190, 120});
-  FileListBox1 = Place<platform::TFileListBox>(Panel1, "FileListBox1", {4, 128, 190, 91});
+  Panel1 = Place<QWidget>(this, "Panel1", {0, 0, 508 + Widened, 249});
+  DirectoryListBox1 = Place<platform::TDirectoryListBox>(Panel1, "DirectoryListBox1", {4, 4, LeftWidth, 120});
+  FileListBox1 = Place<platform::TFileListBox>(Panel1, "FileListBox1", {4, 128, LeftWidth, 91});
   FileListBox1->SetMask(QStringLiteral("*.qv3"));
   FileListBox1->SetFileIcon(platform::ProgramIcon(QStringLiteral("account")));
   DirectoryListBox1->SetFileList(FileListBox1);
-  DriveComboBox1 = Place<platform::TDriveComboBox>(Panel1, "DriveComboBox1", {4, 223, 190, 22});
+  // Folders a few levels down keep room for their names.
+  DirectoryListBox1->setIndentation(TreeIndentation);
+  DriveComboBox1 = Place<platform::TDriveComboBox>(Panel1, "DriveComboBox1", {4, 223, LeftWidth, 22});
 
-  Panel2 = Place<QWidget>(Panel1, "Panel2", {196, 70, 30, 112});
+  Panel2 = Place<QWidget>(Panel1, "Panel2", {196 + Widened, 70, 30, 112});
   auto flat = [this](const char* name, int top) {
     auto* b = Place<QToolButton>(Panel2, name, {1, top, 28, 24});
     b->setAutoRaise(true);
@@ -161,39 +207,39 @@ TSumFiles::TSumFiles(QWidget* parent)
 
   QFont bold = font();
   bold.setBold(true);
-  StaticText4 = Place<QLabel>(Panel1, "StaticText4", {228, 4, 276, 17});
+  StaticText4 = Place<QLabel>(Panel1, "StaticText4", {228 + Widened, 4, 276, 17});
   StaticText4->setFont(bold);
-  StaticText2 = Place<QLabel>(Panel1, "StaticText2", {228, 26, 90, 22});
-  SpinEdit1 = Place<QSpinBox>(Panel1, "SpinEdit1", {322, 26, 110, 22});
+  StaticText2 = Place<QLabel>(Panel1, "StaticText2", {228 + Widened, 26, 90, 22});
+  SpinEdit1 = Place<QSpinBox>(Panel1, "SpinEdit1", {322 + Widened, 26, 110, 22});
   SpinEdit1->setRange(1900, 2100);
   // Only the arrows change the year, never typing.
   if (auto* edit = SpinEdit1->findChild<QLineEdit*>()) edit->setReadOnly(true);
-  StaticText3 = Place<QLabel>(Panel1, "StaticText3", {228, 52, 90, 22});
-  ComboBox1 = Place<QComboBox>(Panel1, "ComboBox1", {322, 52, 182, 22});
+  StaticText3 = Place<QLabel>(Panel1, "StaticText3", {228 + Widened, 52, 90, 22});
+  ComboBox1 = Place<QComboBox>(Panel1, "ComboBox1", {322 + Widened, 52, 182, 22});
   DateTimePicker1 = new TDateTimePicker(Panel1, FirstPickerTime);
   DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-  DateTimePicker1->setGeometry(322, 26, 182, 22);
+  DateTimePicker1->setGeometry(322 + Widened, 26, 182, 22);
   DateTimePicker1->hide();
   DateTimePicker2 = new TDateTimePicker(Panel1, LastPickerTime);
   DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-  DateTimePicker2->setGeometry(322, 52, 182, 22);
+  DateTimePicker2->setGeometry(322 + Widened, 52, 182, 22);
   DateTimePicker2->hide();
 
-  StaticText1 = Place<QLabel>(Panel1, "StaticText1", {228, 80, 276, 17});
+  StaticText1 = Place<QLabel>(Panel1, "StaticText1", {228 + Widened, 80, 276, 17});
   StaticText1->setFont(bold);
-  ListBox1 = Place<TDocumentListBox>(Panel1, "ListBox1", {228, 98, 276, 147});
+  ListBox1 = Place<TDocumentListBox>(Panel1, "ListBox1", {228 + Widened, 98, 276, 147});
   ListBox1->setFont(bold);
 
-  BitBtn2 = Place<QPushButton>(this, "BitBtn2", {236, 253, 110, 25});
+  BitBtn2 = Place<QPushButton>(this, "BitBtn2", {236 + Widened, 253, 110, 25});
   BitBtn2->setDefault(true);
   BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-  Button1 = Place<QPushButton>(this, "Button1", {350, 253, 75, 25});
-  BitBtn1 = Place<QPushButton>(this, "BitBtn1", {429, 253, 75, 25});
+  Button1 = Place<QPushButton>(this, "Button1", {350 + Widened, 253, 75, 25});
+  BitBtn1 = Place<QPushButton>(this, "BitBtn1", {429 + Widened, 253, 75, 25});
   BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
   SumFilesSpravca = summaries::MakeDialogClient(this, "SumFilesSpravca", "SumFiles");
   listStrings_ = TListBoxStrings(ListBox1);
-  setFixedSize(508, 282);
+  setFixedSize(508 + Widened, 282);
 
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });

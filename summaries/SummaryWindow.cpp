@@ -51,6 +51,10 @@ constexpr int Columns = 5;
 constexpr int RowHeight = 18;
 constexpr int PanelHeight = 17;
 constexpr std::array<int, Columns> ColumnPercents = {40, 15, 15, 15, 14};
+// Income, expense and balance: right-aligned and always wide enough for their widest
+// amount, the row text column giving the room.
+constexpr std::array<int, 3> AmountColumns = {1, 2, 3};
+constexpr std::array<int, 1> GivingColumns = {0};
 constexpr std::array<int, Columns> HeaderCaptions = {15, 16, 17, 106, 107};
 // The totals caption of a fresh result, until a language switch replaces it.
 constexpr char FreshTotalsCaption[] = "Celkom";
@@ -105,6 +109,8 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   dTab = CreateWindowGrid(ClientArea, Columns, 0, RowHeight);
   dTab->setShowGrid(true);
   dTab->viewport()->installEventFilter(this);
+  AlignAmountColumns(*dTab, AmountColumns);
+  RefitAfterChanges(*dTab, [this] { FormResize(); });
   column->addWidget(dTab, 1);
 
   Panel1 = new QWidget(ClientArea);
@@ -123,6 +129,11 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   lprijem = label("lprijem");
   lvydavok = label("lvydavok");
   lzostatok = label("lzostatok");
+  // Right-aligned under their right-aligned columns.
+  for (QLabel* total : {lprijem, lvydavok, lzostatok}) {
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setIndent(4);
+  }
   lpol = label("lpol");
   column->addWidget(Panel1);
   setWidget(ClientArea);
@@ -245,8 +256,12 @@ void TfSum::FormCreate() {
 void TfSum::FormResize() {
   const int width = dTab->viewport()->width();
   SetColumnPercents(*dTab, ColumnPercents, width);
-  int left = 0;
   QLabel* labels[] = {lcelkom, lprijem, lvydavok, lzostatok, lpol};
+  // The totals under the amount columns show whole too.
+  FitWidestTexts(*dTab, AmountColumns, GivingColumns, [&labels](int col) {
+    return labels[col]->fontMetrics().horizontalAdvance(labels[col]->text()) + 8;
+  });
+  int left = 0;
   for (int c = 0; c < Columns; ++c) {
     const int w = dTab->ColWidths(c) + (c == Columns - 1 ? 3 : 0);
     labels[c]->setGeometry(left, 0, std::max(0, w), PanelHeight);

@@ -100,7 +100,7 @@ TEST_F(CommandsTest, AddOnAnEmptyDocumentFillsTheBlankRowAndSavesTheAmountAsType
   EXPECT_EQ(w->EntryCount, 1);
   EXPECT_EQ(w->dTab->RowCount(), 2);
   EXPECT_EQ(w->dTab->Row(), 1);
-  EXPECT_EQ(Row(*w, 1), (Cells{"1", "06.05.2024", "Rent", "AUTO", "5.5", "0", "5.50", "June"}));
+  EXPECT_EQ(Row(*w, 1), (Cells{"1", "06.05.2024", "Rent", "AUTO", "5.50", "0", "5.50", "June"}));
   EXPECT_TRUE(w->Modified);
   EXPECT_EQ(main->StatusText(1), ModifiedText);
   ExpectOnlyUndo("Empty", HistoryAdded, 1, "Rent");

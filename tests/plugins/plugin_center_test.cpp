@@ -3,6 +3,7 @@
 #include <QDir>
 #include <cstring>
 #include <elf.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,43 @@ TEST_F(PluginCenterTest, SearchWithoutAutoInstallListsButDoesNotLoad) {
   QFile::remove(QString::fromStdString(Path("ann.plg")));
   LogIn("ann");
   EXPECT_EQ(center->PluginList->HighIndex(), -1);
+}
+
+// The shared memory manager the program runs with, as the loader found it.
+std::string ProgramSharedMemoryLibrary() {
+  std::string found;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.size() >= 14 && name.compare(name.size() - 14, 14, "libsharemem.so") == 0)
+          *static_cast<std::string*>(data) = name;
+        return 0;
+      },
+      &found);
+  return found;
+}
+
+// A plug-in folder that holds the program's own library (the program folder itself
+// when no plug-in folder is set) offers it neither as new nor from an older list.
+TEST_F(PluginCenterTest, TheProgramsOwnLibrariesAreNeverOffered) {
+  const std::string own = ProgramSharedMemoryLibrary();
+  ASSERT_FALSE(own.empty());
+  ASSERT_EQ(symlink(own.c_str(), Path("libsharemem.so").c_str()), 0);
+  const std::string plugin = AddPlugin("full");
+  center->AutoInstallNew = false;
+  LogIn("ann");
+  std::vector<std::string> loaded, notLoaded;
+  center->GetPluginLists(&loaded, &notLoaded);
+  EXPECT_TRUE(loaded.empty());
+  EXPECT_EQ(notLoaded, std::vector<std::string>{plugin});
+  LogOut();
+
+  ASSERT_TRUE(testsupport::WriteFileBytes(Path("ann.plg"), Record(Path("libsharemem.so"), 1, 0) + Record(plugin, 1, 0)));
+  center->AutoSearch = false;
+  LogIn("ann");
+  notLoaded.clear();
+  center->GetPluginLists(nullptr, &notLoaded);
+  EXPECT_EQ(notLoaded, std::vector<std::string>{plugin});
 }
 
 TEST_F(PluginCenterTest, InstallReportsEachOutcome) {

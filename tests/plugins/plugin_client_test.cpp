@@ -2,6 +2,7 @@
 // laid out by the panel's Tag, components handed over and created, and the calls
 // a plug-in receives, in order.
 #include <QAction>
+#include <QImage>
 #include <QDialog>
 #include <QFrame>
 #include <QLineEdit>
@@ -100,6 +101,23 @@ TEST_F(PluginClientTest, ButtonsAreLaidSideBySideAcrossWindowsByThePanelsTag) {
   account.Client->Finalize(true);  // closed while deactivated
   EXPECT_EQ(main->Tag(), 2);
   EXPECT_EQ(Calls().find("c DESTROY"), std::string::npos);
+}
+
+// The example plug-in's picture is 4 x 4 pixels: the button shows it enlarged to its
+// picture size, the top-left quarter red, the rest blue.
+TEST_F(PluginClientTest, ButtonShowsThePictureAtTheButtonsPictureSize) {
+  AddPlugin("full", "a");
+  LogIn("ann");
+  auto buttons = Buttons(main->Plugins);
+  ASSERT_EQ(buttons.size(), 1u);
+  const QSize size = buttons[0]->iconSize();
+  EXPECT_GE(size.width(), 16);
+  EXPECT_EQ(buttons[0]->icon().actualSize(size), size);
+  const QImage picture = buttons[0]->icon().pixmap(size).toImage();
+  ASSERT_EQ(picture.size(), size);
+  EXPECT_EQ(picture.pixelColor(size.width() / 4 - 1, size.height() / 4 - 1), QColor(255, 0, 0));
+  EXPECT_EQ(picture.pixelColor(size.width() / 4, size.height() / 4), QColor(0, 0, 255));
+  EXPECT_EQ(picture.pixelColor(size.width() - 1, size.height() - 1), QColor(0, 0, 255));
 }
 
 TEST_F(PluginClientTest, MenuPathPlacesTheItemAndFinalizeRestoresTheMenu) {

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -157,6 +159,32 @@ TEST_F(ChartsTest, MarksShowEachShareOfTheTotal) {
   EXPECT_EQ(graf->Chart1->MarkText(1), "-25 %");
   EXPECT_EQ(graf->Chart1->MarkText(2), "25 %");
   EXPECT_EQ(graf->Chart2->MarkText(0), "0 %");
+}
+
+// Neighbouring small bars beside a large one: their marks stand at the same height
+// and are wider than a bar's slot.
+TEST_F(ChartsTest, MarksOfNeighbouringBarsNeverOverlap) {
+  graf.reset(platform::CreateForm<TGraf>());
+  const double values[] = {1000, -39.1, -24.9, -30, 12, 15, 11, 800, -5, -6};
+  for (double v : values) graf->Chart1->AddPoint(v, "Položka", 7);
+  graf->resize(420, 360);
+  summarytest::ShowOffscreen(graf.get());
+  QCoreApplication::sendPostedEvents();
+  QApplication::processEvents();
+  // The marks' frames: the pale yellow boxes over the chart.
+  std::vector<QRectF> boxes;
+  for (QGraphicsItem* item : graf->Chart1->scene()->items())
+    if (auto* frame = dynamic_cast<QGraphicsRectItem*>(item); frame && frame->brush().color() == QColor(0xFF, 0xFF, 0xE1))
+      boxes.push_back(frame->rect());
+  ASSERT_GE(boxes.size(), 3u);
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " and " << j;
+  // The marks of the two large bars keep their places at the arrow's length.
+  EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const QRectF& box) {
+    return box.contains(graf->Chart1->chart()->mapToPosition(QPointF(0, 1000), graf->Chart1->Series()) +
+                        QPointF(0, -22));
+  }));
 }
 
 TEST_F(ChartsTest, LegendListsEveryPointAndClosesThroughItsBox) {

@@ -4,6 +4,7 @@
 // result window.
 #include <QApplication>
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,4 +309,39 @@ TEST_F(SummaryChooserTest, ADriveThatIsNotReadyIsRefusedAndHelpOpensItsContext) 
   form->Mesansumarizcia1->trigger();
   EXPECT_EQ(responder.shown().at(1).label("Label1").trimmed().toStdString(), Message(25));
   EXPECT_EQ(help, (std::vector<std::pair<std::string, int>>{{HelpFileName, 401}}));
+}
+
+// Long paths in the list of documents: the folders are cut in their middle and the
+// file name shows whole; a name wider than the list alone is cut in its own middle.
+// The folder tree has room for names a few levels down.
+TEST_F(SummaryChooserTest, ChosenDocumentsShowTheirFileNamesAndTheTreeHasRoom) {
+  const QString folders = QString::fromUtf8("/home/účtovníčka/Doklady a výpisy/Rok 2025/Január až marec/Banka");
+  const QString name = QString::fromUtf8("Pokladňa máj.qv3");
+  const QString longName = QString::fromUtf8("Pokladničná kniha za január, február a marec 2025 – hotovosť a banka.qv3");
+  ModalResponder responder;
+  responder.expect("SumFiles").run([&](QDialog& d) {
+    TSumFiles& s = Chooser(d);
+    EXPECT_GE(s.DirectoryListBox1->width(), 250);
+    s.ListBox1->addItem(folders + "/" + name);
+    s.ListBox1->addItem(longName);
+    s.ListBox1->addItem(QStringLiteral("/a/b.qv3"));
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(s.ListBox1->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const int room = s.ListBox1->viewport()->width();
+    const QFontMetrics metrics = s.ListBox1->fontMetrics();
+    const QString shown = delegate->displayText(s.ListBox1->item(0)->text(), QLocale());
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/") + name)) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), room);
+    const QString cut = delegate->displayText(s.ListBox1->item(1)->text(), QLocale());
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("Pokladni"))) << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith(QStringLiteral("banka.qv3"))) << cut.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(cut), room);
+    EXPECT_EQ(delegate->displayText(s.ListBox1->item(2)->text(), QLocale()), QStringLiteral("/a/b.qv3"));
+    // The lines themselves stay the full paths.
+    EXPECT_EQ(Listed(d).at(0), folders + "/" + name);
+    s.SpeedButton5->click();
+  }).closeByFrame();
+  form->Mesansumarizcia1->trigger();
 }

@@ -467,3 +467,44 @@ TEST_F(SummaryWindowTest, ALanguageSwitchRecaptionsTheWindow) {
   EXPECT_EQ(Text(w->lcelkom), GetLangText(CaptionTexts, 108));
   EXPECT_EQ(platform::QStringToAnsi(w->Graf1->text()), GetLangText(MenuTexts, 41));
 }
+
+// A summary whose sums run to eleven digits, in a narrow window: the amount columns
+// are right-aligned and wide enough for their widest amount, the row texts give the
+// room, and the totals line follows the columns.
+TEST_F(SummaryWindowTest, AmountColumnsAreRightAlignedAndFitTheirWidestAmount) {
+  const std::string path = UserFile("large sums.sm3");
+  auto ansi = [](const char* text) { return platform::QStringToAnsi(QString::fromUtf8(text)); };
+  ASSERT_TRUE(testsupport::WriteFileBytes(
+      path, HeaderBytes("1.3.2025", 2, "", 2, 0) + RowBytes({ansi("Mzdy a odmeny(PLAT)"), 19988524000.55, 0, 100000}) +
+                RowBytes({ansi("Daň z príjmu(DAŇ)"), 0, -1234567890.25, 12})));
+  TfSum* w = OpenSummaryWindow(path);
+  ASSERT_NE(w, nullptr);
+  w->resize(600, 300);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  const QAbstractItemModel& model = *w->dTab->model();
+  for (int col = 0; col < 5; ++col) {
+    const bool amount = col >= 1 && col <= 3;
+    const auto align = Qt::Alignment(model.index(0, col).data(Qt::TextAlignmentRole).toInt());
+    const auto header = Qt::Alignment(model.headerData(col, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+    EXPECT_EQ(align & Qt::AlignHorizontal_Mask, amount ? Qt::AlignRight : Qt::AlignLeft) << col;
+    EXPECT_EQ(header & Qt::AlignHorizontal_Mask, amount ? Qt::AlignRight : Qt::AlignLeft) << col;
+  }
+  const QFontMetrics metrics(w->dTab->font());
+  auto needed = [&](const char* text) { return metrics.horizontalAdvance(QString::fromLatin1(text)) + 8; };
+  EXPECT_EQ(w->dTab->Cells(1, 1), "19988524000.55");
+  EXPECT_EQ(w->dTab->Cells(3, 2), "1234567890.25");
+  EXPECT_GE(w->dTab->ColWidths(1), needed("19988524000.55"));
+  EXPECT_GE(w->dTab->ColWidths(2), needed("-1234567890.25"));
+  EXPECT_GE(w->dTab->ColWidths(3), needed("19988524000.55"));
+  int total = 0;
+  for (int c = 0; c < 5; ++c) total += w->dTab->ColWidths(c);
+  EXPECT_LE(total, w->dTab->viewport()->width());
+  EXPECT_EQ(w->lprijem->x(), w->dTab->ColWidths(0) + 1);
+  EXPECT_EQ(w->lprijem->width(), w->dTab->ColWidths(1));
+  // The totals, in their bold font, fit under their columns, right-aligned.
+  for (QLabel* total : {w->lprijem, w->lvydavok, w->lzostatok}) {
+    EXPECT_EQ(total->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_GE(total->width(), total->fontMetrics().horizontalAdvance(total->text()) + 8)
+        << total->text().toStdString();
+  }
+}
