@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr std::size_t ShortCapacity = 255;
+// Records are read into the rows in pieces, so that an I/O error part-way keeps the
+// whole entries read before it.
+constexpr std::size_t ReadPiece = 8192;
 
-std::string Cut(const std::string& text) { return text.substr(0, std::min(text.size(), ShortCapacity)); }
-
-// A record's text into a cell, without a temporary string.
-template <std::size_t N>
-void AssignText(std::string& cell, const ShortString<N>& text) {
-  cell.assign(text.Chars, std::min<std::size_t>(text.Length, N));
+// The grid's entry rows; the grid keeps the same cells, only how it holds them may
+// change, so this is allowed on a grid the caller may not change.
+TEntryRows& RowsOf(const platform::TStringGrid& grid, const TDocumentHeader& header) {
+  return EntryRowsOf(const_cast<platform::TStringGrid&>(grid), header);
 }
 
 }  // namespace
@@ -36,38 +36,33 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
   ReadDocumentHeader(DocumentFile);
   if (grid.ColCount() < DocumentColumns) grid.SetColCount(DocumentColumns);
   platform::TStringGrid::Update batch(grid);
-  grid.ClearRow(1);
+  TEntryRows& rows = Rows(grid);
+  // The old rows go before the new ones are made.
+  grid.SetRowCount(2);
+  rows.Reset(DocumentHeader);
   CurrentDocumentHeader = DocumentHeader;
-  // The cell table is sized once for the records the file holds (a cut-off last one
-  // included); only a file that grows while it is read makes it grow again.
+  // The rows are sized once for the whole records the file holds, and the records
+  // read straight into them.
   const std::int64_t recordSize = std::int64_t(RecordSizeOf(DocumentHeader.RecordSizeKind));
-  if (recordSize > 0) {
-    const std::int64_t records = (DocumentFile.Size() - DocumentFile.Position() + recordSize - 1) / recordSize;
-    grid.SetRowCount(int(std::clamp<std::int64_t>(records + 1, 2, INT_MAX - 1)));
-  }
+  const std::int64_t records =
+      recordSize > 0 ? std::clamp<std::int64_t>((DocumentFile.Size() - DocumentFile.Position()) / recordSize, 0,
+                                                INT_MAX - 2)
+                     : 0;
+  grid.SetRowCount(int(std::max<std::int64_t>(records + 1, 2)));
   int n = 0;
-  double balance = 0;
   bool failed = false;
   std::string failure;
   int failureCode = 0;
   try {
-    while (!DocumentFile.Eof()) {
-      const bool zeroed = ReadDocumentRecord(DocumentFile, EntryBuffer);
-      ++n;
-      if (zeroed) ZeroedAmountEntries.push_back(n);
-      if (n >= grid.RowCount()) grid.SetRowCount(std::max(2 * grid.RowCount(), n + 1));
-      balance = (EntryBuffer.Income - EntryBuffer.Expense) + balance;
-      std::string* cells = grid.RowCells(batch, n);
-      char number[16];
-      cells[ColNumber].assign(number, std::to_chars(number, number + sizeof number, n).ptr);
-      AssignText(cells[ColDate], EntryBuffer.Date);
-      AssignText(cells[ColItem], EntryBuffer.ItemName);
-      AssignText(cells[ColCode], EntryBuffer.ShortcutCode);
-      cells[ColIncome] = AmountToText(EntryBuffer.Income);
-      cells[ColExpense] = AmountToText(EntryBuffer.Expense);
-      cells[ColBalance] = AmountToText(balance);
-      AssignText(cells[ColNote], EntryBuffer.Note);
+    while (n < records) {
+      const std::size_t want = std::min<std::size_t>(ReadPiece, std::size_t(records - n));
+      const std::size_t got = ReadDocumentRecordBytes(DocumentFile, rows.RecordsAt(n + 1), want);
+      rows.TakeRecords(n + 1, int(got), ZeroedAmountEntries);
+      n += int(got);
+      if (got < want) break;
     }
+    // A record cut off at the end raises the engine's error for it.
+    if (!DocumentFile.Eof()) ReadDocumentRecord(DocumentFile, EntryBuffer);
   } catch (const platform::EInOutError& error) {
     // The entries read so far stay; the rest of the file is not shown.
     failed = true;
@@ -75,7 +70,7 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
     failureCode = error.ErrorCode;
   }
   grid.SetRowCount(std::max(n + 1, 2));
-  if (n == 0) grid.ClearRow(1);
+  if (n > 0) EntryBuffer = rows.Entry(n);
   CloseDocumentFile(DocumentFile);
   EntryCount = n;
   if (failed) throw platform::EInOutError(failureCode, failure);
@@ -83,20 +78,12 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
 
 void TAccountDocument::SaveDocument(const platform::TStringGrid& grid, const std::string& path) {
   const TDocumentHeader ownHeader = DocumentHeader;
+  const TEntryRows& rows = RowsOf(grid, DocumentHeader);
   TDocumentHeader header;
   if (OpenDocumentFile(DocumentFile, path, header)) DocumentHeader = header;
   try {
     WriteNewDocumentHeader(DocumentFile, DocumentHeader);
-    TEntryRecord entry;
-    for (int r = 1; r <= EntryCount; ++r) {
-      entry.Date = Cut(grid.Cells(ColDate, r));
-      entry.ItemName = Cut(grid.Cells(ColItem, r));
-      entry.ShortcutCode = Cut(grid.Cells(ColCode, r));
-      entry.Income = TextToAmount(grid.Cells(ColIncome, r));
-      entry.Expense = TextToAmount(grid.Cells(ColExpense, r));
-      entry.Note = Cut(grid.Cells(ColNote, r));
-      WriteDocumentRecord(DocumentFile, entry);
-    }
+    rows.WriteRecords(DocumentFile, DocumentHeader, EntryCount);
   } catch (...) {
     DocumentFile.Discard();
     DocumentHeader = ownHeader;
@@ -112,55 +99,42 @@ void TAccountDocument::SaveDocument(const platform::TStringGrid& grid, const std
 
 void TAccountDocument::RecalcBalances(platform::TStringGrid& grid, int firstRow) {
   if (EntryCount < 1) return;
-  firstRow = std::max(firstRow, 1);
-  double balance = firstRow == 1 ? 0 : TextToAmount(grid.Cells(ColBalance, firstRow - 1));
   platform::TStringGrid::Update batch(grid);
-  for (int r = firstRow; r < grid.RowCount(); ++r) {
-    balance = balance + TextToAmount(grid.Cells(ColIncome, r)) - TextToAmount(grid.Cells(ColExpense, r));
-    grid.SetCell(ColBalance, r, AmountToText(balance));
-  }
+  Rows(grid).RecalcBalances(firstRow);
+  grid.CellsChanged();
 }
 
 void TAccountDocument::DeleteRow(platform::TStringGrid& grid, int row) {
   if (EntryCount < 1 || row < 1 || row > EntryCount) return;
-  double balance = row == 1 ? 0 : TextToAmount(grid.Cells(ColBalance, row - 1));
   {
     platform::TStringGrid::Update batch(grid);
+    TEntryRows& rows = Rows(grid);
+    // Taken before anything moves: a balance that is no amount stops here.
+    if (row > 1) rows.Amount(ColBalance, row - 1);
     grid.ShiftRowsUp(row, ColDate);
-    for (int r = row; r < EntryCount; ++r) {
-      balance = (TextToAmount(grid.Cells(ColIncome, r)) - TextToAmount(grid.Cells(ColExpense, r))) + balance;
-      grid.SetCell(ColBalance, r, AmountToText(balance));
-    }
     --EntryCount;
     if (EntryCount == 0) {
       grid.SetRowCount(2);
       grid.ClearRow(1);
     } else {
       grid.SetRowCount(EntryCount + 1);
+      if (row <= EntryCount) rows.RecalcBalances(row);
     }
+    grid.CellsChanged();
   }
   if (EntryCount < 2) grid.SetRow(1);
   Modified = true;
 }
 
 TEntryRecord TAccountDocument::RowEntry(const platform::TStringGrid& grid, int row) const {
-  TEntryRecord entry;
-  entry.Date = Cut(grid.Cells(ColDate, row));
-  entry.ItemName = Cut(grid.Cells(ColItem, row));
-  entry.ShortcutCode = Cut(grid.Cells(ColCode, row));
-  entry.Income = TextToAmount(grid.Cells(ColIncome, row));
-  entry.Expense = TextToAmount(grid.Cells(ColExpense, row));
-  entry.Note = Cut(grid.Cells(ColNote, row));
-  return entry;
+  return RowsOf(grid, DocumentHeader).Entry(row);
 }
 
 void TAccountDocument::PutEntry(platform::TStringGrid& grid, int row, const TEntryRecord& entry) const {
-  grid.SetCell(ColDate, row, entry.Date.str());
-  grid.SetCell(ColItem, row, entry.ItemName.str());
-  grid.SetCell(ColCode, row, entry.ShortcutCode.str());
-  grid.SetCell(ColIncome, row, AmountToText(entry.Income));
-  grid.SetCell(ColExpense, row, AmountToText(entry.Expense));
-  grid.SetCell(ColNote, row, entry.Note.str());
+  if (row < 1 || row >= grid.RowCount()) return;
+  platform::TStringGrid::Update batch(grid);
+  Rows(grid).PutEntry(row, entry);
+  grid.CellsChanged();
 }
 
 void TAccountDocument::InsertEntryRow(platform::TStringGrid& grid, int row, const TEntryRecord& entry) {

@@ -1,8 +1,9 @@
 #pragma once
 // The document model of an account window: the state kept between loading and
 // saving one accounting document, and the operations on the grid that is the only
-// store of its entries while it is open. Every cell holds text; amounts are parsed
-// again (TextToAmount) for every computation.
+// store of its entries while it is open. The grid keeps its entry rows as records
+// (TEntryRows): the amounts as numbers, the running balance computed, each cell's
+// text made when it is shown or asked for.
 //
 // Grid layout: row 0 the header, column 0 the row numbers 1, 2, 3 ...; rows 1 to
 // EntryCount the entries in file order: 1 date, 2 item name, 3 shortcut code,
@@ -10,10 +11,12 @@
 // EntryCount + 1, but at least 2: an empty document shows one blank row 1.
 //
 // The operations touch no window but the grid, so tests and benchmarks drive them on
-// a bare platform::TStringGrid.
+// a bare platform::TStringGrid; a grid that does not hold entry rows yet gets them,
+// with the texts it had.
 #include <string>
 #include <vector>
 
+#include "account/EntryRows.h"
 #include "account/History.h"
 #include "documents/DocumentFormat.h"
 #include "platform/RecordFile.h"
@@ -21,17 +24,6 @@
 namespace platform {
 class TStringGrid;
 }
-
-// Grid columns.
-inline constexpr int ColNumber = 0;
-inline constexpr int ColDate = 1;
-inline constexpr int ColItem = 2;
-inline constexpr int ColCode = 3;
-inline constexpr int ColIncome = 4;
-inline constexpr int ColExpense = 5;
-inline constexpr int ColBalance = 6;
-inline constexpr int ColNote = 7;
-inline constexpr int DocumentColumns = 8;
 
 class TAccountDocument {
  public:
@@ -57,15 +49,17 @@ class TAccountDocument {
   // replaced only when everything was written: a failure throws and leaves the old
   // file, DocumentHeader and Modified as they were. Clears Modified.
   void SaveDocument(const platform::TStringGrid& grid, const std::string& path);
-  // Recomputes the running balance from firstRow to the last row.
+  // Recomputes the running balance from firstRow to the last row. Loading, saving and
+  // every change compute it the same way, from the amounts the rows show.
   void RecalcBalances(platform::TStringGrid& grid, int firstRow);
   // Removes entry row `row` (1..EntryCount), recomputes the balances below it, sets
   // Modified. Rows stay numbered 1, 2, 3 ...
   void DeleteRow(platform::TStringGrid& grid, int row);
 
-  // The entry as row `row` shows it (amounts parsed from their texts).
+  // The entry as row `row` shows it.
   TEntryRecord RowEntry(const platform::TStringGrid& grid, int row) const;
-  // Puts an entry into row `row`: date, item, code, amounts through AmountToText, note.
+  // Puts an entry into row `row`: date, item, code, the amounts kept to the cents they
+  // show, note.
   void PutEntry(platform::TStringGrid& grid, int row, const TEntryRecord& entry) const;
 
   // Reverses (undo) or re-applies (redo) a change on the grid; the record's Entry
@@ -81,5 +75,6 @@ class TAccountDocument {
               bool caseSensitive, bool down) const;
 
  private:
+  TEntryRows& Rows(platform::TStringGrid& grid) const { return EntryRowsOf(grid, DocumentHeader); }
   void InsertEntryRow(platform::TStringGrid& grid, int row, const TEntryRecord& entry);
 };

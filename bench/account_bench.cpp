@@ -1,8 +1,8 @@
-// The account window's document model on a document of 100,000 entries: loading it
-// into the grid, saving it, removing the first row, recomputing all balances and a
-// search that finds nothing, each beside the document engine's plain decode or
-// encode of the same entries and the physical floor (one read() + memcpy; one
-// write() + fsync + rename) in the same run. The ratios come last.
+// The account window's document model at 10,000, 100,000 and 1,000,000 entries:
+// loading a document into the grid, the grid's memory, saving it, removing the first
+// row, recomputing all balances and a search that finds nothing, each beside the
+// physical floor in the same run: the whole file in one read() and copied once; the
+// same bytes in one write(), fsync and rename. The ratios come last.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,20 +24,24 @@
 
 namespace {
 
-constexpr int kEntries = bench::kDocumentEntries;
+constexpr int kSizes[] = {10000, 100000, 1000000};
 
 using bench::FileBytes;
 using bench::Folder;
 using bench::PathOf;
 
-// The document every benchmark reads, written once by the engine.
-const std::string& DocumentPath() {
-  static const std::string path = [] {
-    const std::string p = PathOf("month.qv3");
-    bench::WriteSampleDocument(p);
-    return p;
-  }();
-  return path;
+std::string DocumentName(int entries) { return "month-" + std::to_string(entries) + ".qv3"; }
+
+// The document of that many entries every benchmark reads, written once by the engine.
+const std::string& DocumentPath(int entries) {
+  static std::map<int, std::string> paths;
+  auto it = paths.find(entries);
+  if (it == paths.end()) {
+    const std::string p = PathOf(DocumentName(entries));
+    bench::WriteSampleDocument(p, entries);
+    it = paths.emplace(entries, p).first;
+  }
+  return it->second;
 }
 
 // A grid laid out as the account window's.
@@ -49,25 +54,32 @@ std::unique_ptr<platform::TStringGrid> MakeGrid() {
   return grid;
 }
 
-// One loaded document shared by the benchmarks that change it a little.
+// One loaded document per size, shared by the benchmarks that change it a little.
 struct Loaded {
   std::unique_ptr<platform::TStringGrid> grid = MakeGrid();
   TAccountDocument document;
-  Loaded() {
-    document.DocumentPath = DocumentPath();
+  explicit Loaded(int entries) {
+    document.DocumentPath = DocumentPath(entries);
     document.LoadDocument(*grid);
-    if (document.EntryCount != kEntries) std::abort();
+    if (document.EntryCount != entries) std::abort();
   }
 };
 // Made on first use and dropped before the application object goes.
-std::unique_ptr<Loaded> shared;
-Loaded& Shared() {
-  if (!shared) shared = std::make_unique<Loaded>();
-  return *shared;
+std::map<int, std::unique_ptr<Loaded>> shared;
+Loaded& Shared(int entries) {
+  auto& loaded = shared[entries];
+  if (!loaded) loaded = std::make_unique<Loaded>(entries);
+  return *loaded;
+}
+
+// Bytes the heap has handed out (small blocks and mapped ones).
+std::size_t HeapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
 }
 
 void BM_FloorRead(benchmark::State& state) {
-  const std::string& path = DocumentPath();
+  const std::string& path = DocumentPath(int(state.range(0)));
   std::vector<char> copy;
   for (auto _ : state) {
     std::vector<char> bytes = FileBytes(path);
@@ -78,7 +90,7 @@ void BM_FloorRead(benchmark::State& state) {
 }
 
 void BM_FloorWrite(benchmark::State& state) {
-  const std::vector<char> bytes = FileBytes(DocumentPath());
+  const std::vector<char> bytes = FileBytes(DocumentPath(int(state.range(0))));
   const std::string temp = PathOf(".floor.tmp");
   const std::string target = PathOf("floor.qv3");
   for (auto _ : state) {
@@ -89,38 +101,9 @@ void BM_FloorWrite(benchmark::State& state) {
   }
 }
 
-void BM_EngineDecode(benchmark::State& state) {
-  const std::string& path = DocumentPath();
-  std::vector<TEntryRecord> entries(kEntries);
-  for (auto _ : state) {
-    platform::RecordFile file;
-    TDocumentHeader header;
-    if (!OpenDocumentFile(file, path, header)) std::abort();
-    int n = 0;
-    while (!file.Eof() && n < kEntries) ReadDocumentRecord(file, entries[std::size_t(n++)]);
-    CloseDocumentFile(file);
-    benchmark::DoNotOptimize(entries.data());
-  }
-}
-
-void BM_EngineEncode(benchmark::State& state) {
-  std::vector<TEntryRecord> entries;
-  for (int i = 0; i < kEntries; ++i) entries.push_back(bench::SampleEntry(i));
-  TDocumentHeader header;
-  platform::RecordFile file;
-  if (!OpenDocumentFile(file, DocumentPath(), header)) std::abort();
-  file.Close();
-  const std::string target = PathOf("encoded.qv3");
-  for (auto _ : state) {
-    file.Assign(target);
-    WriteNewDocumentHeader(file, header);
-    for (const TEntryRecord& e : entries) WriteDocumentRecord(file, e);
-    if (!CloseDocumentFile(file)) std::abort();
-  }
-}
-
 void BM_LoadDocument(benchmark::State& state) {
-  const std::string& path = DocumentPath();
+  const int entries = int(state.range(0));
+  const std::string& path = DocumentPath(entries);
   {
     // The first grid of a run pays for the toolkit's one-time set-up (style, fonts),
     // which would otherwise make the first timed load, and with it the estimate of
@@ -140,31 +123,50 @@ void BM_LoadDocument(benchmark::State& state) {
     state.ResumeTiming();
     document.LoadDocument(*grid);
     state.PauseTiming();
-    if (document.EntryCount != kEntries) std::abort();
+    if (document.EntryCount != entries) std::abort();
     grid.reset();
     state.ResumeTiming();
   }
 }
 
+// What a loaded grid holds on the heap, per entry and as a share of the file.
+std::map<int, double> gridBytesPerEntry;
+void BM_GridMemory(benchmark::State& state) {
+  const int entries = int(state.range(0));
+  const std::string& path = DocumentPath(entries);
+  double perEntry = 0;
+  for (auto _ : state) {
+    auto grid = MakeGrid();
+    TAccountDocument document;
+    document.DocumentPath = path;
+    const std::size_t before = HeapBytes();
+    document.LoadDocument(*grid);
+    perEntry = double(HeapBytes() - before) / entries;
+  }
+  gridBytesPerEntry[entries] = perEntry;
+  state.counters["bytes_per_entry"] = perEntry;
+}
+
 void BM_SaveDocument(benchmark::State& state) {
-  Loaded& loaded = Shared();
+  Loaded& loaded = Shared(int(state.range(0)));
   const std::string target = PathOf("saved.qv3");
   for (auto _ : state) loaded.document.SaveDocument(*loaded.grid, target);
 }
 
 void BM_DeleteRow1(benchmark::State& state) {
-  // Each removal leaves one entry less; against 100,000 the difference is noise.
-  Loaded& loaded = Shared();
+  // Each removal leaves one entry less; against the whole document the difference is
+  // noise.
+  Loaded& loaded = Shared(int(state.range(0)));
   for (auto _ : state) loaded.document.DeleteRow(*loaded.grid, 1);
 }
 
 void BM_RecalcBalances1(benchmark::State& state) {
-  Loaded& loaded = Shared();
+  Loaded& loaded = Shared(int(state.range(0)));
   for (auto _ : state) loaded.document.RecalcBalances(*loaded.grid, 1);
 }
 
 void BM_FindRow(benchmark::State& state) {
-  Loaded& loaded = Shared();
+  Loaded& loaded = Shared(int(state.range(0)));
   loaded.grid->SetRow(1);
   for (auto _ : state) {
     const int row = loaded.document.FindRow(*loaded.grid, "zzzz", true, true, false, false, true);
@@ -172,15 +174,19 @@ void BM_FindRow(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_FloorRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineEncode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteRow1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecalcBalances1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindRow)->Unit(benchmark::kMillisecond);
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int n : kSizes) b->Arg(n);
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_FloorRead)->Apply(Sizes);
+BENCHMARK(BM_FloorWrite)->Apply(Sizes);
+BENCHMARK(BM_LoadDocument)->Apply(Sizes);
+BENCHMARK(BM_GridMemory)->Apply(Sizes)->Iterations(1);
+BENCHMARK(BM_SaveDocument)->Apply(Sizes);
+BENCHMARK(BM_DeleteRow1)->Apply(Sizes);
+BENCHMARK(BM_RecalcBalances1)->Apply(Sizes);
+BENCHMARK(BM_FindRow)->Apply(Sizes);
 
 }  // namespace
 
@@ -190,26 +196,34 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  shared.reset();
+  shared.clear();
 
-  auto ratio = [&](const char* what, const char* a, const char* b, double target) {
+  auto show = [](const char* what, double r, double target) {
+    std::printf("  %-40s %7.2fx %s\n", what, r, r <= target ? "(target met)" : "(ABOVE TARGET)");
+  };
+  auto ratio = [&](const char* what, const std::string& a, const std::string& b, double target) {
     const auto x = reporter.seconds.find(a);
     const auto y = reporter.seconds.find(b);
     if (x == reporter.seconds.end() || y == reporter.seconds.end() || y->second <= 0) return;
-    const double r = x->second / y->second;
-    std::printf("%-44s %6.2fx %s\n", what, r,
-                target > 0 ? (r <= target ? "(target met)" : "(ABOVE TARGET)") : "");
+    show(what, x->second / y->second, target);
   };
-  std::printf("\nRatios (%d entries)\n", kEntries);
-  ratio("engine decode / floor read", "BM_EngineDecode", "BM_FloorRead", 0);
-  ratio("engine encode / floor write", "BM_EngineEncode", "BM_FloorWrite", 0);
-  ratio("LoadDocument / engine decode", "BM_LoadDocument", "BM_EngineDecode", 3);
-  ratio("SaveDocument / engine encode", "BM_SaveDocument", "BM_EngineEncode", 3);
-  ratio("DeleteRow(1) / LoadDocument", "BM_DeleteRow1", "BM_LoadDocument", 2);
-  ratio("RecalcBalances(1) / LoadDocument", "BM_RecalcBalances1", "BM_LoadDocument", 2);
-  ratio("FindRow (no match) / LoadDocument", "BM_FindRow", "BM_LoadDocument", 2);
+  for (int n : kSizes) {
+    const std::string at = "/" + std::to_string(n);
+    std::printf("\nRatios (%d entries)\n", n);
+    ratio("LoadDocument / floor read", "BM_LoadDocument" + at, "BM_FloorRead" + at, 3);
+    if (gridBytesPerEntry.count(n)) {
+      const double fileBytesPerEntry = double(FileBytes(DocumentPath(n)).size()) / n;
+      std::printf("  grid %.1f bytes per entry, file %.1f\n", gridBytesPerEntry[n], fileBytesPerEntry);
+      show("grid bytes / file bytes", gridBytesPerEntry[n] / fileBytesPerEntry, 1.3);
+    }
+    ratio("SaveDocument / floor write", "BM_SaveDocument" + at, "BM_FloorWrite" + at, 1.5);
+    ratio("DeleteRow(1) / LoadDocument", "BM_DeleteRow1" + at, "BM_LoadDocument" + at, 2);
+    ratio("RecalcBalances(1) / LoadDocument", "BM_RecalcBalances1" + at, "BM_LoadDocument" + at, 2);
+    ratio("FindRow (no match) / LoadDocument", "BM_FindRow" + at, "BM_LoadDocument" + at, 2);
+  }
 
-  for (const char* name : {"month.qv3", "encoded.qv3", "saved.qv3", "floor.qv3"}) std::remove(PathOf(name).c_str());
+  for (int n : kSizes) std::remove(PathOf(DocumentName(n)).c_str());
+  for (const char* name : {"saved.qv3", "floor.qv3"}) std::remove(PathOf(name).c_str());
   ::rmdir(Folder().c_str());
   return 0;
 }

@@ -107,6 +107,21 @@ void WriteDocumentRecord(platform::RecordFile& file, const TEntryRecord& entry) 
   file.Write(buffer, r);
 }
 
+std::size_t ReadDocumentRecordBytes(platform::RecordFile& file, std::uint8_t* out, std::size_t count) {
+  const std::size_t r = CurrentRecordSize();
+  if (r == 0) return 0;
+  const std::int64_t left = std::max<std::int64_t>(0, file.Size() - file.Position());
+  const std::size_t n = std::min(count, std::size_t(left) / r);
+  if (n > 0) file.Read(out, n * r);
+  return n;
+}
+
+void WriteDocumentRecordBytes(platform::RecordFile& file, const std::uint8_t* records, std::size_t count) {
+  const std::size_t r = CurrentRecordSize();
+  if (r == 0 || count == 0) return;
+  file.Write(records, count * r);
+}
+
 void WriteNewDocumentHeader(platform::RecordFile& file, TDocumentHeader& header) {
   RequireRecordLayout(header.RecordSizeKind, file.Name());
   file.Rewrite();

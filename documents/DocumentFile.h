@@ -36,6 +36,12 @@ void SeekDocumentRecord(platform::RecordFile& file, int n);
 // True when an amount of the record was no finite number and is taken as 0.
 bool ReadDocumentRecord(platform::RecordFile& file, TEntryRecord& entry);
 void WriteDocumentRecord(platform::RecordFile& file, const TEntryRecord& entry);
+// Whole records as they lie in the file (scrambled, of CurrentDocumentHeader's size):
+// up to count of them from the position into out, answering how many there were; a
+// cut-off record at the end is left unread.
+std::size_t ReadDocumentRecordBytes(platform::RecordFile& file, std::uint8_t* out, std::size_t count);
+// count records already encoded for CurrentDocumentHeader, in one write.
+void WriteDocumentRecordBytes(platform::RecordFile& file, const std::uint8_t* records, std::size_t count);
 // Starts the new content of the assigned file with the header (magic set to "FK3"
 // in the caller's header, which keeps the plain password). A header whose
 // record-size kind has no layout throws std::invalid_argument and writes nothing.

@@ -91,23 +91,28 @@ std::string ComplementTo(std::string_view f, std::size_t n) {
   return out;
 }
 
+// The integer part and the hundredths an amount's text shows. The integer part is
+// kept as a double, so sums beyond the 32-bit range keep every digit instead of
+// wrapping.
+void SplitAmount(double amount, double& i, double& cents) {
+  i = std::trunc(amount);
+  cents = std::nearbyint((amount - i) * 100);  // halves to even
+  if (cents == 100) {
+    i += 1;
+    cents = 0;
+  } else if (cents == -100) {
+    i -= 1;
+    cents = 0;
+  }
+}
+
 }  // namespace
 
 std::string AmountToText(double amount) {
   if (amount == 0) return "0";  // the other side of most entries; -0 too
   if (!std::isfinite(amount)) return std::isnan(amount) ? "nan" : amount > 0 ? "inf" : "-inf";
-  // The integer part is kept as a double, so sums beyond the 32-bit range keep
-  // every digit instead of wrapping.
-  double i = std::trunc(amount);
-  const double h = std::nearbyint((amount - i) * 100);  // halves to even
-  double cents = h;
-  if (h == 100) {
-    i += 1;
-    cents = 0;
-  } else if (h == -100) {
-    i -= 1;
-    cents = 0;
-  }
+  double i, cents;
+  SplitAmount(amount, i, cents);
   // Wide enough for the digits of the largest double, a sign and the cents.
   char buffer[400];
   char* p = buffer;
@@ -182,6 +187,23 @@ double TextToAmount(const std::string& text) {
   if (flip) value = -value;
   if (value == 0) return 0;
   return negative ? -value : value;
+}
+
+double ShownAmount(double amount) {
+  if (amount == 0) return 0;
+  double i, h;
+  SplitAmount(amount, i, h);
+  const bool negative = i < 0 || h < 0;
+  const double whole = std::fabs(i);
+  // Below 2^53 / 100 the text's whole * 100 + cents is an exact integer, and one
+  // division by 100 rounds it as reading the text does.
+  if (whole < 90071992547409.0) {
+    const std::int64_t numerator = std::int64_t(whole) * 100 + std::int64_t(std::fabs(h));
+    const double value = double(numerator) / 100;
+    if (value == 0) return 0;
+    return negative ? -value : value;
+  }
+  return TextToAmount(AmountToText(amount));
 }
 
 std::string ScrambleUserText(const std::string& text) {

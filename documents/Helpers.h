@@ -28,6 +28,9 @@ double TextToAmount(const std::string& text);
 // that is not a number was read as 0." or "Entries 7, 9: ...". The first ten
 // numbers are listed, then "...".
 std::string ZeroedAmountsText(const std::vector<int>& numbers, bool summaryRows = false);
+// The amount an amount's text stands for, TextToAmount(AmountToText(amount)), worked
+// out without the text: the amount kept to the cents it shows. The amount is finite.
+double ShownAmount(double amount);
 std::string ScrambleUserText(const std::string& text);
 std::string UnscrambleUserText(const std::string& text);
 // The file exists and opens for reading and writing.

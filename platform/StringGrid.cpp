@@ -10,8 +10,48 @@
 
 namespace platform {
 
-namespace {
-const std::string kEmpty;
+bool TTextCells::SetText(int col, int row, std::string text) {
+  std::string& cell = cells_[Index(col, row)];
+  if (cell == text) return false;
+  cell = std::move(text);
+  return true;
+}
+
+void TTextCells::Resize(int rows, int cols) {
+  if (cols != cols_) {
+    std::vector<std::string> cells(std::size_t(rows) * std::size_t(cols));
+    const int keepCols = std::min(cols, cols_);
+    const int keepRows = std::min(rows, rows_);
+    for (int r = 0; r < keepRows; ++r)
+      for (int c = 0; c < keepCols; ++c)
+        cells[std::size_t(r) * std::size_t(cols) + std::size_t(c)] = std::move(cells_[Index(c, r)]);
+    cells_ = std::move(cells);
+  } else {
+    cells_.resize(std::size_t(rows) * std::size_t(cols));
+  }
+  rows_ = rows;
+  cols_ = cols;
+}
+
+void TTextCells::ShiftRowsUp(int row, int firstCol) {
+  const std::size_t width = std::size_t(cols_ - firstCol);
+  for (int r = row; r + 1 < rows_; ++r) {
+    auto to = cells_.begin() + std::ptrdiff_t(Index(firstCol, r));
+    auto from = cells_.begin() + std::ptrdiff_t(Index(firstCol, r + 1));
+    std::swap_ranges(from, from + std::ptrdiff_t(width), to);
+  }
+  // The moved-out texts have travelled down to the last row by the swaps.
+  for (int c = firstCol; c < cols_; ++c) cells_[Index(c, rows_ - 1)].clear();
+}
+
+void TTextCells::ShiftRowsDown(int row, int firstCol) {
+  const std::size_t width = std::size_t(cols_ - firstCol);
+  for (int c = firstCol; c < cols_; ++c) cells_[Index(c, rows_ - 1)].clear();
+  for (int r = rows_ - 1; r > row; --r) {
+    auto to = cells_.begin() + std::ptrdiff_t(Index(firstCol, r));
+    auto from = cells_.begin() + std::ptrdiff_t(Index(firstCol, r - 1));
+    std::swap_ranges(from, from + std::ptrdiff_t(width), to);
+  }
 }
 
 TStringGridModel::TStringGridModel(TStringGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
@@ -29,7 +69,7 @@ int TStringGridModel::columnCount(const QModelIndex& parent) const {
 QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
-    const std::string& text = grid_->Cells(index.column() + grid_->fixedCols_, index.row() + grid_->fixedRows_);
+    const std::string text = grid_->Cells(index.column() + grid_->fixedCols_, index.row() + grid_->fixedRows_);
     if (role == Qt::ToolTipRole && (text.empty() || !grid_->cellTips_)) return {};
     return AnsiToQString(text);
   }
@@ -57,7 +97,8 @@ Qt::ItemFlags TStringGridModel::flags(const QModelIndex& index) const {
 }
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStringGridModel(this)) {
-  cells_.assign(std::size_t(rowCount_) * std::size_t(colCount_), std::string());
+  cells_ = std::make_unique<TTextCells>();
+  cells_->Resize(rowCount_, colCount_);
   colWidths_.assign(std::size_t(colCount_), 64);
   setModel(model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -87,16 +128,14 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStri
   ApplyColors();
 }
 
-const std::string& TStringGrid::Cells(int col, int row) const {
-  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return kEmpty;
-  return cells_[CellIndex(col, row)];
+std::string TStringGrid::Cells(int col, int row) const {
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return std::string();
+  return cells_->Text(col, row);
 }
 
 void TStringGrid::SetCell(int col, int row, std::string text) {
   if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return;
-  std::string& cell = cells_[CellIndex(col, row)];
-  if (cell == text) return;
-  cell = std::move(text);
+  if (!cells_->SetText(col, row, std::move(text))) return;
   if (updateDepth_ > 0) {
     resetPending_ = true;
     return;
@@ -111,12 +150,22 @@ void TStringGrid::SetCell(int col, int row, std::string text) {
   }
 }
 
-std::string* TStringGrid::RowCells(const Update& batch, int row) {
-  (void)batch;
-  if (row < 0 || row >= rowCount_) return nullptr;
-  resetPending_ = true;
-  return &cells_[CellIndex(0, row)];
+void TStringGrid::SetCellStore(std::unique_ptr<TGridCells> store) {
+  store->Resize(rowCount_, colCount_);
+  for (int r = 0; r < rowCount_; ++r)
+    for (int c = 0; c < colCount_; ++c) {
+      std::string text = cells_->Text(c, r);
+      if (!text.empty()) store->SetText(c, r, std::move(text));
+    }
+  if (updateDepth_ == 0) model_->beginResetModel();
+  cells_ = std::move(store);
+  if (updateDepth_ == 0)
+    model_->endResetModel();
+  else
+    resetPending_ = true;
 }
+
+void TStringGrid::CellsChanged() { BodyChanged(0, rowCount_ - 1); }
 
 void TStringGrid::ClearRow(int row) {
   for (int c = 0; c < colCount_; ++c) SetCell(c, row, std::string());
@@ -124,28 +173,13 @@ void TStringGrid::ClearRow(int row) {
 
 void TStringGrid::ShiftRowsUp(int row, int firstCol) {
   if (row < 0 || row >= rowCount_ || firstCol >= colCount_) return;
-  firstCol = std::max(firstCol, 0);
-  const std::size_t width = std::size_t(colCount_ - firstCol);
-  for (int r = row; r + 1 < rowCount_; ++r) {
-    auto to = cells_.begin() + std::ptrdiff_t(CellIndex(firstCol, r));
-    auto from = cells_.begin() + std::ptrdiff_t(CellIndex(firstCol, r + 1));
-    std::swap_ranges(from, from + std::ptrdiff_t(width), to);
-  }
-  // The moved-out texts have travelled down to the last row by the swaps.
-  for (int c = firstCol; c < colCount_; ++c) cells_[CellIndex(c, rowCount_ - 1)].clear();
+  cells_->ShiftRowsUp(row, std::max(firstCol, 0));
   BodyChanged(row, rowCount_ - 1);
 }
 
 void TStringGrid::ShiftRowsDown(int row, int firstCol) {
   if (row < 0 || row >= rowCount_ || firstCol >= colCount_) return;
-  firstCol = std::max(firstCol, 0);
-  const std::size_t width = std::size_t(colCount_ - firstCol);
-  for (int c = firstCol; c < colCount_; ++c) cells_[CellIndex(c, rowCount_ - 1)].clear();
-  for (int r = rowCount_ - 1; r > row; --r) {
-    auto to = cells_.begin() + std::ptrdiff_t(CellIndex(firstCol, r));
-    auto from = cells_.begin() + std::ptrdiff_t(CellIndex(firstCol, r - 1));
-    std::swap_ranges(from, from + std::ptrdiff_t(width), to);
-  }
+  cells_->ShiftRowsDown(row, std::max(firstCol, 0));
   BodyChanged(row, rowCount_ - 1);
 }
 
@@ -181,7 +215,7 @@ void TStringGrid::SetRowCount(int rows) {
     resetPending_ = true;
   }
   rowCount_ = rows;
-  cells_.resize(std::size_t(rowCount_) * std::size_t(colCount_));
+  cells_->Resize(rowCount_, colCount_);
   if (signal) {
     if (newBody > oldBody)
       model_->endInsertRows();
@@ -194,12 +228,7 @@ void TStringGrid::SetColCount(int cols) {
   cols = std::max(cols, fixedCols_ + 1);
   if (cols == colCount_) return;
   if (updateDepth_ == 0) model_->beginResetModel();
-  std::vector<std::string> cells(std::size_t(rowCount_) * std::size_t(cols));
-  const int keep = std::min(cols, colCount_);
-  for (int r = 0; r < rowCount_; ++r)
-    for (int c = 0; c < keep; ++c)
-      cells[std::size_t(r) * std::size_t(cols) + std::size_t(c)] = std::move(cells_[CellIndex(c, r)]);
-  cells_ = std::move(cells);
+  cells_->Resize(rowCount_, cols);
   colCount_ = cols;
   colWidths_.resize(std::size_t(cols), 64);
   if (!colAlignments_.empty()) colAlignments_.resize(std::size_t(cols), Qt::AlignLeft | Qt::AlignVCenter);
@@ -216,7 +245,7 @@ void TStringGrid::SetFixedRows(int rows) {
   model_->beginResetModel();
   fixedRows_ = rows;
   rowCount_ = std::max(rowCount_, fixedRows_ + 1);
-  cells_.resize(std::size_t(rowCount_) * std::size_t(colCount_));
+  cells_->Resize(rowCount_, colCount_);
   model_->endResetModel();
   Relayout();
 }

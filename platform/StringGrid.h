@@ -1,7 +1,9 @@
 #pragma once
 // A text grid with fixed header rows and columns, backed by a table model of ANSI
 // (Windows-1250) strings, so that a grid of 100,000 rows holds no widget item per
-// cell and scrolls smoothly.
+// cell and scrolls smoothly. The cells live in a cell store: by default a table of
+// strings; a window whose rows are records of its own installs a store that keeps
+// them compactly and makes each cell's text when it is asked for.
 //
 // Coordinates follow the classic grid: Cells(col, row), row 0 and column 0 being the
 // first fixed row and column when FixedRows / FixedCols are 1. The view shows the
@@ -20,12 +22,46 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 class TStringGrid;
+
+// Where a grid keeps its cells (fixed cells included), in grid coordinates. The grid
+// checks the coordinates before it calls; the store keeps what is written into a
+// cell as written, so Text gives back the text last set.
+class TGridCells {
+ public:
+  virtual ~TGridCells() = default;
+  virtual std::string Text(int col, int row) const = 0;
+  // False when the cell already held the text.
+  virtual bool SetText(int col, int row, std::string text) = 0;
+  // The table becomes rows x cols: the cells that stay keep their texts, new ones are
+  // empty.
+  virtual void Resize(int rows, int cols) = 0;
+  // As TStringGrid::ShiftRowsUp and ShiftRowsDown.
+  virtual void ShiftRowsUp(int row, int firstCol) = 0;
+  virtual void ShiftRowsDown(int row, int firstCol) = 0;
+};
+
+// The default store: one string per cell.
+class TTextCells : public TGridCells {
+ public:
+  std::string Text(int col, int row) const override { return cells_[Index(col, row)]; }
+  bool SetText(int col, int row, std::string text) override;
+  void Resize(int rows, int cols) override;
+  void ShiftRowsUp(int row, int firstCol) override;
+  void ShiftRowsDown(int row, int firstCol) override;
+
+ private:
+  std::size_t Index(int col, int row) const { return std::size_t(row) * std::size_t(cols_) + std::size_t(col); }
+  std::vector<std::string> cells_;  // row-major, rows x cols
+  int rows_ = 0;
+  int cols_ = 0;
+};
 
 // The model behind a TStringGrid: the body cells as table cells, the fixed row and
 // column as header data. Holds no data of its own; it reads the grid's cells.
@@ -53,7 +89,8 @@ class TStringGrid : public QTableView {
   explicit TStringGrid(QWidget* parent = nullptr);
 
   // --- Cells, in grid coordinates (fixed cells included) ---
-  const std::string& Cells(int col, int row) const;
+  // The cell's text; empty for a cell outside the grid.
+  std::string Cells(int col, int row) const;
   // Out-of-range cells are ignored.
   void SetCell(int col, int row, std::string text);
   // Empties every cell of the row.
@@ -130,10 +167,13 @@ class TStringGrid : public QTableView {
     TStringGrid& grid_;
   };
 
-  // The cells of one row, columns 0 to ColCount - 1, for filling many rows in place
-  // (no per-cell check or signal). Only while `batch` lives, which ends with the one
-  // model reset, and until the row or column count changes; null for a row outside.
-  std::string* RowCells(const Update& batch, int row);
+  // The cell store. Installing one hands it the current texts (it is resized to the
+  // grid first) and resets the view.
+  TGridCells& CellStore() const { return *cells_; }
+  void SetCellStore(std::unique_ptr<TGridCells> store);
+  // Tells the view that the store changed behind the grid's back (a store's own
+  // operations on many rows); inside an Update, once at its end.
+  void CellsChanged();
 
   TStringGridModel* Model() const { return model_; }
 
@@ -150,12 +190,9 @@ class TStringGrid : public QTableView {
   void ApplyColors();
   // Tells the view that the body cells of rows first..last changed.
   void BodyChanged(int firstRow, int lastRow);
-  std::size_t CellIndex(int col, int row) const {
-    return std::size_t(row) * std::size_t(colCount_) + std::size_t(col);
-  }
 
   TStringGridModel* model_;
-  std::vector<std::string> cells_;  // row-major, RowCount x ColCount
+  std::unique_ptr<TGridCells> cells_;
   int rowCount_ = 5;
   int colCount_ = 5;
   int fixedRows_ = 1;

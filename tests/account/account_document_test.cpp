@@ -209,6 +209,103 @@ TEST_F(DocumentModelTest, RecalcBalancesUsesTheShownTexts) {
   EXPECT_EQ(Row(*w, 3)[6], "970");
 }
 
+// The balance comes from the amounts as the rows show them, whether it is computed at
+// load, after a recalculation or after the save that keeps the amounts to their cents.
+TEST_F(DocumentModelTest, BalanceOfSubCentAmountsIsTheSameAfterLoadRecalculationAndSave) {
+  const std::vector<PlainEntry> entries = {{"01.05.2024", "\xDArok", "BANK", "", 0.004, 0},
+                                           {"02.05.2024", "\xDArok", "BANK", "", 0.004, 0},
+                                           {"03.05.2024", "\xDArok", "BANK", "", 0.004, 0},
+                                           {"04.05.2024", "Poplatok za \xFA\xE8" "et", "BANK", "", 10.006, 0.333}};
+  const std::string path = Write("\xDAroky.qv3", DocumentBytes(entries));
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  auto balances = [&] {
+    std::vector<std::string> b;
+    for (int r = 1; r <= w->EntryCount; ++r) b.push_back(w->dTab->Cells(ColBalance, r));
+    return b;
+  };
+  const std::vector<std::string> loaded = balances();
+  EXPECT_EQ(loaded, (std::vector<std::string>{"0", "0", "0", "9.68"}));
+  w->RecalcBalances(1);
+  EXPECT_EQ(balances(), loaded);
+  w->SaveDocument(path);
+  w->LoadDocument();
+  EXPECT_EQ(balances(), loaded);
+  std::vector<PlainEntry> kept = entries;
+  for (std::size_t i = 0; i < 3; ++i) kept[i].Income = 0;
+  kept[3].Income = 10.01;
+  kept[3].Expense = 0.33;
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(kept));
+}
+
+// What is written into a cell reads back as written, wherever the row keeps it; a save
+// cuts texts only to the fields and reads amounts kept as text as the cell shows them.
+TEST_F(DocumentModelTest, CellsKeepWhatIsWrittenAndMoveWithTheirRows) {
+  const std::string path = Write("Mal\xFD.qv3", DocumentBytes(ThreeEntries(), 0));
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  const std::string longItem = "\xC8" "erstv\xE9 \xBEitn\xE9 pe\xE8ivo a ma\xB9la";  // 28 characters
+  struct Case {
+    int col, row;
+    std::string text;
+  } cases[] = {
+      {ColItem, 2, longItem},   {ColIncome, 2, "3.125"}, {ColExpense, 2, "12.50"},
+      {ColNote, 2, "\xF4\xE4\xBE"}, {ColCode, 3, ""},     {ColDate, 3, "31.12.2026"},
+  };
+  for (const Case& c : cases) {
+    w->dTab->SetCell(c.col, c.row, c.text);
+    EXPECT_EQ(w->dTab->Cells(c.col, c.row), c.text) << c.col << "," << c.row;
+  }
+  w->RecalcBalances(2);
+  EXPECT_EQ(Row(*w, 2), (std::vector<std::string>{"2", "02.05.2024", longItem, "JED", "3.125", "12.50", "990.62",
+                                                  "\xF4\xE4\xBE"}));
+  // Removing row 1 moves the written texts up with their row.
+  w->DeleteRow(1);
+  EXPECT_EQ(w->dTab->Cells(ColItem, 1), longItem);
+  EXPECT_EQ(w->dTab->Cells(ColIncome, 1), "3.125");
+  EXPECT_EQ(w->dTab->Cells(ColBalance, 1), "-9.38");
+  EXPECT_EQ(w->dTab->Cells(ColCode, 2), "");
+  EXPECT_EQ(w->dTab->Cells(ColBalance, 2), "-49.38");
+  w->SaveDocument(path);
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes({{"02.05.2024", longItem.substr(0, 20), "JED", "\xF4\xE4\xBE", 3.125, 12.5},
+                                                {"31.12.2026", "Fuel, garage", "", "full tank", 0, 40}},
+                                               0));
+  // An amount cell that holds no amount stops the save, as it always has.
+  w->dTab->SetCell(ColExpense, 2, "abc");
+  EXPECT_EQ(w->dTab->Cells(ColExpense, 2), "abc");
+  EXPECT_THROW(w->SaveDocument(path), EConvertError);
+}
+
+// Loading and saving every record size gives the document's bytes back, with zeros
+// wherever a foreign writer left other bytes past a text or in the padding.
+TEST_F(DocumentModelTest, SaveOfEveryRecordSizeGivesTheRecordsBackCleared) {
+  const std::vector<PlainEntry> entries = {
+      {"15.12.26", "\xC1\xE4\xC8\xCF\xC9\xCD\xC5\xBC\xD2\xD3\xD4\xC0\x8A\x8D\xDA\xDD\x8E", "\xE1\xE4\xE8", "\xF2\xF3\xF4\xE0\x9A\x9D\xFA\xFD\x9E", 1500.5, 0},
+      {"16.12.26", "N\xE1kup", "POT", "", 0, 123.45},
+  };
+  struct Case {
+    std::uint8_t kind;
+    std::size_t noteAt, paddingAt, recordSize;
+  } cases[] = {{0, offsetof(TSmartBaseRecord, Note), offsetof(TSmartBaseRecord, Padding), sizeof(TSmartBaseRecord)},
+               {1, offsetof(TNormalBaseRecord, Note), offsetof(TNormalBaseRecord, Padding), sizeof(TNormalBaseRecord)},
+               {2, offsetof(TBigBaseRecord, Note), offsetof(TBigBaseRecord, Padding), sizeof(TBigBaseRecord)}};
+  for (const Case& c : cases) {
+    const std::string clean = DocumentBytes(entries, c.kind);
+    std::string dirty = clean;
+    for (std::size_t r = 0; r < entries.size(); ++r) {
+      const std::size_t record = DocumentHeaderSize + r * c.recordSize;
+      dirty[record + c.noteAt + 1 + 12] = '\x55';  // past both notes' lengths
+      dirty[record + c.paddingAt] = '\x77';
+    }
+    const std::string path = Write("Ve\xBEk\xFD z\xE1znam " + std::to_string(c.kind) + ".qv3", dirty);
+    TfQEV* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Row(*w, 2)[2], "N\xE1kup");
+    w->SaveDocument(path);
+    EXPECT_EQ(ReadFileBytes(path), clean) << int(c.kind);
+  }
+}
+
 TEST_F(DocumentModelTest, ColumnWidthsFollowTheGridWidth) {
   TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
   ASSERT_NE(w, nullptr);

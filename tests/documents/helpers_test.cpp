@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <vector>
 
 #include "documents/Helpers.h"
 #include "platform/Drives.h"
@@ -151,4 +152,18 @@ TEST(Helpers, DiskReadyAsksTheMountedDrive) {
   EXPECT_FALSE(DiskReady(4));
   EXPECT_FALSE(DiskReady(0));
   platform::SetMountTableForTests("");
+}
+
+// The amount a text shows, worked out without the text, is exactly what reading the
+// text gives: sub-cent digits, halves, negative amounts, sums beyond 32 bits.
+TEST(AmountText, ShownAmountIsTheAmountOfItsText) {
+  std::vector<double> amounts = {0.004, -0.004, 0.005, 0.015, 0.125, -0.125, 1.999, -1.999, 10.006, 0.333,
+                                 1500.5, 123.45, -0.0, 2147483647.5, 2147483648.25, -9876543210.257,
+                                 1e14 + 0.37, 4.5e15 + 0.5, 1e300, -1e-300};
+  for (int i = 0; i < 20000; ++i) amounts.push_back((i - 10000) * 0.001 + i * 1e-7);
+  for (double x : amounts) {
+    const double shown = ShownAmount(x);
+    EXPECT_EQ(shown, TextToAmount(AmountToText(x))) << x;
+    EXPECT_FALSE(std::signbit(shown) && shown == 0) << x;
+  }
 }

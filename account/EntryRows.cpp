@@ -1,0 +1,390 @@
+#include "account/EntryRows.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "documents/DocumentFile.h"
+#include "documents/Helpers.h"
+
+namespace {
+
+constexpr std::uint8_t AllShown = 0xFF;
+constexpr std::uint8_t NumberBit = 1u << ColNumber;
+constexpr std::uint8_t AmountBits = (1u << ColIncome) | (1u << ColExpense);
+constexpr std::size_t ShortCapacity = 255;
+
+std::string Cut(std::string text) {
+  if (text.size() > ShortCapacity) text.resize(ShortCapacity);
+  return text;
+}
+
+// Whether the text is the text of an amount, which it then holds.
+bool IsAmountText(const std::string& text, double& value) {
+  try {
+    value = TextToAmount(text);
+  } catch (...) {
+    return false;
+  }
+  return std::isfinite(value) && AmountToText(value) == text;
+}
+
+template <typename Record>
+void LayoutOf(std::size_t& size, std::size_t& date, std::size_t& item, std::size_t& code, std::size_t& note,
+              std::size_t& text, std::size_t& padding, std::size_t& paddingSize, std::size_t& income) {
+  size = sizeof(Record);
+  date = decltype(Record::Date)::Capacity;
+  item = offsetof(Record, ItemName);
+  code = offsetof(Record, ShortcutCode);
+  note = offsetof(Record, Note);
+  text = decltype(Record::ItemName)::Capacity;
+  padding = offsetof(Record, Padding);
+  paddingSize = sizeof(Record::Padding);
+  income = offsetof(Record, Income);
+}
+
+// A field read from a file: a length past the capacity (only in damaged data) reads
+// as the capacity, and the bytes past the text are zeros, as a record is written.
+inline void Canonical(std::uint8_t* at, std::size_t capacity) {
+  std::size_t n = at[0];
+  if (n > capacity) {
+    n = capacity;
+    at[0] = std::uint8_t(capacity);
+  }
+  std::memset(at + 1 + n, 0, capacity - n);
+}
+
+}  // namespace
+
+TEntryRows::TEntryRows(const TDocumentHeader& source) { Reset(source); }
+
+void TEntryRows::Reset(const TDocumentHeader& source) {
+  source_ = source;
+  // A kind without a layout (only a bare grid's empty header) keeps the rows as the
+  // default kind's records; they are then never written straight.
+  switch (source.RecordSizeKind) {
+    case 0:
+      LayoutOf<TSmartBaseRecord>(recordSize_, dateCapacity_, itemAt_, codeAt_, noteAt_, textCapacity_, paddingAt_,
+                                 paddingSize_, incomeAt_);
+      break;
+    case 2:
+      LayoutOf<TBigBaseRecord>(recordSize_, dateCapacity_, itemAt_, codeAt_, noteAt_, textCapacity_, paddingAt_,
+                               paddingSize_, incomeAt_);
+      break;
+    default:
+      LayoutOf<TNormalBaseRecord>(recordSize_, dateCapacity_, itemAt_, codeAt_, noteAt_, textCapacity_, paddingAt_,
+                                  paddingSize_, incomeAt_);
+      break;
+  }
+  // The record size may have changed: the rows are made anew, the header row's texts
+  // (kept as written) stay.
+  kept_.erase(kept_.lower_bound({1, INT_MIN}), kept_.end());
+  const int rows = rows_;
+  rows_ = 0;
+  capacity_ = 0;
+  records_.reset();
+  balances_.reset();
+  shown_.reset();
+  Resize(rows, cols_);
+}
+
+void TEntryRows::Reserve(int rows) {
+  if (rows <= capacity_) return;
+  // Added rows grow the table by an eighth, so adding many costs a few copies; a
+  // load asks for its rows at once and gets exactly them.
+  const int capacity = std::max(rows, capacity_ + capacity_ / 8 + 16);
+  auto records = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity) * recordSize_);
+  auto balances = std::make_unique_for_overwrite<double[]>(std::size_t(capacity));
+  auto shown = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity));
+  if (rows_ > 0) {
+    std::memcpy(records.get(), records_.get(), std::size_t(rows_) * recordSize_);
+    std::memcpy(balances.get(), balances_.get(), std::size_t(rows_) * sizeof(double));
+    std::memcpy(shown.get(), shown_.get(), std::size_t(rows_));
+  }
+  records_ = std::move(records);
+  balances_ = std::move(balances);
+  shown_ = std::move(shown);
+  capacity_ = capacity;
+}
+
+void TEntryRows::Resize(int rows, int cols) {
+  Reserve(rows);
+  if (rows > rows_) {
+    std::memset(RecordsAt(rows_), 0, std::size_t(rows - rows_) * recordSize_);
+    std::fill(balances_.get() + rows_, balances_.get() + rows, 0.0);
+    std::memset(shown_.get() + rows_, 0, std::size_t(rows - rows_));
+  }
+  if (!kept_.empty() && (rows < rows_ || cols < cols_))
+    std::erase_if(kept_, [&](const auto& k) { return k.first.first >= rows || k.first.second >= cols; });
+  rows_ = rows;
+  cols_ = cols;
+}
+
+TEntryRows::Field TEntryRows::FieldOf(int col) const {
+  switch (col) {
+    case ColDate: return {0, dateCapacity_};
+    case ColItem: return {itemAt_, textCapacity_};
+    case ColCode: return {codeAt_, 5};
+    default: return {noteAt_, textCapacity_};
+  }
+}
+
+std::string TEntryRows::FieldText(int row, Field field) const {
+  const std::uint8_t* at = RecordsAt(row) + field.at;
+  const std::size_t n = std::min<std::size_t>(at[0], field.capacity);
+  std::string text(reinterpret_cast<const char*>(at + 1), n);
+  UnscrambleWith(source_, text.data(), n);
+  return text;
+}
+
+void TEntryRows::StoreField(int row, Field field, const std::string& text) {
+  std::uint8_t* at = RecordsAt(row) + field.at;
+  const std::size_t n = std::min(text.size(), field.capacity);
+  at[0] = std::uint8_t(n);
+  std::memcpy(at + 1, text.data(), n);
+  ScrambleWith(source_, reinterpret_cast<char*>(at + 1), n);
+  std::memset(at + 1 + n, 0, field.capacity - n);
+}
+
+double TEntryRows::ReadAmount(int row, std::size_t at) const {
+  double value;
+  std::memcpy(&value, RecordsAt(row) + at, 8);
+  return value;
+}
+
+void TEntryRows::WriteAmount(int row, std::size_t at, double value) { std::memcpy(RecordsAt(row) + at, &value, 8); }
+
+const std::string* TEntryRows::Kept(int col, int row) const {
+  if (kept_.empty()) return nullptr;
+  const auto it = kept_.find({row, col});
+  return it == kept_.end() ? nullptr : &it->second;
+}
+
+std::string TEntryRows::Text(int col, int row) const {
+  if (const std::string* kept = Kept(col, row)) return *kept;
+  if (row == 0 || col >= DocumentColumns || !(shown_[row] & (1u << col))) return std::string();
+  switch (col) {
+    case ColNumber: return std::to_string(row);
+    case ColIncome:
+    case ColExpense: return AmountToText(ReadAmount(row, AmountAt(col)));
+    case ColBalance: return AmountToText(balances_[std::size_t(row)]);
+    default: return FieldText(row, FieldOf(col));
+  }
+}
+
+bool TEntryRows::SetText(int col, int row, std::string text) {
+  if (Text(col, row) == text) return false;
+  kept_.erase({row, col});
+  auto keep = [&] {
+    if (!text.empty()) kept_.emplace(std::make_pair(row, col), std::move(text));
+  };
+  if (row == 0 || col >= DocumentColumns) {
+    keep();
+    return true;
+  }
+  std::uint8_t& shown = shown_[std::size_t(row)];
+  const std::uint8_t bit = std::uint8_t(1u << col);
+  shown &= std::uint8_t(~bit);
+  double value = 0;
+  switch (col) {
+    case ColNumber:
+      if (text == std::to_string(row))
+        shown |= bit;
+      else
+        keep();
+      break;
+    case ColIncome:
+    case ColExpense:
+      if (IsAmountText(text, value)) {
+        WriteAmount(row, AmountAt(col), value);
+        shown |= bit;
+      } else {
+        WriteAmount(row, AmountAt(col), 0);
+        keep();
+      }
+      break;
+    case ColBalance:
+      if (IsAmountText(text, value)) {
+        balances_[std::size_t(row)] = value;
+        shown |= bit;
+      } else {
+        keep();
+      }
+      break;
+    default: {
+      const Field field = FieldOf(col);
+      if (text.size() <= field.capacity) {
+        StoreField(row, field, text);
+        if (!text.empty()) shown |= bit;
+      } else {
+        StoreField(row, field, std::string());
+        keep();
+      }
+      break;
+    }
+  }
+  return true;
+}
+
+void TEntryRows::ClearRow(int row) {
+  std::memset(RecordsAt(row), 0, recordSize_);
+  balances_[std::size_t(row)] = 0;
+  shown_[std::size_t(row)] &= NumberBit;
+}
+
+void TEntryRows::MoveKept(int from, int firstCol, int delta) {
+  std::vector<std::pair<std::pair<int, int>, std::string>> moved;
+  for (auto it = kept_.lower_bound({from, INT_MIN}); it != kept_.end();) {
+    if (it->first.second >= firstCol) {
+      moved.emplace_back(it->first, std::move(it->second));
+      it = kept_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [at, text] : moved) {
+    const int row = at.first + delta;
+    if (row < from || row >= rows_ || (delta < 0 && at.first == from)) continue;
+    kept_[{row, at.second}] = std::move(text);
+  }
+}
+
+void TEntryRows::ShiftRowsUp(int row, int firstCol) {
+  if (row < 1 || firstCol != ColDate) {
+    // Not a move of whole entries under their numbers: cell by cell.
+    for (int r = row; r + 1 < rows_; ++r)
+      for (int c = firstCol; c < cols_; ++c) SetText(c, r, Text(c, r + 1));
+    for (int c = firstCol; c < cols_; ++c) SetText(c, rows_ - 1, std::string());
+    return;
+  }
+  if (!kept_.empty()) MoveKept(row, firstCol, -1);
+  const int count = rows_ - 1 - row;
+  if (count > 0) {
+    std::memmove(RecordsAt(row), RecordsAt(row + 1), std::size_t(count) * recordSize_);
+    std::memmove(balances_.get() + row, balances_.get() + row + 1, std::size_t(count) * sizeof(double));
+    for (int r = row; r < rows_ - 1; ++r)
+      shown_[std::size_t(r)] =
+          std::uint8_t((shown_[std::size_t(r) + 1] & ~NumberBit) | (shown_[std::size_t(r)] & NumberBit));
+  }
+  ClearRow(rows_ - 1);
+}
+
+void TEntryRows::ShiftRowsDown(int row, int firstCol) {
+  if (row < 1 || firstCol != ColDate) {
+    for (int r = rows_ - 1; r > row; --r)
+      for (int c = firstCol; c < cols_; ++c) SetText(c, r, Text(c, r - 1));
+    for (int c = firstCol; c < cols_; ++c) SetText(c, row, std::string());
+    return;
+  }
+  if (!kept_.empty()) MoveKept(row, firstCol, +1);
+  const int count = rows_ - 1 - row;
+  if (count > 0) {
+    std::memmove(RecordsAt(row + 1), RecordsAt(row), std::size_t(count) * recordSize_);
+    std::memmove(balances_.get() + row + 1, balances_.get() + row, std::size_t(count) * sizeof(double));
+    for (int r = rows_ - 1; r > row; --r)
+      shown_[std::size_t(r)] =
+          std::uint8_t((shown_[std::size_t(r) - 1] & ~NumberBit) | (shown_[std::size_t(r)] & NumberBit));
+  }
+  ClearRow(row);
+}
+
+void TEntryRows::TakeRecords(int first, int count, std::vector<int>& zeroed) {
+  double balance = first <= 1 ? 0 : Amount(ColBalance, first - 1);
+  const std::size_t expenseAt = incomeAt_ + 8;
+  for (int r = first; r < first + count; ++r) {
+    std::uint8_t* record = RecordsAt(r);
+    Canonical(record, dateCapacity_);
+    Canonical(record + itemAt_, textCapacity_);
+    Canonical(record + codeAt_, 5);
+    Canonical(record + noteAt_, textCapacity_);
+    std::memset(record + paddingAt_, 0, paddingSize_);
+    double income, expense;
+    std::memcpy(&income, record + incomeAt_, 8);
+    std::memcpy(&expense, record + expenseAt, 8);
+    if (!std::isfinite(income) || !std::isfinite(expense)) zeroed.push_back(r);
+    income = std::isfinite(income) ? ShownAmount(income) : 0;
+    expense = std::isfinite(expense) ? ShownAmount(expense) : 0;
+    std::memcpy(record + incomeAt_, &income, 8);
+    std::memcpy(record + expenseAt, &expense, 8);
+    balance = balance + income - expense;
+    balances_[std::size_t(r)] = balance;
+    shown_[std::size_t(r)] = AllShown;
+  }
+}
+
+double TEntryRows::Amount(int col, int row) const {
+  if (const std::string* kept = Kept(col, row)) return TextToAmount(*kept);
+  if (row > 0 && row < rows_ && (shown_[std::size_t(row)] & (1u << col)))
+    return col == ColBalance ? balances_[std::size_t(row)] : ReadAmount(row, AmountAt(col));
+  return TextToAmount(std::string());  // an empty cell is no amount
+}
+
+TEntryRecord TEntryRows::Entry(int row) const {
+  TEntryRecord entry;
+  entry.Date = Cut(Text(ColDate, row));
+  entry.ItemName = Cut(Text(ColItem, row));
+  entry.ShortcutCode = Cut(Text(ColCode, row));
+  entry.Income = Amount(ColIncome, row);
+  entry.Expense = Amount(ColExpense, row);
+  entry.Note = Cut(Text(ColNote, row));
+  return entry;
+}
+
+void TEntryRows::PutEntry(int row, const TEntryRecord& entry) {
+  SetText(ColDate, row, entry.Date.str());
+  SetText(ColItem, row, entry.ItemName.str());
+  SetText(ColCode, row, entry.ShortcutCode.str());
+  SetText(ColNote, row, entry.Note.str());
+  for (const int col : {ColIncome, ColExpense}) {
+    const double amount = col == ColIncome ? entry.Income : entry.Expense;
+    if (!std::isfinite(amount)) {
+      SetText(col, row, AmountToText(amount));
+      continue;
+    }
+    kept_.erase({row, col});
+    WriteAmount(row, AmountAt(col), ShownAmount(amount));
+    shown_[std::size_t(row)] |= std::uint8_t(1u << col);
+  }
+}
+
+void TEntryRows::RecalcBalances(int firstRow) {
+  if (rows_ <= 1) return;
+  firstRow = std::max(firstRow, 1);
+  double balance = firstRow == 1 ? 0 : Amount(ColBalance, firstRow - 1);
+  constexpr std::uint8_t balanceBit = 1u << ColBalance;
+  for (int r = firstRow; r < rows_; ++r) {
+    balance = balance + Amount(ColIncome, r) - Amount(ColExpense, r);
+    balances_[std::size_t(r)] = balance;
+    shown_[std::size_t(r)] |= balanceBit;
+    if (!kept_.empty()) kept_.erase({r, ColBalance});
+  }
+}
+
+void TEntryRows::WriteRecords(platform::RecordFile& file, const TDocumentHeader& target, int count) const {
+  count = std::min(count, rows_ - 1);
+  const bool sameRecords = source_.HasMagic(DocumentMagic) && target.HasMagic(DocumentMagic) &&
+                           source_.RecordSizeKind == target.RecordSizeKind &&
+                           std::memcmp(source_.KeySelectors, target.KeySelectors, sizeof target.KeySelectors) == 0;
+  auto kept = kept_.lower_bound({1, INT_MIN});
+  int runStart = 1;
+  for (int r = 1; r <= count; ++r) {
+    while (kept != kept_.end() && kept->first.first < r) ++kept;
+    const bool straight = sameRecords && (shown_[std::size_t(r)] & AmountBits) == AmountBits &&
+                          (kept == kept_.end() || kept->first.first != r);
+    if (straight) continue;
+    WriteDocumentRecordBytes(file, RecordsAt(runStart), std::size_t(r - runStart));
+    WriteDocumentRecord(file, Entry(r));
+    runStart = r + 1;
+  }
+  WriteDocumentRecordBytes(file, RecordsAt(runStart), std::size_t(count + 1 - runStart));
+}
+
+TEntryRows& EntryRowsOf(platform::TStringGrid& grid, const TDocumentHeader& source) {
+  if (auto* rows = dynamic_cast<TEntryRows*>(&grid.CellStore())) return *rows;
+  auto store = std::make_unique<TEntryRows>(source);
+  TEntryRows& rows = *store;
+  grid.SetCellStore(std::move(store));
+  return rows;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// The cell store of an account window's grid. Each entry row is kept as the document
+// stores it: its record, scrambled as in the file, with the amounts as numbers, and
+// the running balance beside it as a number; the cells' texts are made when the view
+// or a caller asks for them. A row costs its record's size and nine bytes, so a
+// grid takes about the memory of its file, a load is one read into the rows, and a
+// save of rows that came from a document like the one written is one write.
+//
+// Grid layout: row 0 the header, column 0 the row numbers 1, 2, 3 ...; rows 1 on the
+// entries: 1 date, 2 item name, 3 shortcut code, 4 income, 5 expense, 6 running
+// balance (never stored), 7 note.
+//
+// What a caller writes into a cell is kept as written: a text that fits its field, an
+// amount text that is the text of its amount and the row's own number in column 0
+// are taken into the row; any other text (a longer one, an amount text such as "3.125"
+// or "abc", the header, columns past 7) is kept beside the rows for that cell. An
+// amount kept as text counts through TextToAmount, as the cell shows it.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "documents/DocumentFormat.h"
+#include "platform/RecordFile.h"
+#include "platform/StringGrid.h"
+
+// Grid columns.
+inline constexpr int ColNumber = 0;
+inline constexpr int ColDate = 1;
+inline constexpr int ColItem = 2;
+inline constexpr int ColCode = 3;
+inline constexpr int ColIncome = 4;
+inline constexpr int ColExpense = 5;
+inline constexpr int ColBalance = 6;
+inline constexpr int ColNote = 7;
+inline constexpr int DocumentColumns = 8;
+
+class TEntryRows : public platform::TGridCells {
+ public:
+  // Rows are kept as records of source's kind under its magic and key selectors.
+  explicit TEntryRows(const TDocumentHeader& source);
+
+  std::string Text(int col, int row) const override;
+  bool SetText(int col, int row, std::string text) override;
+  void Resize(int rows, int cols) override;
+  void ShiftRowsUp(int row, int firstCol) override;
+  void ShiftRowsDown(int row, int firstCol) override;
+
+  const TDocumentHeader& Source() const { return source_; }
+  // Empties every row below the header (the number of rows stays); from now on rows
+  // are records of source.
+  void Reset(const TDocumentHeader& source);
+
+  // The records of rows row, row + 1, ... one after another, to read records into;
+  // valid until the next Resize.
+  std::uint8_t* RecordsAt(int row) { return records_.get() + std::size_t(row) * recordSize_; }
+  const std::uint8_t* RecordsAt(int row) const { return records_.get() + std::size_t(row) * recordSize_; }
+  // Rows first .. first + count - 1 were just read from a document of the source:
+  // nothing is left past a text's length, an amount that is not a finite number
+  // becomes 0, every amount is kept to the cents it shows, and the balances are
+  // computed on from the row before. Every cell of them then shows its value. The
+  // numbers of rows whose amount was no number are added to zeroed.
+  void TakeRecords(int first, int count, std::vector<int>& zeroed);
+
+  // An amount of income, expense or balance as the computations take it: the row's
+  // number, or a text kept as written read through TextToAmount (which throws for one
+  // that is no amount, an empty cell too).
+  double Amount(int col, int row) const;
+  // The entry as the row shows it: texts cut to 255 characters, amounts as Amount.
+  TEntryRecord Entry(int row) const;
+  // Date, item, code, note and the two amounts (kept to their cents) into the row.
+  void PutEntry(int row, const TEntryRecord& entry);
+  // The running balance from firstRow to the last row: each row's balance is the row
+  // before's plus income minus expense, the one way it is ever computed.
+  void RecalcBalances(int firstRow);
+  // Rows 1 to count as records for target (the header just written, which is
+  // CurrentDocumentHeader): straight from the rows when they are records of the same
+  // selectors and size, else entry by entry.
+  void WriteRecords(platform::RecordFile& file, const TDocumentHeader& target, int count) const;
+
+ private:
+  struct Field {
+    std::size_t at;
+    std::size_t capacity;
+  };
+  Field FieldOf(int col) const;
+  std::string FieldText(int row, Field field) const;
+  void StoreField(int row, Field field, const std::string& text);
+  double ReadAmount(int row, std::size_t at) const;
+  void WriteAmount(int row, std::size_t at, double value);
+  std::size_t AmountAt(int col) const { return col == ColIncome ? incomeAt_ : incomeAt_ + 8; }
+  const std::string* Kept(int col, int row) const;
+  void Reserve(int rows);
+  // Empties columns 1 and after of the row.
+  void ClearRow(int row);
+  // Moves the kept texts of columns firstCol and after of rows from `from` on by delta
+  // rows; those of `from` itself when moving up, and those pushed past the last row,
+  // are dropped.
+  void MoveKept(int from, int firstCol, int delta);
+
+  TDocumentHeader source_;
+  std::size_t recordSize_ = 0;
+  std::size_t dateCapacity_ = 10;
+  std::size_t itemAt_ = 0, codeAt_ = 0, noteAt_ = 0, paddingAt_ = 0, incomeAt_ = 0;
+  std::size_t textCapacity_ = 0, paddingSize_ = 0;
+
+  int rows_ = 0;
+  int cols_ = 0;
+  int capacity_ = 0;
+  std::unique_ptr<std::uint8_t[]> records_;
+  std::unique_ptr<double[]> balances_;
+  // Bit c of a row: cell c shows the row's value (unset: the cell is empty, or holds
+  // a text kept as written).
+  std::unique_ptr<std::uint8_t[]> shown_;
+  std::map<std::pair<int, int>, std::string> kept_;  // (row, col) -> text as written
+};
+
+// The grid's entry rows; a grid that has other cells gets entry rows of source,
+// holding the texts it had.
+TEntryRows& EntryRowsOf(platform::TStringGrid& grid, const TDocumentHeader& source);
