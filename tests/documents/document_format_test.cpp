@@ -33,13 +33,16 @@ std::string Chars(std::size_t n, char first = 'a') {
 }  // namespace
 
 // Writes one document per kind through the engine and compares every byte of the
-// file with the layout built by hand; then reads the entry back, with the cuts.
+// file with the layout built by hand; then reads the entry back, with the cuts. A
+// whole date is too long for the BigBase date field and is stored with a two-digit
+// year, never cut.
 TEST(DocumentFormat, EveryRecordLayoutByteForByteAndRoundTrip) {
   struct Case {
     std::uint8_t kind;
-    std::size_t dateKept, textKept;
+    const char* storedDate;
+    std::size_t textKept;
   };
-  const Case cases[] = {{0, 10, 20}, {1, 10, 40}, {2, 8, 90}};
+  const Case cases[] = {{0, "14.12.2026", 20}, {1, "14.12.2026", 40}, {2, "14.12.26", 90}};
   const PlainEntry plain{"14.12.2026", Chars(25) + "\x9A\xE8\xBE", "FOOD", Chars(95, 'A'), 1234.5, -0.25};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind));
@@ -54,8 +57,10 @@ TEST(DocumentFormat, EveryRecordLayoutByteForByteAndRoundTrip) {
     WriteDocumentRecord(file, testsupport::ToEntryRecord(plain));
     ASSERT_TRUE(CloseDocumentFile(file));
 
+    PlainEntry stored = plain;
+    stored.Date = c.storedDate;
     const std::string expected = testsupport::DocumentHeaderBytes("FK3", kSelectors, "Tajne1", -123456, 1, c.kind) +
-                                 testsupport::DocumentRecordBytes("FK3", kSelectors, c.kind, plain);
+                                 testsupport::DocumentRecordBytes("FK3", kSelectors, c.kind, stored);
     EXPECT_EQ(testsupport::ReadFileBytes(path), expected);
 
     TDocumentHeader read;
@@ -63,7 +68,7 @@ TEST(DocumentFormat, EveryRecordLayoutByteForByteAndRoundTrip) {
     EXPECT_EQ(read.Password.str(), "Tajne1");
     TEntryRecord entry;
     ReadDocumentRecord(file, entry);
-    EXPECT_EQ(entry.Date.str(), plain.Date.substr(0, c.dateKept));
+    EXPECT_EQ(entry.Date.str(), stored.Date);
     EXPECT_EQ(entry.ItemName.str(), plain.ItemName.substr(0, c.textKept));
     EXPECT_EQ(entry.ShortcutCode.str(), "FOOD");
     EXPECT_EQ(entry.Note.str(), plain.Note.substr(0, c.textKept));

@@ -177,7 +177,7 @@ TEST_P(ShippedLanguageFile, PlatformReportsSpeakTheLanguage) {
     file.Reset(platform::OpenMode::ReadOnly);
     ADD_FAILURE() << "a missing file opened";
   } catch (const platform::EInOutError& error) {
-    EXPECT_EQ(std::string(error.what()), GetLangText(MessageTexts, 50) + " (" + path + ")");
+    EXPECT_EQ(std::string(error.what()), GetLangText(MessageTexts, 50) + " (" + platform::FileNameToAnsi(path) + ")");
   }
   struct Case {
     platform::TPlatformText text;

@@ -368,7 +368,10 @@ TEST_F(DocumentCommandsTest, ANewDocumentWithAPasswordOpensAfterItAndItsProperti
   std::string small = header, big = testsupport::DocumentHeaderBytes("FK3", selectors, "Tajne 1", 0, 1, 2);
   for (const auto& e : kEntries) {
     small += testsupport::DocumentRecordBytes("FK3", selectors, 0, e);
-    big += testsupport::DocumentRecordBytes("FK3", selectors, 2, e);
+    // BigBase holds the date with a two-digit year: "01.05.2024" becomes "01.05.24".
+    testsupport::PlainEntry converted = e;
+    converted.Date = e.Date.substr(0, 6) + e.Date.substr(8);
+    big += testsupport::DocumentRecordBytes("FK3", selectors, 2, converted);
   }
   ASSERT_TRUE(WriteFileBytes(path, small));
   auto openBook = [&] {
