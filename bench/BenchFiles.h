@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,9 +132,16 @@ inline void RegisterDocumentBaselines(std::function<std::vector<std::string>()> 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+    // With repetitions, the median of them stands for the benchmark.
+    for (const Run& r : runs) {
+      if (r.iterations <= 0) continue;
+      if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.str()))
+        seconds[r.run_name.str()] = r.real_accumulated_time / double(r.iterations);
+      else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        seconds[r.run_name.str()] = r.real_accumulated_time / double(r.iterations);
+        medians.insert(r.run_name.str());
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   // Prints "a / b = ratio" when both ran.
@@ -144,6 +152,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, double> seconds;
+  std::set<std::string> medians;
 };
 
 }  // namespace bench

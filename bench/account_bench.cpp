@@ -179,11 +179,22 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_FloorRead)->Apply(Sizes);
-BENCHMARK(BM_FloorWrite)->Apply(Sizes);
-BENCHMARK(BM_LoadDocument)->Apply(Sizes);
-BENCHMARK(BM_GridMemory)->Apply(Sizes)->Iterations(1);
-BENCHMARK(BM_SaveDocument)->Apply(Sizes);
+// Each measurement runs right after its floor at the same size, so that the pair
+// sees the same state of the machine (its load, the page cache, dirty pages still
+// being written back).
+const bool registered = [] {
+  for (int n : kSizes) {
+    auto add = [&](const char* name, void (*fn)(benchmark::State&)) {
+      return benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond);
+    };
+    add("BM_FloorRead", BM_FloorRead);
+    add("BM_LoadDocument", BM_LoadDocument);
+    add("BM_GridMemory", BM_GridMemory)->Iterations(1);
+    add("BM_FloorWrite", BM_FloorWrite);
+    add("BM_SaveDocument", BM_SaveDocument);
+  }
+  return true;
+}();
 BENCHMARK(BM_DeleteRow1)->Apply(Sizes);
 BENCHMARK(BM_RecalcBalances1)->Apply(Sizes);
 BENCHMARK(BM_FindRow)->Apply(Sizes);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -102,6 +103,33 @@ bool WriteAllAt(int fd, const char* p, std::size_t n, std::int64_t at) {
 
 // Reads up to n bytes at the offset; the count read (short only at the end of the
 // file), or -1 with errno set.
+// First the a bytes, then the b bytes, from position at on.
+bool WriteBothAt(int fd, const char* a, std::size_t an, const char* b, std::size_t bn, std::int64_t at) {
+  while (an > 0) {
+    iovec parts[2] = {{const_cast<char*>(a), an}, {const_cast<char*>(b), bn}};
+    const ssize_t w = ::pwritev(fd, parts, 2, off_t(at));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    at += w;
+    if (std::size_t(w) < an) {
+      a += w;
+      an -= std::size_t(w);
+      continue;
+    }
+    const std::size_t intoB = std::size_t(w) - an;
+    an = 0;
+    b += intoB;
+    bn -= intoB;
+  }
+  return WriteAllAt(fd, b, bn, at);
+}
+
 ssize_t ReadAllAt(int fd, char* p, std::size_t n, std::int64_t at) {
   std::size_t done = 0;
   while (done < n) {
@@ -333,6 +361,19 @@ void RecordFile::Write(const void* buffer, std::size_t n) {
     bufferLength_ = 0;  // the copy of the file would no longer be true
   } else if (pos_ != bufferStart_ + std::int64_t(bufferLength_)) {
     FlushPendingOrRaise();
+  } else if (n >= bufferCapacity_) {
+    // A large block right after pending bytes goes out with them in one call rather
+    // than being copied through the buffer.
+    const bool ok = WriteBothAt(fd_, buffer_.get(), bufferLength_, p, n, bufferStart_);
+    bufferDirty_ = false;
+    bufferLength_ = 0;
+    if (!ok) {
+      writeFailed_ = true;
+      Fail(CodeOfErrno(errno), name_);
+    }
+    pos_ += std::int64_t(n);
+    size_ = std::max(size_, pos_);
+    return;
   }
   if (bufferLength_ == 0) {
     bufferStart_ = pos_;

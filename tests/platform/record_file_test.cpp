@@ -230,7 +230,7 @@ TEST_F(RecordFileTest, BufferedOperationsMatchAPlainModel) {
       f.Reset();
     std::mt19937 random(rewrite ? 7 : 11);
     std::size_t pos = 0;
-    const std::size_t sizes[] = {1, 60, 116, 4000, 65535, 65536, 70000, 200000};
+    const std::size_t sizes[] = {1, 60, 116, 4000, 65535, 65536, 70000, 200000, 1 << 20, 3000000};
     for (int step = 0; step < 3000; ++step) {
       const std::size_t n = sizes[random() % std::size(sizes)] / (1 + random() % 3);
       switch (random() % 5) {
