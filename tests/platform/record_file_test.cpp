@@ -238,8 +238,9 @@ TEST_F(RecordFileTest, BufferedOperationsMatchAPlainModel) {
         case 1: {
           std::string piece(n, char('a' + step % 26));
           f.Write(piece.data(), piece.size());
-          if (model.size() < pos + n) model.resize(pos + n, '\0');
-          model.replace(pos, n, piece);
+          // Writing nothing past the end leaves the file as long as it was.
+          if (n > 0 && model.size() < pos + n) model.resize(pos + n, '\0');
+          if (n > 0) model.replace(pos, n, piece);
           pos += n;
           break;
         }
