@@ -83,29 +83,9 @@ unsigned DefaultMode() {
   return 0666u & ~unsigned(mask);
 }
 
-bool WriteAllAt(int fd, const char* p, std::size_t n, std::int64_t at) {
-  while (n > 0) {
-    const ssize_t w = ::pwrite(fd, p, n, off_t(at));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    p += w;
-    at += w;
-    n -= std::size_t(w);
-  }
-  return true;
-}
-
-// Reads up to n bytes at the offset; the count read (short only at the end of the
-// file), or -1 with errno set.
-// First the a bytes, then the b bytes, from position at on.
+// First the an bytes at a, then the bn bytes at b, from position at on.
 bool WriteBothAt(int fd, const char* a, std::size_t an, const char* b, std::size_t bn, std::int64_t at) {
-  while (an > 0) {
+  while (an + bn > 0) {
     iovec parts[2] = {{const_cast<char*>(a), an}, {const_cast<char*>(b), bn}};
     const ssize_t w = ::pwritev(fd, parts, 2, off_t(at));
     if (w < 0) {
@@ -117,18 +97,18 @@ bool WriteBothAt(int fd, const char* a, std::size_t an, const char* b, std::size
       return false;
     }
     at += w;
-    if (std::size_t(w) < an) {
-      a += w;
-      an -= std::size_t(w);
-      continue;
-    }
-    const std::size_t intoB = std::size_t(w) - an;
-    an = 0;
-    b += intoB;
-    bn -= intoB;
+    std::size_t done = std::size_t(w);
+    const std::size_t fromA = std::min(done, an);
+    a += fromA;
+    an -= fromA;
+    done -= fromA;
+    b += done;
+    bn -= done;
   }
-  return WriteAllAt(fd, b, bn, at);
+  return true;
 }
+
+bool WriteAllAt(int fd, const char* p, std::size_t n, std::int64_t at) { return WriteBothAt(fd, p, n, nullptr, 0, at); }
 
 ssize_t ReadAllAt(int fd, char* p, std::size_t n, std::int64_t at) {
   std::size_t done = 0;
