@@ -5,6 +5,7 @@
 
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
+#include "platform/Codepage.h"
 #include "platform/RecordFile.h"
 #include "shell/Users.h"
 #include "summaries/SummaryChooser.h"
@@ -22,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t bytes = 0;
   for (const std::string& line : lines) {
     if (line.find_first_of("\r\n") != std::string::npos) std::abort();
-    bytes += line.size() + 1;
+    bytes += platform::FileNameToAnsi(line).size() + 1;
   }
-  // Every line ended at a line break or at the end of the file.
+  // Every line ended at a line break or at the end of the file (counted in the
+  // file's stored text: the list holds file-system names).
   if (bytes > size + 1) std::abort();
   try {
     WriteLastSum(lines);
