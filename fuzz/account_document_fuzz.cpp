@@ -16,11 +16,11 @@ namespace {
 
 std::string SavedPath;
 
-// Every column but the running balance, which is computed, not stored.
+// Every column, the computed running balance too: it is the same after a save.
 bool SameCells(const platform::TStringGrid& a, const platform::TStringGrid& b, int entries) {
   for (int r = 1; r <= entries; ++r)
     for (int c = 0; c < DocumentColumns; ++c)
-      if (c != ColBalance && a.Cells(c, r) != b.Cells(c, r)) return false;
+      if (a.Cells(c, r) != b.Cells(c, r)) return false;
   return true;
 }
 

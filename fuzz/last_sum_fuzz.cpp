@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line.find_first_of("\r\n") != std::string::npos) std::abort();
     bytes += platform::FileNameToAnsi(line).size() + 1;
   }
-  // Every line ended at a line break or at the end of the file (counted in the
-  // file's stored text: the list holds file-system names).
+  // Every line, stored text made a file name, ended at a line break or at the end of
+  // the file.
   if (bytes > size + 1) std::abort();
   try {
     WriteLastSum(lines);
