@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "documents/LanguageTexts.h"
 #include "account/WordMatch.h"
 #include "documents/DocumentFile.h"
 #include "platform/Codepage.h"
@@ -92,7 +93,7 @@ void TAccountDocument::SaveDocument(const platform::TStringGrid& grid, const std
   if (!CloseDocumentFile(DocumentFile)) {
     DocumentHeader = ownHeader;
     const int code = DocumentFile.LastError() ? DocumentFile.LastError() : platform::ioerror::DiskWrite;
-    throw platform::EInOutError(code, "The file \"" + platform::FileNameToAnsi(path) + "\" could not be written.");
+    throw platform::EInOutError(code, MessageWith(60, {platform::FileNameToAnsi(path)}));
   }
   Modified = false;
 }

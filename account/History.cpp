@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "documents/LanguageTexts.h"
+#include "platform/Codepage.h"
 #include "platform/RecordFile.h"
 
 namespace {
@@ -57,7 +59,7 @@ void AppendHistoryRecord(const std::string& fileName, const THistoryRecord& reco
   file.Write(&stored, HistoryRecordSize);
   if (!file.Close())
     throw platform::EInOutError(file.LastError() ? file.LastError() : platform::ioerror::DiskWrite,
-                                "The file \"" + fileName + "\" could not be written.");
+                                MessageWith(60, {platform::FileNameToAnsi(fileName)}));
 }
 
 bool ReadNewestHistoryRecord(const std::string& fileName, THistoryRecord& record, bool* amountZeroed) {

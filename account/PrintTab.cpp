@@ -151,7 +151,7 @@ void TPrintTab::PrintAllPages(const std::string& documentName) {
 const QImage& TPrintTab::DrawPage(int page) {
   platform::SetPrinterOrientation(orientation_);
   InitPrinterResolution();
-  if (!(pixelsPerMmX_ > 0) || !(pixelsPerMmY_ > 0)) throw platform::EPrinterError("The printer reports no resolution.");
+  if (!(pixelsPerMmX_ > 0) || !(pixelsPerMmY_ > 0)) throw platform::EPrinterError(GetLangText(MessageTexts, 74));
   const int width = std::max(1, RoundEven(platform::PrinterPageWidth() / double(pixelsPerMmX_) * 3));
   const int height = std::max(1, RoundEven(platform::PrinterPageHeight() / double(pixelsPerMmY_) * 3));
   if (pageBitmap_.width() != width || pageBitmap_.height() != height)

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "documents/DocumentFormat.h"
+#include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/Drives.h"
 #include "platform/ProgramFolder.h"
@@ -36,10 +37,10 @@ std::string Cut(std::string s) {
 
 std::string ZeroedAmountsText(const std::vector<int>& numbers, bool summaryRows) {
   const bool one = numbers.size() == 1;
-  std::string text = summaryRows ? (one ? "Row" : "Rows") : (one ? "Entry" : "Entries");
-  for (std::size_t i = 0; i < numbers.size() && i < 10; ++i) text += (i == 0 ? " " : ", ") + std::to_string(numbers[i]);
-  if (numbers.size() > 10) text += ", ...";
-  return text + ": an amount that is not a number was read as 0.";
+  std::string list;
+  for (std::size_t i = 0; i < numbers.size() && i < 10; ++i) list += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
+  if (numbers.size() > 10) list += ", ...";
+  return MessageWith(summaryRows ? (one ? 72 : 73) : (one ? 70 : 71), {list});
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "documents/LanguageTexts.h"
 
+#include "documents/TextFormat.h"
+
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/ErrorBox.h"
@@ -71,6 +73,9 @@ std::string PlatformWords(platform::TPlatformText text) {
       {TPlatformText::OtherIoError, &MessageTexts, 56},  {TPlatformText::HelpFileMissing, &MessageTexts, 57},
       {TPlatformText::UnknownError, &MessageTexts, 58},  {TPlatformText::HelpBack, &CaptionTexts, 172},
       {TPlatformText::HelpForward, &CaptionTexts, 173}, {TPlatformText::HelpContents, &CaptionTexts, 174},
+      {TPlatformText::PdfFolderNotMade, &MessageTexts, 75},   {TPlatformText::PrinterBusy, &MessageTexts, 76},
+      {TPlatformText::OrientationRefused, &MessageTexts, 77}, {TPlatformText::PrintJobNotStarted, &MessageTexts, 78},
+      {TPlatformText::PrintJobFailed, &MessageTexts, 79},     {TPlatformText::FolderFilesBusy, &MessageTexts, 80},
   };
   for (const Place& place : places)
     if (place.text == text) return place.list->Get(place.index).value_or(std::string());
@@ -229,4 +234,8 @@ std::string GetLangText(const TStringStack& list, int index) {
   std::string text;
   GetLangText(list, index, text);
   return text;
+}
+
+std::string MessageWith(int index, std::initializer_list<std::string> arguments) {
+  return FormatText(GetLangText(MessageTexts, index), arguments);
 }

@@ -10,6 +10,7 @@
 // control characters trimmed, a-z upper-cased) picks the list: MENU, MESSAGES,
 // CAPTIONS or OPTIONS; other names are ignored. Items end at ";"; an item that is
 // blank after trimming takes no position; others are kept as written, blanks included.
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -72,3 +73,6 @@ void ParseLanguageSection(const std::string& chunk);
 void GetLangText(const TStringStack& list, int index, std::string& text);
 std::string GetLangText(const TStringStack& list, int index);
 
+
+// The MESSAGES item at the index with its arguments put in (FormatText).
+std::string MessageWith(int index, std::initializer_list<std::string> arguments);

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <stdexcept>
 
+#include "documents/LanguageTexts.h"
 #include "documents/DocumentFile.h"
 #include "documents/Helpers.h"
 #include "documents/MessageBox.h"
@@ -71,5 +72,5 @@ void RewriteDocument(const std::string& name, TDocumentHeader& oldHeader, const 
   source.Close();
   if (!target.Close())
     throw platform::EInOutError(target.LastError(),
-                                "The converted document could not replace " + platform::FileNameToAnsi(name));
+                                MessageWith(69, {platform::FileNameToAnsi(name)}));
 }

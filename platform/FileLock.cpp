@@ -14,7 +14,9 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/Codepage.h"
 #include "platform/RecordFile.h"
+#include "platform/Wording.h"
 
 namespace platform {
 
@@ -215,8 +217,7 @@ bool FileLockedElsewhere(const std::string& path) {
 
 FolderLock::FolderLock(const std::string& folder, int timeoutMs) {
   if (lock_.Acquire(LockFileOfFolder(folder), 0, timeoutMs) == FileLock::Outcome::HeldElsewhere)
-    throw EInOutError(1000 + EWOULDBLOCK,
-                      "The files of the folder \"" + folder + "\" are being changed by another program.");
+    throw EInOutError(1000 + EWOULDBLOCK, WithValue(Wording(TPlatformText::FolderFilesBusy), FileNameToAnsi(folder)));
 }
 
 }  // namespace platform

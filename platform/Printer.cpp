@@ -1,6 +1,8 @@
 #include "platform/Printer.h"
 
+#include "platform/Codepage.h"
 #include "platform/Modal.h"
+#include "platform/Wording.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +76,7 @@ QString FolderJobFile(const QString& folder, long n) {
 // ever overwritten.
 long NextFolderJob(const QString& folder) {
   if (!QDir().mkpath(folder))
-    throw EPrinterError(QStringLiteral("The PDF print folder \"%1\" cannot be created.").arg(folder).toStdString());
+    throw EPrinterError(WithValue(Wording(TPlatformText::PdfFolderNotMade), QStringToAnsi(folder)));
   static const QRegularExpression pattern(QStringLiteral("^job-(\\d+)\\.pdf$"));
   long highest = State().folderJobs;
   const QStringList names = QDir(folder).entryList({QStringLiteral("job-*.pdf")}, QDir::Files | QDir::Hidden);
@@ -89,7 +91,7 @@ long NextFolderJob(const QString& folder) {
 
 void CheckIdle(const QPrinter& printer) {
   if (printer.printerState() == QPrinter::Active)
-    throw EPrinterError("The printer is busy with another print job.");
+    throw EPrinterError(Wording(TPlatformText::PrinterBusy));
 }
 
 }  // namespace
@@ -141,7 +143,7 @@ void SetPrinterOrientation(TPrinterOrientation orientation) {
   CheckIdle(printer);
   const auto wanted = orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
   if (printer.pageLayout().orientation() == wanted) return;
-  if (!printer.setPageOrientation(wanted)) throw EPrinterError("The printer refuses the page orientation.");
+  if (!printer.setPageOrientation(wanted)) throw EPrinterError(Wording(TPlatformText::OrientationRefused));
 }
 
 int PrinterDpiX() { return Printer().logicalDpiX(); }
@@ -205,7 +207,7 @@ TPrintJob::TPrintJob(const QString& title) {
     if (!file_.isEmpty() && !existed) QFile::remove(file_);
     file_.clear();
     if (!restoreFile_.isEmpty()) s.printer->setOutputFileName(restoreFile_);
-    throw EPrinterError(QStringLiteral("The print job cannot start on \"%1\".").arg(where).toStdString());
+    throw EPrinterError(WithValue(Wording(TPlatformText::PrintJobNotStarted), QStringToAnsi(where)));
   }
   if (!restoreFile_.isEmpty()) ++s.chosenFileJobs;
   if (folderJob > 0) s.folderJobs = folderJob;
@@ -224,8 +226,8 @@ void TPrintJob::End() {
   Finish();
   if (!ok || (!file_.isEmpty() && QFileInfo(file_).size() == 0)) {
     if (!file_.isEmpty()) QFile::remove(file_);
-    throw EPrinterError(
-        QStringLiteral("The print job on \"%1\" failed.").arg(file_.isEmpty() ? printer.printerName() : file_).toStdString());
+    throw EPrinterError(WithValue(Wording(TPlatformText::PrintJobFailed),
+                                  QStringToAnsi(file_.isEmpty() ? printer.printerName() : file_)));
   }
 }
 

@@ -25,6 +25,12 @@ const char* English(TPlatformText text) {
     case TPlatformText::HelpBack: return "Back";
     case TPlatformText::HelpForward: return "Forward";
     case TPlatformText::HelpContents: return "Contents";
+    case TPlatformText::PdfFolderNotMade: return "The PDF print folder \"%s\" cannot be created.";
+    case TPlatformText::PrinterBusy: return "The printer is busy with another print job.";
+    case TPlatformText::OrientationRefused: return "The printer refuses the page orientation.";
+    case TPlatformText::PrintJobNotStarted: return "The print job cannot start on \"%s\".";
+    case TPlatformText::PrintJobFailed: return "The print job on \"%s\" failed.";
+    case TPlatformText::FolderFilesBusy: return "The files of the folder \"%s\" are being changed by another program.";
   }
   return "";
 }

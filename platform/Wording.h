@@ -24,6 +24,12 @@ enum class TPlatformText {
   HelpBack,         // Back (the help window's buttons)
   HelpForward,      // Forward
   HelpContents,     // Contents
+  PdfFolderNotMade,     // The PDF print folder "%s" cannot be created.
+  PrinterBusy,          // The printer is busy with another print job.
+  OrientationRefused,   // The printer refuses the page orientation.
+  PrintJobNotStarted,   // The print job cannot start on "%s".
+  PrintJobFailed,       // The print job on "%s" failed.
+  FolderFilesBusy,      // The files of the folder "%s" are being changed by another program.
 };
 
 // Answers the language's text, or an empty text for "use the English words".

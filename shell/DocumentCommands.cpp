@@ -143,7 +143,7 @@ void TForm1::StaraVerzia1Click(QObject* Sender) {
   if (!CloseDocumentFile(ImportTargetFile)) {
     SetStatusText(0, Message(2));
     throw platform::EInOutError(ImportTargetFile.LastError(),
-                                "The file \"" + platform::FileNameToAnsi(target) + "\" could not be written.");
+                                MessageWith(60, {platform::FileNameToAnsi(target)}));
   }
   OpenAccountWindow(target);
   SetStatusText(0, Message(2));

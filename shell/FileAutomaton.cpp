@@ -3,6 +3,7 @@
 #include <QDate>
 #include <sys/stat.h>
 
+#include "documents/LanguageTexts.h"
 #include "account/AccountWindow.h"
 #include "documents/DocumentFile.h"
 #include "documents/Helpers.h"
@@ -44,7 +45,7 @@ void CreateMonthlyDocument(const std::string& path, const std::string& userName,
   if (withCarriedEntry) WriteDocumentRecord(file, carried);
   if (!CloseDocumentFile(file))
     throw platform::EInOutError(file.LastError(),
-                                "The file \"" + platform::FileNameToAnsi(path) + "\" could not be written.");
+                                MessageWith(60, {platform::FileNameToAnsi(path)}));
 }
 
 // A monthly summary of the previous month's document, shown when it was not cancelled.

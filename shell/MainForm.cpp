@@ -250,7 +250,7 @@ void WriteLanguageOption(const std::string& languageFileName) {
   file.Write(&record, sizeof record);
   if (!file.Close())
     throw platform::EInOutError(file.LastError(),
-                                "The file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
+                                MessageWith(60, {platform::FileNameToAnsi(file.Name())}));
 }
 
 int RegisterPluginClient(TPluginClient* client) {

@@ -717,7 +717,7 @@ void UpdateUserRecord(const std::string& name, const std::string& password, bool
     file.Rewrite();
     if (!file.Close())
       throw platform::EInOutError(
-          file.LastError(), "The users file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be created.");
+          file.LastError(), MessageWith(64, {platform::FileNameToAnsi(file.Name())}));
     return;
   }
   std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
@@ -748,5 +748,5 @@ void UpdateUserRecord(const std::string& name, const std::string& password, bool
   file.Write(bytes.data(), bytes.size());
   if (!file.Close())
     throw platform::EInOutError(
-        file.LastError(), "The users file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
+        file.LastError(), MessageWith(63, {platform::FileNameToAnsi(file.Name())}));
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "documents/LanguageTexts.h"
 #include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "platform/RecordFile.h"
@@ -82,12 +83,12 @@ void SaveUserSettings(const std::string& userName) {
   const std::string path = UserSettingsFileName(userName);
   if (path.empty())
     throw platform::EInOutError(platform::ioerror::PathNotFound,
-                                "The user name \"" + userName + "\" cannot name a settings file.");
+                                MessageWith(66, {userName}));
   platform::RecordFile file;
   file.Assign(path);
   file.Rewrite();
   file.Write(&UserSettings, sizeof UserSettings);
   if (!file.Close())
     throw platform::EInOutError(
-        file.LastError(), "The settings file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
+        file.LastError(), MessageWith(65, {platform::FileNameToAnsi(file.Name())}));
 }

@@ -62,7 +62,7 @@ bool OpenUsersFileForReading() {
   const int code = UsersFile.LastError();
   if (code == platform::ioerror::FileNotFound || code == platform::ioerror::PathNotFound) return false;
   throw platform::EInOutError(code,
-                              "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" cannot be opened.");
+                              MessageWith(61, {platform::FileNameToAnsi(UsersFileName())}));
 }
 
 void MakeFolder(const std::string& path) {
@@ -178,7 +178,7 @@ bool RemoveUser(const std::string& name) {
   const QString file = QFile::decodeName(QByteArray::fromStdString(UsersFileName()));
   if (!QFile::remove(file) && QFile::exists(file))
     throw platform::EInOutError(platform::ioerror::AccessDenied,
-                                "The users file \"" + platform::FileNameToAnsi(UsersFileName()) + "\" cannot be deleted.");
+                                MessageWith(62, {platform::FileNameToAnsi(UsersFileName())}));
   return true;
 }
 
@@ -190,8 +190,7 @@ void WriteUsers(const std::vector<TUserRecord>& users) {
     UsersFile.Write(&stored, sizeof stored);
   }
   if (!UsersFile.Close())
-    throw platform::EInOutError(UsersFile.LastError(), "The users file \"" + platform::FileNameToAnsi(UsersFileName()) +
-                                                           "\" could not be written.");
+    throw platform::EInOutError(UsersFile.LastError(), MessageWith(63, {platform::FileNameToAnsi(UsersFileName())}));
 }
 
 bool UserNameNamesOneFolder(const std::string& name) {

@@ -174,7 +174,7 @@ void WriteLastSum(const std::vector<std::string>& lines) {
   file.Write(bytes.data(), bytes.size());
   if (!file.Close())
     throw platform::EInOutError(file.LastError(),
-                                "The file \"" + platform::FileNameToAnsi(file.Name()) + "\" could not be written.");
+                                ::MessageWith(60, {platform::FileNameToAnsi(file.Name())}));
 }
 
 // ---------------------------------------------------------------------------------

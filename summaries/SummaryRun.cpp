@@ -136,7 +136,7 @@ int CountSummaryRecords(const std::string& path) {
   const int count = DocumentRecordCount(file);
   if (!CloseDocumentFile(file))
     throw platform::EInOutError(file.LastError(),
-                                "The file \"" + platform::FileNameToAnsi(path) + "\" could not be closed.");
+                                ::MessageWith(68, {platform::FileNameToAnsi(path)}));
   return count;
 }
 
@@ -217,7 +217,7 @@ void TSummaryRun::Start() {
   if (!CloseShortcutFile())
     throw platform::EInOutError(
         ShortcutFile.LastError(),
-        "The file \"" + platform::FileNameToAnsi(ShortcutFile.Name()) + "\" could not be closed.");
+        ::MessageWith(68, {platform::FileNameToAnsi(ShortcutFile.Name())}));
   SummaryTable = std::move(table);
   RowIndex().Forget();
 

@@ -361,8 +361,7 @@ void TfSum::SaveDocument() {
   }
   if (!CloseSummaryFile(SummaryFile)) {
     if (Owner) Owner->SetStatusText(0, summaries::MessageText(2));
-    throw platform::EInOutError(SummaryFile.LastError(), "The file \"" + platform::FileNameToAnsi(DocumentPath) +
-                                                             "\" could not be written; it is unchanged.");
+    throw platform::EInOutError(SummaryFile.LastError(), ::MessageWith(67, {platform::FileNameToAnsi(DocumentPath)}));
   }
   Modified = false;
   if (Owner) {

@@ -3,7 +3,9 @@
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/SummaryFile.h"
+#include "documents/TextFormat.h"
 #include "platform/Codepage.h"
+#include "platform/Printer.h"
 #include "platform/RecordFile.h"
 #include "platform/Wording.h"
 #include "tests/support/TempProgramFolder.h"
@@ -14,6 +16,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -31,7 +34,7 @@ struct ListSpec {
 const std::vector<ListSpec>& Lists() {
   static const std::vector<ListSpec> lists = {
       {"MENU", &MenuTexts, 57, {46}},
-      {"MESSAGES", &MessageTexts, 59, {5, 21, 22, 23, 24, 29, 46}},
+      {"MESSAGES", &MessageTexts, 80, {5, 21, 22, 23, 24, 29, 46}},
       {"CAPTIONS", &CaptionTexts, 174, {13, 93, 94, 95, 96, 105}},
       {"OPTIONS", &OptionTexts, 16, {14}},
   };
@@ -69,6 +72,24 @@ const std::map<std::pair<std::string, int>, std::string>& ExpectedFormats() {
       {{"MESSAGES", 56}, "d"},   // other I/O error: the system's error number
       {{"MESSAGES", 57}, "s"},   // help file missing: its path
       {{"MESSAGES", 59}, "s"},   // open in another program: path
+      {{"MESSAGES", 60}, "s"},   // file not written: path
+      {{"MESSAGES", 61}, "s"},   // users file not opened: path
+      {{"MESSAGES", 62}, "s"},   // users file not deleted: path
+      {{"MESSAGES", 63}, "s"},   // users file not written: path
+      {{"MESSAGES", 64}, "s"},   // users file not created: path
+      {{"MESSAGES", 65}, "s"},   // settings file not written: path
+      {{"MESSAGES", 66}, "s"},   // user name names no settings file: the name
+      {{"MESSAGES", 67}, "s"},   // summary not written: path
+      {{"MESSAGES", 68}, "s"},   // file not closed: path
+      {{"MESSAGES", 69}, "s"},   // converted document not written: path
+      {{"MESSAGES", 70}, "s"},   // zeroed amount: entry number
+      {{"MESSAGES", 71}, "s"},   // zeroed amounts: entry numbers
+      {{"MESSAGES", 72}, "s"},   // zeroed amount: row number
+      {{"MESSAGES", 73}, "s"},   // zeroed amounts: row numbers
+      {{"MESSAGES", 75}, "s"},   // PDF folder not created: folder
+      {{"MESSAGES", 78}, "s"},   // print job not started: printer or file
+      {{"MESSAGES", 79}, "s"},   // print job failed: printer or file
+      {{"MESSAGES", 80}, "s"},   // shared files busy: folder
   };
   return formats;
 }
@@ -201,6 +222,50 @@ TEST_P(ShippedLanguageFile, PlatformReportsSpeakTheLanguage) {
   InitLanguageLists();
   EXPECT_EQ(platform::IoErrorText(platform::ioerror::FileNotFound), "File not found");
   EXPECT_EQ(platform::IoErrorText(1000 + 21), "Is a directory");  // the system's words
+}
+
+TEST_P(ShippedLanguageFile, ErrorsTheProgramWordsItselfSpeakTheLanguage) {
+  // Each error raised for real, its text the language's item with the value put in.
+  const std::string blocker = folder_.file("\u017dlt\u00fd k\u00f4\u0148 \u00daPL\u00cd \u010eAL\u0160IE");
+  ASSERT_TRUE(testsupport::WriteFileBytes(blocker, "x"));
+  const std::string pdfFolder = blocker + "/tla\u010d";
+  struct Case {
+    int position;
+    std::string value;
+    std::function<std::string()> raise;
+    std::string english;
+  };
+  const Case cases[] = {
+      {71, "2, 3, 4", [] { return ZeroedAmountsText({2, 3, 4}); },
+       "Entries 2, 3, 4: an amount that is not a number was read as 0."},
+      {70, "7", [] { return ZeroedAmountsText({7}); }, "Entry 7: an amount that is not a number was read as 0."},
+      {72, "9", [] { return ZeroedAmountsText({9}, true); }, "Row 9: an amount that is not a number was read as 0."},
+      {73, "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, ...", [] { return ZeroedAmountsText({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, true); },
+       "Rows 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, ...: an amount that is not a number was read as 0."},
+      {75, platform::FileNameToAnsi(pdfFolder),
+       [&] {
+         qputenv(platform::kPrintToPdfDirVariable, QByteArray::fromStdString(pdfFolder));
+         platform::ResetPrinterForTests();
+         std::string text = "no error";
+         try {
+           platform::TPrintJob job(QStringLiteral("job"));
+         } catch (const platform::EPrinterError& error) {
+           text = error.what();
+         }
+         qunsetenv(platform::kPrintToPdfDirVariable);
+         platform::ResetPrinterForTests();
+         return text;
+       },
+       "The PDF print folder \"" + platform::FileNameToAnsi(pdfFolder) + "\" cannot be created."},
+  };
+  const bool slovak = std::string(GetParam()) == "Slovak.lng";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    const std::string text = c.raise();
+    EXPECT_EQ(text, FormatText(GetLangText(MessageTexts, c.position), {c.value}));
+    if (slovak) EXPECT_NE(text, c.english);
+    else EXPECT_EQ(text, c.english);
+  }
 }
 
 TEST_P(ShippedLanguageFile, MonthNamesFitTheirTwentyCharacters) {
