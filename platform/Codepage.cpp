@@ -86,17 +86,21 @@ QString FileNameToQString(const std::string& name) { return QFile::decodeName(QB
 
 std::string QStringToFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
+namespace {
+// ASCII is the same bytes both ways: most paths need no conversion at all.
+bool IsAscii(const std::string& text) {
+  for (unsigned char c : text)
+    if (c >= 128) return false;
+  return true;
+}
+}  // namespace
+
 std::string AnsiToFileName(const std::string& ansi) {
-  // ASCII is the same bytes both ways: most paths need no conversion at all.
-  bool ascii = true;
-  for (unsigned char c : ansi) ascii = ascii && c < 128;
-  return ascii ? ansi : QStringToFileName(AnsiToQString(ansi));
+  return IsAscii(ansi) ? ansi : QStringToFileName(AnsiToQString(ansi));
 }
 
 std::string FileNameToAnsi(const std::string& name) {
-  bool ascii = true;
-  for (unsigned char c : name) ascii = ascii && c < 128;
-  return ascii ? name : QStringToAnsi(FileNameToQString(name));
+  return IsAscii(name) ? name : QStringToAnsi(FileNameToQString(name));
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/FileControls.h"
+#include "platform/Codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ namespace {
 QString MountPath(int drive) {
   const auto drives = Drives();
   if (drive < 1 || std::size_t(drive) > drives.size()) return {};
-  return QFile::decodeName(QByteArray::fromStdString(drives[std::size_t(drive) - 1]));
+  return platform::FileNameToQString(drives[std::size_t(drive) - 1]);
 }
 
 // The folder each drive was last left in, by mount path.
@@ -258,7 +259,7 @@ void TFileListBox::SetFileIcon(const QIcon& icon) {
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
   const QIcon icon = PlainFileIcons()->icon(QAbstractFileIconProvider::Drive);
-  for (const std::string& mount : Drives()) addItem(icon, QFile::decodeName(QByteArray::fromStdString(mount)));
+  for (const std::string& mount : Drives()) addItem(icon, platform::FileNameToQString(mount));
   connect(this, &QComboBox::currentIndexChanged, this, [this] {
     if (!silent_) emit Change();
   });

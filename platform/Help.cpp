@@ -1,4 +1,5 @@
 #include "platform/Help.h"
+#include "platform/Codepage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -39,7 +40,7 @@ void OpenHelp(const std::string& helpFile, int context) {
     Hook()(helpFile, context);
     return;
   }
-  const QString path = QFile::decodeName(QByteArray::fromStdString(helpFile));
+  const QString path = platform::FileNameToQString(helpFile);
   const QFileInfo info(path);
   if (!info.isFile() || !info.isReadable()) {
     QString text = WordingText(TPlatformText::HelpFileMissing);

@@ -1,4 +1,5 @@
 #include "platform/ProgramIcons.h"
+#include "platform/Codepage.h"
 
 #include "platform/ProgramFolder.h"
 
@@ -103,7 +104,7 @@ void ForgetIcons() { Icons().clear(); }
 }  // namespace
 
 QString ProgramIconFile(const QString& fileName) {
-  return QFile::decodeName(QByteArray::fromStdString(ProgramFolder())) + QStringLiteral("/icons/") + fileName;
+  return platform::FileNameToQString(ProgramFolder()) + QStringLiteral("/icons/") + fileName;
 }
 
 QPixmap ProgramPicture(const QString& fileName) {

@@ -53,7 +53,7 @@ ToProg::ToProg(QWidget* parent) : platform::TForm<QDialog>(parent) {
 
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
-  const QPixmap picture(QFile::decodeName(QByteArray::fromStdString(platform::ProgramFolder() + "/icons/logo.png")));
+  const QPixmap picture(platform::FileNameToQString(platform::ProgramFolder() + "/icons/logo.png"));
   Image1->setPixmap(picture);
   Image1->setGeometry(8, 8, 37, BoxHeight - 16);
   Image1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);

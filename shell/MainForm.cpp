@@ -93,7 +93,7 @@ bool NamesFileInFolder(const std::string& name) {
 // the bytes that name them on disk.
 std::string FileSystemBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
 QString FromFileSystemBytes(const std::string& bytes) {
-  return QFile::decodeName(QByteArray::fromStdString(bytes));
+  return platform::FileNameToQString(bytes);
 }
 
 // "Label|patterns|Label|patterns" as a list of name filters; the labels carry

@@ -271,7 +271,7 @@ TNSkratka::TNSkratka(QWidget* parent) : TForm(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   Image1 = MakeNamed<QLabel>(this, "Image1");
-  Image1->setPixmap(QIcon(QFile::decodeName(QByteArray::fromStdString(platform::ProgramFolder())) +
+  Image1->setPixmap(QIcon(platform::FileNameToQString(platform::ProgramFolder()) +
                           QStringLiteral("/icons/program-48.png"))
                         .pixmap(48, 48));
   Image1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);

@@ -60,7 +60,7 @@ TfTip::TfTip(QWidget* parent) : platform::TForm<QDialog>(parent) {
 
   Image1 = new QLabel(Panel1);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setPixmap(QPixmap(QFile::decodeName(QByteArray::fromStdString(platform::ProgramFolder() + "/icons/tip-48.png"))));
+  Image1->setPixmap(QPixmap(platform::FileNameToQString(platform::ProgramFolder() + "/icons/tip-48.png")));
   Image1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
   Image1->setFixedWidth(52);
   panelRow->addWidget(Image1);

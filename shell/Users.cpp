@@ -66,7 +66,7 @@ bool OpenUsersFileForReading() {
 }
 
 void MakeFolder(const std::string& path) {
-  const QString folder = QFile::decodeName(QByteArray::fromStdString(path));
+  const QString folder = platform::FileNameToQString(path);
   QDir().mkpath(folder);
   if (!QDir(folder).exists()) QDir().mkdir(folder);
 }
@@ -119,7 +119,7 @@ TUserRecord DecodeUserRecord(const TUserRecord& stored) {
 }
 
 bool UsersFileExists() {
-  return QFile::exists(QFile::decodeName(QByteArray::fromStdString(UsersFileName())));
+  return QFile::exists(platform::FileNameToQString(UsersFileName()));
 }
 
 std::vector<TUserRecord> ReadUsers() {
@@ -175,7 +175,7 @@ bool RemoveUser(const std::string& name) {
     WriteUsers(users);
     return true;
   }
-  const QString file = QFile::decodeName(QByteArray::fromStdString(UsersFileName()));
+  const QString file = platform::FileNameToQString(UsersFileName());
   if (!QFile::remove(file) && QFile::exists(file))
     throw platform::EInOutError(platform::ioerror::AccessDenied,
                                 MessageWith(62, {platform::FileNameToAnsi(UsersFileName())}));
