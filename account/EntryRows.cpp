@@ -14,6 +14,8 @@ namespace {
 constexpr std::uint8_t AllShown = 0xFF;
 constexpr std::uint8_t NumberBit = 1u << ColNumber;
 constexpr std::uint8_t AmountBits = (1u << ColIncome) | (1u << ColExpense);
+constexpr std::uint8_t BalanceBit = 1u << ColBalance;
+constexpr std::uint8_t CountedAmountBits = AmountBits | BalanceBit;
 constexpr std::size_t ShortCapacity = 255;
 
 std::string Cut(std::string text) {
@@ -29,6 +31,48 @@ bool IsAmountText(const std::string& text, double& value) {
     return false;
   }
   return std::isfinite(value) && AmountToText(value) == text;
+}
+
+// The form of an amount's text as AmountToText writes it: its count of digits before
+// the point (1 to 19), FormCents when it shows cents, FormMinus when it starts with a
+// minus. Unformed for a text of another form ("inf", "nan", more than 19 digits).
+constexpr std::uint8_t FormCents = 0x20;
+constexpr std::uint8_t FormMinus = 0x40;
+constexpr std::uint8_t Unformed = 0xFF;
+
+std::uint8_t AmountForm(double amount) {
+  if (amount == 0) return 1;  // "0"
+  if (!std::isfinite(amount)) return Unformed;
+  // The whole part and the cents the text shows, rounded as AmountToText rounds.
+  double i = std::trunc(amount);
+  double cents = std::nearbyint((amount - i) * 100);
+  if (cents == 100) {
+    i += 1;
+    cents = 0;
+  } else if (cents == -100) {
+    i -= 1;
+    cents = 0;
+  }
+  const double whole = std::fabs(i);
+  if (whole >= 9223372036854775808.0) return Unformed;
+  std::uint8_t digits = 1;
+  for (std::uint64_t w = std::uint64_t(whole); w >= 10; w /= 10) ++digits;
+  return std::uint8_t(digits | (cents != 0 ? FormCents : 0) | (i < 0 || cents < 0 ? FormMinus : 0));
+}
+
+// A text of the form, with zeros for its digits.
+std::string FormText(std::uint8_t form) {
+  std::string text;
+  if (form & FormMinus) text += '-';
+  text.append(form & 0x1F, '0');
+  if (form & FormCents) text += ".00";
+  return text;
+}
+
+int DigitCount(int n) {
+  int digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
 }
 
 template <typename Record>
@@ -87,6 +131,10 @@ void TEntryRows::Reset(const TDocumentHeader& source) {
   records_.reset();
   balances_.reset();
   shown_.reset();
+  forms_.reset();
+  formCounts_ = {};
+  numberCounts_ = {};
+  counted_ = false;
   Resize(rows, cols_);
 }
 
@@ -98,18 +146,23 @@ void TEntryRows::Reserve(int rows) {
   auto records = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity) * recordSize_);
   auto balances = std::make_unique_for_overwrite<double[]>(std::size_t(capacity));
   auto shown = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity));
+  std::unique_ptr<std::uint8_t[]> forms;
+  if (counted_) forms = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity) * 3);
   if (rows_ > 0) {
     std::memcpy(records.get(), records_.get(), std::size_t(rows_) * recordSize_);
     std::memcpy(balances.get(), balances_.get(), std::size_t(rows_) * sizeof(double));
     std::memcpy(shown.get(), shown_.get(), std::size_t(rows_));
+    if (counted_) std::memcpy(forms.get(), forms_.get(), std::size_t(rows_) * 3);
   }
   records_ = std::move(records);
   balances_ = std::move(balances);
   shown_ = std::move(shown);
+  forms_ = std::move(forms);
   capacity_ = capacity;
 }
 
 void TEntryRows::Resize(int rows, int cols) {
+  for (int r = std::max(rows, 1); r < rows_; ++r) Uncount(r, AllShown);
   Reserve(rows);
   if (rows > rows_) {
     std::memset(RecordsAt(rows_), 0, std::size_t(rows - rows_) * recordSize_);
@@ -184,8 +237,9 @@ bool TEntryRows::SetText(int col, int row, std::string text) {
     keep();
     return true;
   }
-  std::uint8_t& shown = shown_[std::size_t(row)];
   const std::uint8_t bit = std::uint8_t(1u << col);
+  Uncount(row, bit);
+  std::uint8_t& shown = shown_[std::size_t(row)];
   shown &= std::uint8_t(~bit);
   double value = 0;
   switch (col) {
@@ -225,6 +279,7 @@ bool TEntryRows::SetText(int col, int row, std::string text) {
       break;
     }
   }
+  Count(row, bit);
   return true;
 }
 
@@ -232,6 +287,94 @@ void TEntryRows::ClearRow(int row) {
   std::memset(RecordsAt(row), 0, recordSize_);
   balances_[std::size_t(row)] = 0;
   shown_[std::size_t(row)] &= NumberBit;
+}
+
+void TEntryRows::Uncount(int row, std::uint8_t mask) const {
+  if (!counted_) return;
+  const std::uint8_t shown = shown_[std::size_t(row)] & mask;
+  if (shown & NumberBit) --numberCounts_[std::size_t(DigitCount(row))];
+  for (int k = 0; k < 3; ++k)
+    if (shown & (1u << (ColIncome + k))) --formCounts_[std::size_t(k)][forms_[std::size_t(row) * 3 + std::size_t(k)]];
+}
+
+void TEntryRows::Count(int row, std::uint8_t mask) const {
+  if (!counted_) return;
+  const std::uint8_t shown = shown_[std::size_t(row)] & mask;
+  if (shown & NumberBit) ++numberCounts_[std::size_t(DigitCount(row))];
+  for (int k = 0; k < 3; ++k) {
+    const int col = ColIncome + k;
+    if (!(shown & (1u << col))) continue;
+    const std::uint8_t form = AmountForm(col == ColBalance ? balances_[std::size_t(row)] : ReadAmount(row, AmountAt(col)));
+    forms_[std::size_t(row) * 3 + std::size_t(k)] = form;
+    ++formCounts_[std::size_t(k)][form];
+  }
+}
+
+void TEntryRows::CountAll() const {
+  if (counted_) return;
+  forms_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(std::max(capacity_, 1)) * 3);
+  formCounts_ = {};
+  numberCounts_ = {};
+  counted_ = true;
+  for (int r = 1; r < rows_; ++r) Count(r, AllShown);
+}
+
+int TEntryRows::WidestTextRow(int col, int firstRow, int rowCount, const std::array<double, 256>& advance) const {
+  const bool amounts = col == ColIncome || col == ColExpense || col == ColBalance;
+  bool evenDigits = true;
+  for (char d = '1'; d <= '9'; ++d) evenDigits = evenDigits && advance[std::uint8_t(d)] == advance['0'];
+  if ((col != ColNumber && !amounts) || firstRow != 1 || rowCount != rows_ || !evenDigits)
+    return TGridCells::WidestTextRow(col, firstRow, rowCount, advance);
+  CountAll();
+  const std::size_t k = std::size_t(col - ColIncome);
+  if (amounts && formCounts_[k][Unformed] > 0) return TGridCells::WidestTextRow(col, firstRow, rowCount, advance);
+  // The width of a text, summed as the cells' scan sums it: every text of one form
+  // then has the width of the form's text to the last bit.
+  auto widthOf = [&advance](const std::string& text) {
+    double width = 0;
+    for (char c : text) width += advance[static_cast<unsigned char>(c)];
+    return width;
+  };
+  // Forms (for row numbers: counts of digits) that occur, with their widths.
+  std::array<double, 256> formWidth{};
+  std::array<bool, 256> present{};
+  for (std::size_t form = 0; form < 256; ++form) {
+    present[form] = amounts ? formCounts_[k][form] > 0 : form < numberCounts_.size() && numberCounts_[form] > 0;
+    if (present[form]) formWidth[form] = widthOf(amounts ? FormText(std::uint8_t(form)) : std::string(form, '0'));
+  }
+  double widest = -1;
+  for (std::size_t form = 0; form < 256; ++form)
+    if (present[form]) widest = std::max(widest, formWidth[form]);
+  // Texts kept as written: the first one of the widest width.
+  int keptRow = -1;
+  double keptWidest = -1;
+  for (const auto& [at, text] : kept_) {
+    if (at.second != col || at.first < 1 || at.first >= rows_) continue;
+    const double width = widthOf(text);
+    if (width > keptWidest) {
+      keptWidest = width;
+      keptRow = at.first;
+    }
+  }
+  if (keptWidest > widest) return keptRow;
+  if (widest < 0) return -1;
+  if (keptWidest < widest) keptRow = rows_;
+  // The first row of a widest form, unless a widest kept text comes before it.
+  for (std::size_t form = 0; form < 256; ++form) present[form] = present[form] && formWidth[form] == widest;
+  if (amounts) {
+    const std::uint8_t bit = std::uint8_t(1u << col);
+    for (int r = 1; r < keptRow; ++r)
+      if ((shown_[std::size_t(r)] & bit) && present[forms_[std::size_t(r) * 3 + k]]) return r;
+    return keptRow;
+  }
+  std::int64_t start = 1;  // the first row number of so many digits
+  for (std::size_t digits = 1; digits < numberCounts_.size(); start *= 10, ++digits) {
+    if (!present[digits]) continue;
+    for (int r = int(std::min<std::int64_t>(start, keptRow)); r < keptRow; ++r)
+      if (shown_[std::size_t(r)] & NumberBit) return r;
+    return keptRow;
+  }
+  return keptRow;
 }
 
 void TEntryRows::MoveKept(int from, int firstCol, int delta) {
@@ -260,10 +403,13 @@ void TEntryRows::ShiftRowsUp(int row, int firstCol) {
     return;
   }
   if (!kept_.empty()) MoveKept(row, firstCol, -1);
+  // The row's values leave; the others only move.
+  Uncount(row, CountedAmountBits);
   const int count = rows_ - 1 - row;
   if (count > 0) {
     std::memmove(RecordsAt(row), RecordsAt(row + 1), std::size_t(count) * recordSize_);
     std::memmove(balances_.get() + row, balances_.get() + row + 1, std::size_t(count) * sizeof(double));
+    if (counted_) std::memmove(forms_.get() + std::size_t(row) * 3, forms_.get() + std::size_t(row + 1) * 3, std::size_t(count) * 3);
     for (int r = row; r < rows_ - 1; ++r)
       shown_[std::size_t(r)] =
           std::uint8_t((shown_[std::size_t(r) + 1] & ~NumberBit) | (shown_[std::size_t(r)] & NumberBit));
@@ -279,10 +425,13 @@ void TEntryRows::ShiftRowsDown(int row, int firstCol) {
     return;
   }
   if (!kept_.empty()) MoveKept(row, firstCol, +1);
+  // The last row's values leave; the others only move.
+  Uncount(rows_ - 1, CountedAmountBits);
   const int count = rows_ - 1 - row;
   if (count > 0) {
     std::memmove(RecordsAt(row + 1), RecordsAt(row), std::size_t(count) * recordSize_);
     std::memmove(balances_.get() + row + 1, balances_.get() + row, std::size_t(count) * sizeof(double));
+    if (counted_) std::memmove(forms_.get() + std::size_t(row + 1) * 3, forms_.get() + std::size_t(row) * 3, std::size_t(count) * 3);
     for (int r = rows_ - 1; r > row; --r)
       shown_[std::size_t(r)] =
           std::uint8_t((shown_[std::size_t(r) - 1] & ~NumberBit) | (shown_[std::size_t(r)] & NumberBit));
@@ -294,6 +443,7 @@ void TEntryRows::TakeRecords(int first, int count, std::vector<int>& zeroed) {
   double balance = first <= 1 ? 0 : Amount(ColBalance, first - 1);
   const std::size_t expenseAt = incomeAt_ + 8;
   for (int r = first; r < first + count; ++r) {
+    Uncount(r, AllShown);
     std::uint8_t* record = RecordsAt(r);
     Canonical(record, dateCapacity_);
     Canonical(record + itemAt_, textCapacity_);
@@ -311,6 +461,7 @@ void TEntryRows::TakeRecords(int first, int count, std::vector<int>& zeroed) {
     balance = balance + income - expense;
     balances_[std::size_t(r)] = balance;
     shown_[std::size_t(r)] = AllShown;
+    Count(r, AllShown);
   }
 }
 
@@ -344,8 +495,11 @@ void TEntryRows::PutEntry(int row, const TEntryRecord& entry) {
       continue;
     }
     kept_.erase({row, col});
+    const std::uint8_t bit = std::uint8_t(1u << col);
+    Uncount(row, bit);
     WriteAmount(row, AmountAt(col), ShownAmount(amount));
-    shown_[std::size_t(row)] |= std::uint8_t(1u << col);
+    shown_[std::size_t(row)] |= bit;
+    Count(row, bit);
   }
 }
 
@@ -353,11 +507,12 @@ void TEntryRows::RecalcBalances(int firstRow) {
   if (rows_ <= 1) return;
   firstRow = std::max(firstRow, 1);
   double balance = firstRow == 1 ? 0 : Amount(ColBalance, firstRow - 1);
-  constexpr std::uint8_t balanceBit = 1u << ColBalance;
   for (int r = firstRow; r < rows_; ++r) {
     balance = balance + Amount(ColIncome, r) - Amount(ColExpense, r);
+    Uncount(r, BalanceBit);
     balances_[std::size_t(r)] = balance;
-    shown_[std::size_t(r)] |= balanceBit;
+    shown_[std::size_t(r)] |= BalanceBit;
+    Count(r, BalanceBit);
     if (!kept_.empty()) kept_.erase({r, ColBalance});
   }
 }

@@ -15,6 +15,12 @@
 // are taken into the row; any other text (a longer one, an amount text such as "3.125"
 // or "abc", the header, columns past 7) is kept beside the rows for that cell. An
 // amount kept as text counts through TextToAmount, as the cell shows it.
+//
+// For the column fit the rows also keep the form of each amount's text (its sign,
+// its number of digits, whether it shows cents), and the grid counts the rows of
+// each form per column, so the widest text of a column of numbers is found from
+// the counts, whatever the number of rows.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -48,6 +54,10 @@ class TEntryRows : public platform::TGridCells {
   void Resize(int rows, int cols) override;
   void ShiftRowsUp(int row, int firstCol) override;
   void ShiftRowsDown(int row, int firstCol) override;
+  // For the row numbers and the amount columns from the counts of their texts' forms
+  // when all digits are equally wide (as in the usual fonts); otherwise, and for the
+  // other columns, by reading the cells.
+  int WidestTextRow(int col, int firstRow, int rowCount, const std::array<double, 256>& advance) const override;
 
   const TDocumentHeader& Source() const { return source_; }
   // Empties every row below the header (the number of rows stays); from now on rows
@@ -94,8 +104,16 @@ class TEntryRows : public platform::TGridCells {
   std::size_t AmountAt(int col) const { return col == ColIncome ? incomeAt_ : incomeAt_ + 8; }
   const std::string* Kept(int col, int row) const;
   void Reserve(int rows);
-  // Empties columns 1 and after of the row.
+  // Empties columns 1 and after of the row, which the forms' counts no longer hold.
   void ClearRow(int row);
+  // The forms' counts without, and again with, the cells of the row that mask names
+  // (bits of columns as in shown_) and that show their values.
+  // Both do nothing until the counts are first asked for.
+  void Uncount(int row, std::uint8_t mask) const;
+  void Count(int row, std::uint8_t mask) const;
+  // The forms and their counts of every row, made when first asked for (a load
+  // does not make them).
+  void CountAll() const;
   // Moves the kept texts of columns firstCol and after of rows from `from` on by delta
   // rows; those of `from` itself when moving up, and those pushed past the last row,
   // are dropped.
@@ -116,6 +134,15 @@ class TEntryRows : public platform::TGridCells {
   // a text kept as written).
   std::unique_ptr<std::uint8_t[]> shown_;
   std::map<std::pair<int, int>, std::string> kept_;  // (row, col) -> text as written
+  // Per row the form of the shown income, expense and balance (3 bytes a row), and
+  // per amount column how many shown cells have each form.
+  // They are a cache of what the rows show, so they are made and kept up to date
+  // from const members too.
+  mutable std::unique_ptr<std::uint8_t[]> forms_;
+  mutable std::array<std::array<int, 256>, 3> formCounts_{};
+  // How many rows show their number, by the number's count of digits.
+  mutable std::array<int, 12> numberCounts_{};
+  mutable bool counted_ = false;
 };
 
 // The grid's entry rows; a grid that has other cells gets entry rows of source,

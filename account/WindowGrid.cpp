@@ -49,19 +49,7 @@ int WidestTextRow(const platform::TStringGrid& grid, int col, const QFont& font)
     const QString ch = platform::AnsiToQString(std::string(1, char(b)));
     advance[std::size_t(b)] = ch.isEmpty() ? 0 : metrics.horizontalAdvance(ch);
   }
-  int widestRow = -1;
-  double widest = -1;
-  for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
-    const std::string& text = grid.Cells(col, r);
-    if (text.empty()) continue;
-    double width = 0;
-    for (char c : text) width += advance[static_cast<unsigned char>(c)];
-    if (width > widest) {
-      widest = width;
-      widestRow = r;
-    }
-  }
-  return widestRow;
+  return grid.WidestTextRow(col, advance);
 }
 
 }  // namespace

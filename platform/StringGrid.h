@@ -22,6 +22,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QTableView>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ class TGridCells {
   // As TStringGrid::ShiftRowsUp and ShiftRowsDown.
   virtual void ShiftRowsUp(int row, int firstCol) = 0;
   virtual void ShiftRowsDown(int row, int firstCol) = 0;
+  // The first of rows firstRow .. rowCount - 1 whose text in column col is widest,
+  // a text's width being the sum of advance[b] over its bytes b; -1 when none of
+  // them holds a text there. This one reads every cell; a store that knows its
+  // texts' forms answers without reading them all.
+  virtual int WidestTextRow(int col, int firstRow, int rowCount, const std::array<double, 256>& advance) const;
 };
 
 // The default store: one string per cell.
@@ -176,6 +182,10 @@ class TStringGrid : public QTableView {
   void CellsChanged();
 
   TStringGridModel* Model() const { return model_; }
+
+  // The first body row whose text in column col is widest by the advances of its
+  // bytes (see TGridCells::WidestTextRow); -1 when the column's body holds no text.
+  int WidestTextRow(int col, const std::array<double, 256>& advance) const;
 
  signals:
   // A body cell was double-clicked or Enter was pressed on the selected row.

@@ -1,0 +1,108 @@
+// The widest text of the account grid's fitted columns (row numbers, both amounts,
+// the balance), as the rows find it from the forms of their texts, against a scan of
+// every cell: after a load and after each kind of change a command makes, in every
+// record size, with texts kept as written among the amounts.
+#include "account/EntryRows.h"
+#include "documents/Helpers.h"
+#include "tests/account/AccountFixture.h"
+
+using namespace accounttest;
+
+namespace {
+
+class EntryRowsTest : public AccountTest {};
+
+// Advances of the bytes: digits all alike (as in the usual fonts), and a font whose
+// "1" is narrower, which the rows leave to the scan.
+std::array<double, 256> Advances(bool evenDigits) {
+  std::array<double, 256> advance{};
+  for (int b = 1; b < 256; ++b) advance[std::size_t(b)] = 1 + b % 7;
+  for (char d = '0'; d <= '9'; ++d) advance[std::uint8_t(d)] = 6.5;
+  if (!evenDigits) advance['1'] = 3;
+  advance['-'] = 4;
+  advance['.'] = 2.25;
+  return advance;
+}
+
+void ExpectWidestAsTheScan(const platform::TStringGrid& grid, const std::string& step) {
+  auto* rows = dynamic_cast<const TEntryRows*>(&grid.CellStore());
+  ASSERT_NE(rows, nullptr);
+  for (const bool even : {true, false}) {
+    const std::array<double, 256> advance = Advances(even);
+    for (const int col : {ColNumber, ColIncome, ColExpense, ColBalance}) {
+      const int scanned = rows->TGridCells::WidestTextRow(col, 1, grid.RowCount(), advance);
+      EXPECT_EQ(grid.WidestTextRow(col, advance), scanned)
+          << step << ": column " << col << (even ? "" : ", narrow 1") << ", scan finds \""
+          << grid.Cells(col, scanned) << "\" in row " << scanned;
+    }
+  }
+}
+
+TEST_F(EntryRowsTest, TheWidestTextOfAFittedColumnIsTheOneAScanOfEveryCellFinds) {
+  std::vector<PlainEntry> entries;
+  const double incomes[] = {0, 12.5, 990, 1500.5, -3.75, 20, 999.99, 0.01, 10, 77};
+  const double expenses[] = {0, 0, 123.45, 0, 40, 0.1, 0, 99, 5, 0};
+  for (int i = 0; i < 10; ++i)
+    entries.push_back({"0" + std::to_string(i % 9 + 1) + ".12.2026", "N\xE1kup \xBEltej \xE8i\xE8ky",
+                       "\xC8\xC1\xDD", "pozn\xE1mka \xF4\xE4", incomes[i], expenses[i]});
+  for (const std::uint8_t kind : {0, 1, 2}) {
+    const std::string name = "\xDA\xE8et \xC5\xBD\xD4 " + std::to_string(kind) + ".qv3";
+    TfQEV* w = Open(Write(name, DocumentBytes(entries, kind)));
+    ASSERT_NE(w, nullptr);
+    platform::TStringGrid& grid = *w->dTab;
+    auto& rows = dynamic_cast<TEntryRows&>(grid.CellStore());
+    const std::string size = "kind " + std::to_string(kind) + ", ";
+    ExpectWidestAsTheScan(grid, size + "loaded");
+
+    // An amount wider than any, then one as wide in an earlier row: the first wins.
+    TEntryRecord entry = rows.Entry(7);
+    entry.Income = -123456.78;
+    w->PutEntry(grid, 7, entry);
+    w->RecalcBalances(7);
+    ExpectWidestAsTheScan(grid, size + "wider income in row 7");
+    entry = rows.Entry(3);
+    entry.Income = -654321.09;
+    w->PutEntry(grid, 3, entry);
+    w->RecalcBalances(1);
+    ExpectWidestAsTheScan(grid, size + "as wide in row 3");
+
+    // Texts kept as written, narrower and wider than the amounts, in every column.
+    grid.SetCell(ColExpense, 5, "3.125");
+    grid.SetCell(ColIncome, 9, "\xC8\x8Eiasto\xE8n\xFD pr\xEDjem \xBE\xE1");
+    grid.SetCell(ColBalance, 2, "abc");
+    grid.SetCell(ColNumber, 4, "\xD4\xC4");
+    ExpectWidestAsTheScan(grid, size + "texts kept as written");
+    grid.SetCell(ColIncome, 9, AmountToText(-999999999.99));
+    w->RecalcBalances(1);
+    ExpectWidestAsTheScan(grid, size + "kept texts written over with amounts");
+
+    // Removing the row of the widest amount, and rows moving down for an insert.
+    w->DeleteRow(3);
+    ExpectWidestAsTheScan(grid, size + "row 3 removed");
+    grid.SetRowCount(grid.RowCount() + 1);
+    grid.ShiftRowsDown(2, ColDate);
+    entry.Income = 5;
+    entry.Expense = 1234.5;
+    w->PutEntry(grid, 2, entry);
+    w->RecalcBalances(2);
+    ExpectWidestAsTheScan(grid, size + "an entry put in at row 2");
+    w->DeleteRow(grid.RowCount() - 1);
+    ExpectWidestAsTheScan(grid, size + "the last row removed");
+
+    // A row number cell emptied and written back, an amount beyond the digits an
+    // amount's form holds, and the grid cut down to a few rows.
+    grid.SetCell(ColNumber, 6, "");
+    ExpectWidestAsTheScan(grid, size + "a row number emptied");
+    grid.SetCell(ColNumber, 6, "6");
+    entry.Income = 1e22;
+    w->PutEntry(grid, 5, entry);
+    w->RecalcBalances(5);
+    ExpectWidestAsTheScan(grid, size + "an amount of 23 digits");
+    grid.SetRowCount(4);
+    ExpectWidestAsTheScan(grid, size + "cut to 3 rows");
+    w->Modified = false;
+    w->close();
+  }
+}
+
+}  // namespace
