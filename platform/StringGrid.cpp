@@ -54,6 +54,22 @@ void TTextCells::ShiftRowsDown(int row, int firstCol) {
   }
 }
 
+int TGridCells::WidestTextRow(int col, int firstRow, int rowCount, const std::array<double, 256>& advance) const {
+  int widestRow = -1;
+  double widest = -1;
+  for (int r = firstRow; r < rowCount; ++r) {
+    const std::string text = Text(col, r);
+    if (text.empty()) continue;
+    double width = 0;
+    for (char c : text) width += advance[static_cast<unsigned char>(c)];
+    if (width > widest) {
+      widest = width;
+      widestRow = r;
+    }
+  }
+  return widestRow;
+}
+
 TStringGridModel::TStringGridModel(TStringGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
 
 int TStringGridModel::rowCount(const QModelIndex& parent) const {
@@ -163,6 +179,11 @@ void TStringGrid::SetCellStore(std::unique_ptr<TGridCells> store) {
     model_->endResetModel();
   else
     resetPending_ = true;
+}
+
+int TStringGrid::WidestTextRow(int col, const std::array<double, 256>& advance) const {
+  if (col < 0 || col >= colCount_) return -1;
+  return cells_->WidestTextRow(col, fixedRows_, rowCount_, advance);
 }
 
 void TStringGrid::CellsChanged() { BodyChanged(0, rowCount_ - 1); }
@@ -384,7 +405,10 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 void TStringGrid::Relayout() {
   horizontalHeader()->setVisible(fixedRows_ > 0);
   verticalHeader()->setVisible(fixedCols_ > 0);
-  verticalHeader()->setDefaultSectionSize(defaultRowHeight_);
+  // Setting the default size walks every section of the header, a row's worth of work
+  // for each of a large document's rows: only when it changes.
+  if (verticalHeader()->defaultSectionSize() != defaultRowHeight_)
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight_);
   horizontalHeader()->setFixedHeight(defaultRowHeight_);
   for (int c = 0; c < colCount_; ++c) {
     if (c < fixedCols_)
