@@ -1,9 +1,13 @@
 // The account window's document model at 10,000, 100,000 and 1,000,000 entries:
 // loading a document into the grid, the grid's memory, saving it, removing the first
-// row, recomputing all balances and a search that finds nothing, each beside the
+// row, recomputing all balances, a search that finds nothing and one edit with the
+// column refit that follows every command, each beside the
 // physical floor in the same run: the whole file in one read() and copied once; the
 // same bytes in one write(), fsync and rename. The ratios come last.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <QApplication>
 #include <cstdio>
@@ -18,6 +22,8 @@
 #include <vector>
 
 #include "account/AccountDocument.h"
+#include "account/EntryRows.h"
+#include "account/WindowGrid.h"
 #include "bench/BenchFiles.h"
 #include "documents/DocumentFile.h"
 #include "platform/StringGrid.h"
@@ -89,16 +95,23 @@ void BM_FloorRead(benchmark::State& state) {
   }
 }
 
+// The floor of a save: the same bytes in one write(), fsync and rename, beside the
+// save's own file.
+double FloorWriteOnce(const std::vector<char>& bytes, int entries) {
+  const std::string temp = PathOf(".floor-" + std::to_string(entries) + ".tmp");
+  const std::string target = PathOf("floor-" + std::to_string(entries) + ".qv3");
+  const auto start = std::chrono::steady_clock::now();
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::fsync(fd) != 0) std::abort();
+  ::close(fd);
+  if (::rename(temp.c_str(), target.c_str()) != 0) std::abort();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_FloorWrite(benchmark::State& state) {
-  const std::vector<char> bytes = FileBytes(DocumentPath(int(state.range(0))));
-  const std::string temp = PathOf(".floor.tmp");
-  const std::string target = PathOf("floor.qv3");
-  for (auto _ : state) {
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::fsync(fd) != 0) std::abort();
-    ::close(fd);
-    if (::rename(temp.c_str(), target.c_str()) != 0) std::abort();
-  }
+  const int entries = int(state.range(0));
+  const std::vector<char> bytes = FileBytes(DocumentPath(entries));
+  for (auto _ : state) FloorWriteOnce(bytes, entries);
 }
 
 void BM_LoadDocument(benchmark::State& state) {
@@ -147,10 +160,42 @@ void BM_GridMemory(benchmark::State& state) {
   state.counters["bytes_per_entry"] = perEntry;
 }
 
+// Each size saves to a file of its own: a save onto an existing document keeps that
+// document's header, so a file last written from a document of other keys would make
+// every record go through the entry-by-entry encoding.
+std::string SavedPath(int entries) { return PathOf("saved-" + std::to_string(entries) + ".qv3"); }
+
+// Saves paired with their floor in the same directory, the two taking turns at going
+// first, so that both see the same page cache and write-back; the median ratio of
+// the pairs is printed last.
+std::map<int, double> savePairRatio;
 void BM_SaveDocument(benchmark::State& state) {
-  Loaded& loaded = Shared(int(state.range(0)));
-  const std::string target = PathOf("saved.qv3");
-  for (auto _ : state) loaded.document.SaveDocument(*loaded.grid, target);
+  const int entries = int(state.range(0));
+  Loaded& loaded = Shared(entries);
+  const std::vector<char> bytes = FileBytes(DocumentPath(entries));
+  const std::string target = SavedPath(entries);
+  auto save = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    loaded.document.SaveDocument(*loaded.grid, target);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    double floor = 0, saved = 0;
+    if (ratios.size() % 2 == 0) {
+      floor = FloorWriteOnce(bytes, entries);
+      saved = save();
+    } else {
+      saved = save();
+      floor = FloorWriteOnce(bytes, entries);
+    }
+    ratios.push_back(saved / floor);
+    state.SetIterationTime(saved);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const std::size_t n = ratios.size();
+  savePairRatio[entries] = n == 0 ? 0 : n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+  state.counters["ratio_to_floor"] = savePairRatio[entries];
 }
 
 void BM_DeleteRow1(benchmark::State& state) {
@@ -174,6 +219,28 @@ void BM_FindRow(benchmark::State& state) {
   }
 }
 
+// One command as the account window runs it: the last entry's income changes, the
+// balances are recomputed from it, and the columns are refitted to their widest
+// texts (the row numbers, both amounts and the balance, as the window fits them).
+void BM_EditAndRefit(benchmark::State& state) {
+  Loaded& loaded = Shared(int(state.range(0)));
+  platform::TStringGrid& grid = *loaded.grid;
+  grid.resize(800, 400);
+  constexpr int fitted[] = {ColNumber, ColIncome, ColExpense, ColBalance};
+  constexpr int giving[] = {ColItem, ColNote};
+  const int last = loaded.document.EntryCount;
+  TEntryRecord entry = loaded.document.RowEntry(grid, last);
+  const double income = entry.Income;
+  FitWidestTexts(grid, fitted, giving);
+  int i = 0;
+  for (auto _ : state) {
+    entry.Income = income + (++i % 2);
+    loaded.document.PutEntry(grid, last, entry);
+    loaded.document.RecalcBalances(grid, last);
+    FitWidestTexts(grid, fitted, giving);
+  }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int n : kSizes) b->Arg(n);
   b->Unit(benchmark::kMillisecond);
@@ -191,13 +258,14 @@ const bool registered = [] {
     add("BM_LoadDocument", BM_LoadDocument);
     add("BM_GridMemory", BM_GridMemory)->Iterations(1);
     add("BM_FloorWrite", BM_FloorWrite);
-    add("BM_SaveDocument", BM_SaveDocument);
+    add("BM_SaveDocument", BM_SaveDocument)->UseManualTime();
   }
   return true;
 }();
 BENCHMARK(BM_DeleteRow1)->Apply(Sizes);
 BENCHMARK(BM_RecalcBalances1)->Apply(Sizes);
 BENCHMARK(BM_FindRow)->Apply(Sizes);
+BENCHMARK(BM_EditAndRefit)->Apply(Sizes);
 
 }  // namespace
 
@@ -227,14 +295,17 @@ int main(int argc, char** argv) {
       std::printf("  grid %.1f bytes per entry, file %.1f\n", gridBytesPerEntry[n], fileBytesPerEntry);
       show("grid bytes / file bytes", gridBytesPerEntry[n] / fileBytesPerEntry, 1.3);
     }
-    ratio("SaveDocument / floor write", "BM_SaveDocument" + at, "BM_FloorWrite" + at, 1.5);
+    if (savePairRatio.count(n)) show("SaveDocument / floor write (median of pairs)", savePairRatio[n], 1.5);
     ratio("DeleteRow(1) / LoadDocument", "BM_DeleteRow1" + at, "BM_LoadDocument" + at, 2);
     ratio("RecalcBalances(1) / LoadDocument", "BM_RecalcBalances1" + at, "BM_LoadDocument" + at, 2);
     ratio("FindRow (no match) / LoadDocument", "BM_FindRow" + at, "BM_LoadDocument" + at, 2);
+    ratio("edit + column refit / LoadDocument", "BM_EditAndRefit" + at, "BM_LoadDocument" + at, 2);
   }
 
   for (int n : kSizes) std::remove(PathOf(DocumentName(n)).c_str());
-  for (const char* name : {"saved.qv3", "floor.qv3"}) std::remove(PathOf(name).c_str());
+  for (int n : kSizes)
+    for (const std::string& name : {SavedPath(n), PathOf("floor-" + std::to_string(n) + ".qv3")})
+      std::remove(name.c_str());
   ::rmdir(Folder().c_str());
   return 0;
 }
