@@ -262,10 +262,11 @@ const bool registered = [] {
   }
   return true;
 }();
+// Before the removals, which empty the shared documents of the smaller sizes.
+BENCHMARK(BM_EditAndRefit)->Apply(Sizes);
 BENCHMARK(BM_DeleteRow1)->Apply(Sizes);
 BENCHMARK(BM_RecalcBalances1)->Apply(Sizes);
 BENCHMARK(BM_FindRow)->Apply(Sizes);
-BENCHMARK(BM_EditAndRefit)->Apply(Sizes);
 
 }  // namespace
 
