@@ -41,23 +41,13 @@ constexpr std::uint8_t FormMinus = 0x40;
 constexpr std::uint8_t Unformed = 0xFF;
 
 std::uint8_t AmountForm(double amount) {
-  if (amount == 0) return 1;  // "0"
   if (!std::isfinite(amount)) return Unformed;
-  // The whole part and the cents the text shows, rounded as AmountToText rounds.
-  double i = std::trunc(amount);
-  double cents = std::nearbyint((amount - i) * 100);
-  if (cents == 100) {
-    i += 1;
-    cents = 0;
-  } else if (cents == -100) {
-    i -= 1;
-    cents = 0;
-  }
-  const double whole = std::fabs(i);
-  if (whole >= 9223372036854775808.0) return Unformed;
-  std::uint8_t digits = 1;
-  for (std::uint64_t w = std::uint64_t(whole); w >= 10; w /= 10) ++digits;
-  return std::uint8_t(digits | (cents != 0 ? FormCents : 0) | (i < 0 || cents < 0 ? FormMinus : 0));
+  const std::string text = AmountToText(amount);
+  const bool minus = text.front() == '-';
+  const bool cents = text.size() > 3 && text[text.size() - 3] == '.';
+  const std::size_t digits = text.size() - (minus ? 1 : 0) - (cents ? 3 : 0);
+  if (digits > 19) return Unformed;
+  return std::uint8_t(digits | (cents ? FormCents : 0) | (minus ? FormMinus : 0));
 }
 
 // A text of the form, with zeros for its digits.
