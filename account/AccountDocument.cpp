@@ -189,9 +189,25 @@ void TAccountDocument::PutEntryCells(platform::TStringGrid& grid, int row, const
   grid.SetCell(ColNote, row, entry.Note.str());
 }
 
-void TAccountDocument::AddEntry(platform::TStringGrid& grid, const TEntryRecord& entry) {
+namespace {
+
+THistoryRecord Change(std::uint8_t kind, int row, const TEntryRecord& entry) {
+  THistoryRecord record;
+  record.Kind = kind;
+  record.Row = row;
+  record.Entry = entry;
+  return record;
+}
+
+}  // namespace
+
+void TAccountDocument::BeginChange() {
   ShowModified();
   ClearRedo();
+}
+
+void TAccountDocument::AddEntry(platform::TStringGrid& grid, const TEntryRecord& entry) {
+  BeginChange();
   CurrentDocumentHeader = DocumentHeader;
   EntryBuffer = entry;
   ++EntryCount;
@@ -201,21 +217,13 @@ void TAccountDocument::AddEntry(platform::TStringGrid& grid, const TEntryRecord&
   PutEntryCells(grid, row, entry);
   grid.SetRow(row);
   RecalcBalances(grid, row);
-  THistoryRecord record;
-  record.Kind = HistoryAdded;
-  record.Row = row;
-  record.Entry = EntryBuffer;
-  PushUndo(record);
+  PushUndo(Change(HistoryAdded, row, EntryBuffer));
   Modified = true;
 }
 
 void TAccountDocument::ReplaceEntry(platform::TStringGrid& grid, int row, const TEntryRecord& entry) {
-  THistoryRecord record;
-  record.Kind = HistoryEdited;
-  record.Row = row;
-  record.Entry = RowEntry(grid, row);
-  ShowModified();
-  ClearRedo();
+  const THistoryRecord record = Change(HistoryEdited, row, RowEntry(grid, row));
+  BeginChange();
   CurrentDocumentHeader = DocumentHeader;
   EntryBuffer = record.Entry;
   PushUndo(record);
@@ -226,12 +234,8 @@ void TAccountDocument::ReplaceEntry(platform::TStringGrid& grid, int row, const 
 
 void TAccountDocument::RemoveEntry(platform::TStringGrid& grid, int row) {
   // Taken before anything changes: a cell that is no amount stops here.
-  THistoryRecord record;
-  record.Kind = HistoryRemoved;
-  record.Row = row;
-  record.Entry = RowEntry(grid, row);
-  ShowModified();
-  ClearRedo();
+  const THistoryRecord record = Change(HistoryRemoved, row, RowEntry(grid, row));
+  BeginChange();
   DeleteRow(grid, row);
   PushUndo(record);
 }

@@ -81,10 +81,11 @@ class TAccountDocument {
   // editor gives them: an amount shows as the document shows it when loaded again.
   // A new last entry, selected.
   void AddEntry(platform::TStringGrid& grid, const TEntryRecord& entry);
-  // Entry row `row` takes the entry; the record keeps the row as it was shown.
+  // Entry row `row` takes the entry; the record keeps the row as it was shown. Here
+  // and in RemoveEntry a row whose amount cell is no amount throws EConvertError
+  // before anything changes.
   void ReplaceEntry(platform::TStringGrid& grid, int row, const TEntryRecord& entry);
-  // Removes entry row `row` (see DeleteRow). A row whose amount is no amount throws
-  // EConvertError before anything changes.
+  // Removes entry row `row` (see DeleteRow).
   void RemoveEntry(platform::TStringGrid& grid, int row);
   // Reverses the newest change of the undo file (redo: re-applies the newest of the
   // redo file) and moves its record to the other file. A record that names no
@@ -115,18 +116,17 @@ class TAccountDocument {
   // The document holds changes not saved yet.
   virtual void ShowModified() {}
   // The undo file (undo) and/or the redo file (redo) changed.
-  virtual void HistoryChanged(bool undo, bool redo) {
-    (void)undo;
-    (void)redo;
-  }
+  virtual void HistoryChanged(bool /*undo*/, bool /*redo*/) {}
   // An amount of the history record for entry `row` was no number and is taken as 0.
-  virtual void HistoryAmountZeroed(int row) { (void)row; }
+  virtual void HistoryAmountZeroed(int /*row*/) {}
 
  private:
   TEntryRows& Rows(platform::TStringGrid& grid) const { return EntryRowsOf(grid, DocumentHeader); }
   void InsertEntryRow(platform::TStringGrid& grid, int row, const TEntryRecord& entry);
   // The entry's cells in row `row` as the entry editor gives them.
   void PutEntryCells(platform::TStringGrid& grid, int row, const TEntryRecord& entry) const;
+  // A recorded edit begins: ShowModified, and the redo history goes.
+  void BeginChange();
   // Undo (redo false) or Redo.
   void StepHistory(platform::TStringGrid& grid, bool redo);
 };
