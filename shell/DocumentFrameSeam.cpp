@@ -12,6 +12,24 @@
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
 
+namespace {
+
+// The bars an account window shows: its own, the user and the standard bar, each as
+// the user settings allow.
+void ShowAccountToolbars(TForm1& form) {
+  if (UserSettings.ShowDocumentToolbar) form.ToolBar3->show();
+  if (UserSettings.ShowUserToolbar) form.ToolBar2->show();
+  if (UserSettings.ShowStandardToolbar) form.ToolBar1->show();
+  DocToolbarFlags[2] = true;
+}
+
+// The save, print and accounting-document buttons of the standard bar.
+void EnableDocumentButtons(TForm1& form, bool enabled) {
+  for (QToolButton* button : {form.ToolButton7, form.ToolButton12, form.ToolButton8}) button->setEnabled(enabled);
+}
+
+}  // namespace
+
 QString TForm1::DocumentWindowName(const char* prefix) const { return platform::UniqueChildName(MdiArea, prefix); }
 
 void TForm1::JoinDocumentWindow(QMdiSubWindow* window, const QSize& size) {
@@ -30,11 +48,8 @@ void TForm1::DocumentOpened(TDocumentKind kind) {
     ArrangeToolbars();
     return;
   }
-  if (UserSettings.ShowDocumentToolbar) ToolBar3->show();
-  if (UserSettings.ShowUserToolbar) ToolBar2->show();
-  if (UserSettings.ShowStandardToolbar) ToolBar1->show();
-  DocToolbarFlags[2] = true;
-  for (QToolButton* button : {ToolButton7, ToolButton12, ToolButton8}) button->setEnabled(true);
+  ShowAccountToolbars(*this);
+  EnableDocumentButtons(*this, true);
   ArrangeToolbars();
 }
 
@@ -53,13 +68,10 @@ void TForm1::ShowDocumentToolbars(TDocumentKind kind) {
     ArrangeToolbars();
     return;
   }
-  if (UserSettings.ShowDocumentToolbar) ToolBar3->show();
-  if (UserSettings.ShowUserToolbar) ToolBar2->show();
-  if (UserSettings.ShowStandardToolbar) ToolBar1->show();
-  DocToolbarFlags[2] = true;
+  ShowAccountToolbars(*this);
   ControlBar1->SetAutoSize(true);
   ArrangeToolbars();
-  for (QToolButton* button : {ToolButton12, ToolButton7, ToolButton8}) button->setEnabled(true);
+  EnableDocumentButtons(*this, true);
 }
 
 void TForm1::HideDocumentToolbars(TDocumentKind kind) {
@@ -96,7 +108,7 @@ void TForm1::DocumentClosing(TDocumentKind kind) {
   if (MDIChildren().size() == 1) {
     ToolBar3->hide();
     DocToolbarFlags[summary ? 3 : 2] = false;
-    for (QToolButton* button : {ToolButton7, ToolButton12, ToolButton8}) button->setEnabled(false);
+    EnableDocumentButtons(*this, false);
     ArrangeToolbars();
     // No document is left whose unsaved changes the status bar could announce.
     if (!summary) SetStatusText(1, std::string());
@@ -113,34 +125,30 @@ void TForm1::MergeMenu(QMenuBar* menu) { platform::TMenuMerger::Of(MainMenu1)->M
 void TForm1::UnmergeMenu(QMenuBar* menu) { platform::TMenuMerger::Of(MainMenu1)->Unmerge(menu); }
 
 void TForm1::RunFrameCommand(TFrameCommand command, QObject* sender) {
-  switch (command) {
-    case TFrameCommand::NewDocument:
-      Novsbor1->trigger();
-      break;
-    case TFrameCommand::OpenDocument:
-      Otvorisbor1->trigger();
-      break;
-    case TFrameCommand::ImportOldVersion:
-      StaraVerzia1->trigger();
-      break;
-    case TFrameCommand::SearchInFiles:
-      Hadavsboroch1->trigger();
-      break;
-    case TFrameCommand::Exit:
-      Koniec1->trigger();
-      break;
-    case TFrameCommand::NewUser:
-      Novuvate1Click(sender);
-      break;
-    case TFrameCommand::LogIn:
-      Prihlsiuvatea1Click(sender);
-      break;
-    case TFrameCommand::LogOut:
-      Odhlsiuvatea1Click(sender);
-      break;
-    case TFrameCommand::RemoveUser:
-      Zruiuvarea1Click(sender);
-      break;
+  // The File and Search items run as the main window's own items; the user commands
+  // are called with the document window's item as their sender.
+  struct Route {
+    TFrameCommand command;
+    QAction* TForm1::*item;
+    void (TForm1::*handler)(QObject*);
+  };
+  static constexpr Route routes[] = {
+      {TFrameCommand::NewDocument, &TForm1::Novsbor1, nullptr},
+      {TFrameCommand::OpenDocument, &TForm1::Otvorisbor1, nullptr},
+      {TFrameCommand::ImportOldVersion, &TForm1::StaraVerzia1, nullptr},
+      {TFrameCommand::SearchInFiles, &TForm1::Hadavsboroch1, nullptr},
+      {TFrameCommand::Exit, &TForm1::Koniec1, nullptr},
+      {TFrameCommand::NewUser, nullptr, &TForm1::Novuvate1Click},
+      {TFrameCommand::LogIn, nullptr, &TForm1::Prihlsiuvatea1Click},
+      {TFrameCommand::LogOut, nullptr, &TForm1::Odhlsiuvatea1Click},
+      {TFrameCommand::RemoveUser, nullptr, &TForm1::Zruiuvarea1Click},
+  };
+  for (const Route& route : routes) {
+    if (route.command != command) continue;
+    if (route.item)
+      (this->*route.item)->trigger();
+    else
+      (this->*route.handler)(sender);
   }
 }
 
