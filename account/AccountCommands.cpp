@@ -26,7 +26,6 @@
 #include "platform/StringGrid.h"
 
 #include "account/AccountWindow.h"
-#include "shell/MainForm.h"
 
 namespace {
 
@@ -46,49 +45,20 @@ TEntryRecord EditorEntry(const TfAdd& editor) {
 
 // --- Forwarded to the main window ---
 
-void TfQEV::Novsbor1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->Novsbor1->trigger();
-}
-
-void TfQEV::Otvorisbor1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->Otvorisbor1->trigger();
-}
-
-void TfQEV::StaraVerziaQEV1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->StaraVerzia1->trigger();
-}
-
-void TfQEV::Hadavsboroch1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->Hadavsboroch1->trigger();
-}
-
-void TfQEV::Novuvate1Click(QObject* Sender) {
-  if (Owner) Owner->Novuvate1Click(Sender);
-}
-
-void TfQEV::Prihlsiuvatea1Click(QObject* Sender) {
-  if (Owner) Owner->Prihlsiuvatea1Click(Sender);
-}
-
-void TfQEV::Odhlsiuvatea1Click(QObject* Sender) {
-  if (Owner) Owner->Odhlsiuvatea1Click(Sender);
-}
-
-void TfQEV::Odobrauvarea1Click(QObject* Sender) {
-  if (Owner) Owner->Zruiuvarea1Click(Sender);
-}
+void TfQEV::Hadavsboroch1Click(QObject* Sender) { ForwardToFrame(TFrameCommand::SearchInFiles, Sender); }
+void TfQEV::Novuvate1Click(QObject* Sender) { ForwardToFrame(TFrameCommand::NewUser, Sender); }
+void TfQEV::Prihlsiuvatea1Click(QObject* Sender) { ForwardToFrame(TFrameCommand::LogIn, Sender); }
+void TfQEV::Odhlsiuvatea1Click(QObject* Sender) { ForwardToFrame(TFrameCommand::LogOut, Sender); }
+void TfQEV::Odobrauvarea1Click(QObject* Sender) { ForwardToFrame(TFrameCommand::RemoveUser, Sender); }
 
 // --- Document commands built with their dialogs ---
 
 void TfQEV::Vlastnostisboru1Click(QObject* Sender) {
   (void)Sender;
   if (!MayChangeDocument()) return;
-  RunDocumentProperties(DocumentFile, DocumentPath, DocumentHeader, EntryCount, Form1,
-                        Form1 ? Form1->ProgressBar1 : nullptr);
+  TDocumentFrame* frame = DocumentFrame();
+  RunDocumentProperties(DocumentFile, DocumentPath, DocumentHeader, EntryCount, frame ? frame->FrameWindow() : nullptr,
+                        frame ? frame->ProgressBar() : nullptr);
 }
 
 void TfQEV::Zlohova2Click(QObject* Sender) {

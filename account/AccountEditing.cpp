@@ -10,7 +10,6 @@
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
 #include "platform/StringGrid.h"
-#include "shell/MainForm.h"
 
 namespace {
 

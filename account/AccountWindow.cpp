@@ -7,14 +7,11 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSet>
-#include <QToolBar>
-#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,12 +26,9 @@
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/FileDialogs.h"
-#include "platform/MenuMerge.h"
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
-#include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
-#include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
 #include "shell/UserFolder.h"
@@ -75,11 +69,11 @@ std::string Message(int item, std::initializer_list<std::string> args) {
   return FormatText(GetLangText(MessageTexts, item), args);
 }
 
-// The account windows of the main window still open, in child order.
+// The account windows of the frame still open, in child order.
 std::vector<TfQEV*> OpenAccountWindows() {
   std::vector<TfQEV*> windows;
-  if (!Form1) return windows;
-  for (QMdiSubWindow* child : Form1->MDIChildren())
+  if (!DocumentFrame()) return windows;
+  for (QMdiSubWindow* child : DocumentFrame()->DocumentWindows())
     if (auto* window = qobject_cast<TfQEV*>(child)) windows.push_back(window);
   return windows;
 }
@@ -88,9 +82,7 @@ std::vector<TfQEV*> OpenAccountWindows() {
 
 // ---------------------------------------------------------------------------------
 
-TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(owner) {
-  setObjectName(platform::UniqueChildName(owner ? owner->MdiArea : nullptr, WindowNamePrefix));
-  setAttribute(Qt::WA_DeleteOnClose, false);
+TfQEV::TfQEV(TDocumentFrame* owner) : TDocumentWindow(owner, WindowNamePrefix) {
 
   ClientArea = new QWidget(this);
   ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -117,9 +109,7 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
 
   CreateMenus();
 
-  fQevPluginSpravca =
-      CreateWindowPluginClient(this, "fQevPluginSpravca", "fQev", owner ? owner->PluginCenter1 : nullptr, MainMenu1,
-                               owner ? owner->Plugins : nullptr);
+  fQevPluginSpravca = CreatePluginClient("fQevPluginSpravca", "fQev", MainMenu1);
 
   uPrintTab = new TPrintTab(this);
   uPrintTab->setObjectName(QStringLiteral("uPrintTab"));
@@ -143,12 +133,8 @@ TfQEV::TfQEV(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   SaveDialog2.Prepare([this] { return platform::MakeFileDialog(this, "SaveDialog2", QFileDialog::AcceptSave); });
   OpenDialog1.Prepare([this] { return platform::MakeFileDialog(this, "OpenDialog1", QFileDialog::AcceptOpen); });
 
-  setWindowIcon(owner ? owner->windowIcon() : QIcon());
-  const QSize opening(OpeningWidth(), 440);
-  if (owner)
-    platform::AddMdiChild(owner->MdiArea, this, opening);
-  else
-    resize(opening);
+  setWindowIcon(owner ? owner->FrameIcon() : QIcon());
+  JoinFrame(QSize(OpeningWidth(), 440));
 }
 
 // Wide enough that a whole date and the shortcut header fit their columns in the grid's
@@ -165,13 +151,6 @@ int TfQEV::OpeningWidth() const {
   fit(1, platform::AnsiToQString(platform::DateToShortText(QDate(2026, 12, 28))));
   fit(3, Ansi(GetLangText(CaptionTexts, HeaderCaptions[3])));
   return std::max(720, grid + FrameAndScrollBar);
-}
-
-// The menu merge gives the main window its own menus back when MainMenu1 goes.
-TfQEV::~TfQEV() {
-  // A window deleted without closing (with the main window) leaves no freed client
-  // in the list of plug-in clients.
-  if (PluginClientIndex >= 0) UnregisterPluginClient(PluginClientIndex);
 }
 
 void TfQEV::CreateGrid() {
@@ -199,73 +178,6 @@ void TfQEV::CreateGrid() {
   connect(dTab, &platform::TStringGrid::CellActivated, this, [this] { editovazpis1Click(dTab); });
   AlignAmountColumns(*dTab, AmountColumns);
   RefitAfterChanges(*dTab, [this] { FormResize(); });
-}
-
-void TfQEV::CreateMenus() {
-  // Without separators: plug-ins address the items by their positions.
-  MainMenu1 = new QMenuBar(this);
-  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  MainMenu1->setNativeMenuBar(false);
-  MainMenu1->hide();  // its items show in the main window's bar while the window is active
-
-  auto menu = [this](QWidget* parentMenu, const char* name) {
-    auto* m = new QMenu(parentMenu);
-    m->setObjectName(QString::fromLatin1(name));
-    m->menuAction()->setObjectName(QString::fromLatin1(name));
-    if (auto* bar = qobject_cast<QMenuBar*>(parentMenu))
-      bar->addMenu(m);
-    else
-      static_cast<QMenu*>(parentMenu)->addMenu(m);
-    return m;
-  };
-  using Handler = void (TfQEV::*)(QObject*);
-  auto item = [this](QMenu* parentMenu, const char* name, Handler handler, const QList<QKeySequence>& keys = {}) {
-    QAction* action = parentMenu->addAction(QString());
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcuts(keys);
-    connect(action, &QAction::triggered, this, [this, action, handler] { (this->*handler)(action); });
-    return action;
-  };
-  using K = QKeySequence;
-
-  Sbory1 = menu(MainMenu1, "Sbory1");
-  Novsbor1 = item(Sbory1, "Novsbor1", &TfQEV::Novsbor1Click, {K(Qt::CTRL | Qt::Key_N)});
-  Otvorisbor1 = item(Sbory1, "Otvorisbor1", &TfQEV::Otvorisbor1Click, {K(Qt::CTRL | Qt::Key_O)});
-  Uloisbor1 = item(Sbory1, "Uloisbor1", &TfQEV::Uloisbor1Click, {K(Qt::CTRL | Qt::Key_S)});
-  Uloiako2 = item(Sbory1, "Uloiako2", &TfQEV::Uloiako1Click);
-  Tlai1 = item(Sbory1, "Tlai1", &TfQEV::Tlai1Click, {K(Qt::CTRL | Qt::Key_P)});
-  Importovasbor1 = menu(Sbory1, "Importovasbor1");
-  StaraVerziaQEV1 = item(Importovasbor1, "StaraVerziaQEV1", &TfQEV::StaraVerziaQEV1Click);
-  Vlastnostisboru1 = item(Sbory1, "Vlastnostisboru1", &TfQEV::Vlastnostisboru1Click);
-  Zlohova2 = item(Sbory1, "Zlohova2", &TfQEV::Zlohova2Click);
-  Obnovizozlohy1 = item(Sbory1, "Obnovizozlohy1", &TfQEV::Obnovizozlohy1Click);
-  Koniec1 = item(Sbory1, "Koniec1", &TfQEV::Koniec1Click, {K(Qt::ALT | Qt::Key_F4)});
-
-  prevy1 = menu(MainMenu1, "prevy1");
-  Sp1 = item(prevy1, "Sp1", &TfQEV::Sp1Click, {K(Qt::CTRL | Qt::Key_Z)});
-  Obnovi1 = item(prevy1, "Obnovi1", &TfQEV::Obnovi1Click, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  Novuvate1 = item(prevy1, "Novuvate1", &TfQEV::Novuvate1Click);
-  Prihlsiuvatea1 = item(prevy1, "Prihlsiuvatea1", &TfQEV::Prihlsiuvatea1Click);
-  Odhlsiuvatea1 = item(prevy1, "Odhlsiuvatea1", &TfQEV::Odhlsiuvatea1Click);
-  Odobrauvarea1 = item(prevy1, "Odobrauvarea1", &TfQEV::Odobrauvarea1Click);
-  Sp1->setEnabled(false);
-  Obnovi1->setEnabled(false);
-  connect(prevy1, &QMenu::aboutToShow, this, [this] { prevy1Click(prevy1); });
-
-  poloky1 = menu(MainMenu1, "poloky1");
-  Pridazpis1 = item(poloky1, "Pridazpis1", &TfQEV::Pridazpis1Click, {K(Qt::Key_F5)});
-  Odobrazpis1 = item(poloky1, "Odobrazpis1", &TfQEV::Odobrazpis1Click, {K(Qt::Key_Delete)});
-  editovazpis1 = item(poloky1, "editovazpis1", &TfQEV::editovazpis1Click, {K(Qt::Key_Return), K(Qt::Key_Enter)});
-
-  Hada1 = menu(MainMenu1, "Hada1");
-  Hadazpis1 = item(Hada1, "Hadazpis1", &TfQEV::Hadazpis1Click, {K(Qt::CTRL | Qt::Key_F)});
-  Hadaal1 = item(Hada1, "Hadaal1", &TfQEV::Hadaal1Click, {K(Qt::Key_F3)});
-  Hadavsboroch1 = item(Hada1, "Hadavsboroch1", &TfQEV::Hadavsboroch1Click, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_F)});
-
-  // The File menu takes the main window's File menu's place; Edit, Entries and
-  // Search take the places of the main window's group 1 (Users and Search).
-  platform::SetMenuGroup(Sbory1->menuAction(), 0);
-  for (QMenu* m : {prevy1, poloky1, Hada1}) platform::SetMenuGroup(m->menuAction(), 1);
 }
 
 void TfQEV::ApplyLanguage() {
@@ -353,27 +265,14 @@ void TfQEV::FormCreate() {
   LoadDocument();
   ChooseHistoryStem();
 
-  fQevPluginSpravca->Form = this;
-  try {
-    fQevPluginSpravca->Initialize(true, true);
-  } catch (...) {
-    platform::ReportCurrentException();
-  }
-
-  if (Owner) {
-    if (UserSettings.ShowDocumentToolbar) Owner->ToolBar3->show();
-    if (UserSettings.ShowUserToolbar) Owner->ToolBar2->show();
-    if (UserSettings.ShowStandardToolbar) Owner->ToolBar1->show();
-    DocToolbarFlags[2] = true;
-    for (QToolButton* button : {Owner->ToolButton7, Owner->ToolButton12, Owner->ToolButton8}) button->setEnabled(true);
-    Owner->ArrangeToolbars();
-  }
+  StartPluginClient(fQevPluginSpravca, true);
+  if (Owner) Owner->DocumentOpened(TDocumentKind::Account);
   TLastSearch.Valid = false;
   if (UserSettings.OpenDocumentsMaximized)
     showMaximized();
   else
     show();
-  PluginClientIndex = RegisterPluginClient(fQevPluginSpravca);
+  RegisterPlugins(fQevPluginSpravca);
 }
 
 void TfQEV::FormClose(platform::TCloseAction& Action) {
@@ -407,27 +306,17 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
         return;
       }
     }
-    if (Owner && Owner->MDIChildren().size() == 1) {
-      Owner->ToolBar3->hide();
-      DocToolbarFlags[2] = false;
-      for (QToolButton* button : {Owner->ToolButton7, Owner->ToolButton12, Owner->ToolButton8})
-        button->setEnabled(false);
-      Owner->ArrangeToolbars();
-      // No document is left whose unsaved changes the status bar could announce.
-      Owner->SetStatusText(1, std::string());
-    }
+    if (Owner) Owner->DocumentClosing(TDocumentKind::Account);
     Action = platform::TCloseAction::Free;
     fQevPluginSpravca->Finalize(true);
-    UnregisterPluginClient(PluginClientIndex);
-    PluginClientIndex = -1;
+    UnregisterPlugins();
     ClearHistory();
     CloseRefused = false;
   } catch (...) {
     ShowMessageBox(FatalCloseText, mkWarning, {mbOK});
     Action = platform::TCloseAction::Free;
     // No freed client may stay in the list.
-    UnregisterPluginClient(PluginClientIndex);
-    PluginClientIndex = -1;
+    UnregisterPlugins();
   }
   if (Action == platform::TCloseAction::Free) {
     historyLock_.Release();
@@ -436,43 +325,19 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
 }
 
 void TfQEV::FormActivate() {
-  // Form1 is cleared first thing when the main window goes; the child windows it then
-  // deletes may still be activated and deactivated on their way out.
-  if (OpenFailed || (Owner && Owner != Form1)) return;
-  fQevPluginSpravca->Form = this;
-  try {
-    fQevPluginSpravca->Initialize(false, true);
-  } catch (...) {
-    platform::ReportCurrentException();
-  }
+  if (OpenFailed || FrameGone()) return;
+  StartPluginClient(fQevPluginSpravca, false);
   if (!Owner) return;
-  Owner->ControlBar1->SetAutoSize(false);
-  if (UserSettings.ShowDocumentToolbar) Owner->ToolBar3->show();
-  if (UserSettings.ShowUserToolbar) Owner->ToolBar2->show();
-  if (UserSettings.ShowStandardToolbar) Owner->ToolBar1->show();
-  DocToolbarFlags[2] = true;
-  Owner->ControlBar1->SetAutoSize(true);
-  Owner->ArrangeToolbars();
-  for (QToolButton* button : {Owner->ToolButton12, Owner->ToolButton7, Owner->ToolButton8}) button->setEnabled(true);
-  platform::TMenuMerger::Of(Owner->MainMenu1)->Merge(MainMenu1);
+  Owner->ShowDocumentToolbars(TDocumentKind::Account);
+  Owner->MergeMenu(MainMenu1);
 }
 
 void TfQEV::FormDeactivate() {
-  if (OpenFailed || (Owner && Owner != Form1)) return;
-  try {
-    fQevPluginSpravca->Finalize(false);
-  } catch (...) {
-    platform::ReportCurrentException();
-  }
+  if (OpenFailed || FrameGone()) return;
+  StopPluginClient(fQevPluginSpravca, false);
   if (!Owner) return;
-  Owner->ControlBar1->SetAutoSize(false);
-  Owner->ToolBar3->hide();
-  DocToolbarFlags[2] = false;
-  if (UserSettings.ShowUserToolbar) Owner->ToolBar2->show();
-  if (UserSettings.ShowStandardToolbar) Owner->ToolBar1->show();
-  Owner->ControlBar1->SetAutoSize(true);
-  Owner->ArrangeToolbars();
-  platform::TMenuMerger::Of(Owner->MainMenu1)->Unmerge(MainMenu1);
+  Owner->HideDocumentToolbars(TDocumentKind::Account);
+  Owner->UnmergeMenu(MainMenu1);
 }
 
 void TfQEV::FormResize() {
@@ -542,7 +407,7 @@ void TfQEV::dTabMouseMove(QObject* Sender, int X, int Y) {
 void TfQEV::Koniec1Click(QObject* Sender) {
   (void)Sender;
   close();
-  if (Owner) Owner->close();
+  if (Owner) Owner->CloseFrame();
 }
 
 void TfQEV::prevy1Click(QObject* Sender) {
@@ -639,12 +504,12 @@ void TfQEV::HistoryChanged(bool undo, bool redo) {
   if (undo) {
     const bool canUndo = UndoCount() >= 1;
     Sp1->setEnabled(canUndo);
-    if (Owner) Owner->ToolButton16->setEnabled(canUndo);
+    if (Owner) Owner->SetUndoEnabled(canUndo);
   }
   if (redo) {
     const bool canRedo = RedoCount() >= 1;
     Obnovi1->setEnabled(canRedo);
-    if (Owner) Owner->ToolButton17->setEnabled(canRedo);
+    if (Owner) Owner->SetRedoEnabled(canRedo);
   }
 }
 
@@ -679,9 +544,9 @@ void TfQEV::Uloisbor1Click(QObject* Sender) {
 // ---------------------------------------------------------------------------------
 
 TfQEV* OpenAccountWindow(const std::string& path) {
-  if (!Form1) return nullptr;
+  if (!DocumentFrame()) return nullptr;
   FileToOpen = path;
-  auto* window = new TfQEV(Form1);
+  auto* window = new TfQEV(DocumentFrame());
   window->FormCreate();
   if (window->OpenFailed) return nullptr;
   return window;

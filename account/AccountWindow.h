@@ -8,9 +8,9 @@
 #include <string>
 
 #include "account/AccountDocument.h"
+#include "account/DocumentWindow.h"
 #include "account/History.h"
 #include "platform/FileLock.h"
-#include "platform/Form.h"
 #include "platform/OnDemand.h"
 
 class QAction;
@@ -19,7 +19,6 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class TfAdd;
-class TForm1;
 class TPluginClient;
 class TPrintTab;
 
@@ -42,14 +41,13 @@ struct TLastSearchRecord {
 };
 extern TLastSearchRecord TLastSearch;
 
-class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
+class TfQEV : public TDocumentWindow, public TAccountDocument {
   Q_OBJECT
 
  public:
-  // Builds the components; the window joins the owner's MDI area. FormCreate (run
-  // by OpenAccountWindow) then opens the document named by FileToOpen.
-  explicit TfQEV(TForm1* owner);
-  ~TfQEV() override;
+  // Builds the components; the window joins the owner's document area. FormCreate
+  // (run by OpenAccountWindow) then opens the document named by FileToOpen.
+  explicit TfQEV(TDocumentFrame* owner);
 
   void FormCreate() override;
   void FormClose(platform::TCloseAction& Action) override;
@@ -87,12 +85,11 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   void dTabMouseMove(QObject* Sender, int X, int Y);
 
   // --- Commands (menu items) ---
-  void Novsbor1Click(QObject* Sender);          // File > New: the main window's
-  void Otvorisbor1Click(QObject* Sender);       // File > Open: the main window's
+  // File > New, File > Open and File > Import > old version are the main window's
+  // (Novsbor1Click, Otvorisbor1Click, StaraVerziaQEV1Click of TDocumentWindow).
   void Uloisbor1Click(QObject* Sender);         // File > Save
   void Uloiako1Click(QObject* Sender);          // File > Save as
   void Tlai1Click(QObject* Sender);             // File > Print
-  void StaraVerziaQEV1Click(QObject* Sender);   // File > Import > old version: the main window's
   void Vlastnostisboru1Click(QObject* Sender);  // File > Document properties
   void Zlohova2Click(QObject* Sender);          // File > Back up
   void Obnovizozlohy1Click(QObject* Sender);    // File > Restore from backup
@@ -122,11 +119,7 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   // takes it now, or no lock can be had there. False, after saying so, when another
   // program holds the document open.
   bool MayChangeDocument();
-  // Its plug-in client's handle in PluginClients, -1 until registered.
-  int PluginClientIndex = -1;
-
-  // Components, named as their objectName.
-  TForm1* Owner;
+  // Components, named as their objectName (Owner, the frame, is TDocumentWindow's).
   QWidget* ClientArea;
   platform::TStringGrid* dTab;
   QLabel* MyHint;

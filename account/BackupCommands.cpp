@@ -11,7 +11,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Modal.h"
 #include "platform/RecordFile.h"
-#include "shell/MainForm.h"
+#include "userstate/DocumentFrame.h"
 #include "shell/UserFolder.h"
 #include "shell/UserSettings.h"
 
@@ -20,14 +20,14 @@ namespace {
 std::string Shown(const std::string& fileName) { return platform::FileNameToAnsi(fileName); }
 
 void Status(const std::string& text) {
-  if (Form1) Form1->SetStatusText(0, text);
+  if (TDocumentFrame* frame = DocumentFrame()) frame->SetStatusText(0, text);
 }
 
 // The progress bar of the main window, shown while a file is compressed or
 // decompressed, following the bytes read.
 class Progress {
  public:
-  Progress() : bar_(Form1 ? Form1->ProgressBar1 : nullptr) {
+  Progress() : bar_(DocumentFrame() ? DocumentFrame()->ProgressBar() : nullptr) {
     if (!bar_) return;
     bar_->setRange(0, 100);
     bar_->setValue(0);

@@ -30,6 +30,7 @@
 #include "shell/MainForm.h"
 #include "shell/ShortcutDialogs.h"
 #include "shell/Shortcuts.h"
+#include "userstate/DocumentFrame.h"
 
 bool EntryCancelled = false;
 bool EntryClosedByButton = false;
@@ -160,7 +161,7 @@ TfAdd::TfAdd(QWidget* parent) : TForm(parent) {
   setTabOrder(Edit4, BitBtn1);
 
   fAddPluginSpravca = CreateDialogPluginClient(this, "fAddPluginSpravca", "fAdd");
-  fAddPluginSpravca->MainMenu = Form1 ? Form1->MainMenu1 : nullptr;
+  fAddPluginSpravca->MainMenu = DocumentFrame() ? DocumentFrame()->PluginMainMenu() : nullptr;
   fAddPluginSpravca->ButtonIcons = true;
 
   connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });

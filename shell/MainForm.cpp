@@ -113,6 +113,7 @@ std::vector<TPluginClient*> LivePluginClients() {
 
 TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   if (!Form1) Form1 = this;
+  if (!DocumentFrame()) SetDocumentFrame(this);
   setObjectName(QStringLiteral("Form1"));
   setWindowIcon(platform::ProgramIcon(QStringLiteral("program")));
 
@@ -215,6 +216,7 @@ TForm1::~TForm1() {
       PluginClients[static_cast<std::size_t>(MainClientHandle)] == mainPluginSpravca)
     UnregisterPluginClient(MainClientHandle);
   if (Form1 == this) Form1 = nullptr;
+  if (DocumentFrame() == this) SetDocumentFrame(nullptr);
 }
 
 void TForm1::CreatePluginComponents() {

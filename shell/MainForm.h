@@ -11,6 +11,7 @@
 #include "platform/Form.h"
 #include "platform/OnDemand.h"
 #include "platform/PageScroller.h"
+#include "userstate/DocumentFrame.h"
 
 class QAction;
 class QFileDialog;
@@ -28,7 +29,7 @@ class QToolButton;
 class TPluginCenter;
 class TPluginClient;
 
-class TForm1 : public platform::TForm<QMainWindow> {
+class TForm1 : public platform::TForm<QMainWindow>, public TDocumentFrame {
   Q_OBJECT
 
  public:
@@ -60,13 +61,13 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void Odhlsiuvatea1Click(QObject* Sender);    // Log out
   void Zruiuvarea1Click(QObject* Sender);      // Remove user
   void prevy1Click(QObject* Sender);           // the Users menu opening
-  // Summary menu (summaries/SummaryCommands.cpp): the document chooser for a monthly,
+  // Summary menu (SummaryCommands.cpp): the document chooser for a monthly,
   // yearly, total or date-range summary, then the result.
   void Mesansumarizcia1Click(QObject* Sender);
   void Ronsumarizcia1Click(QObject* Sender);
   void Celkovsumarizcia1Click(QObject* Sender);
   void SumarizciaFlexi1Click(QObject* Sender);
-  // A summary window from SummaryTable after a run (summaries/SummaryWindow.cpp).
+  // A summary window from SummaryTable after a run (SummaryCommands.cpp).
   void ShowSummaryResult(QObject* Sender);
   // Registers the program's plug-in-aware window names and initialises the plug-in centre.
   void RegisterPluginForms();
@@ -97,7 +98,7 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void Strnkyprogramu1Click(QObject* Sender);      // Help > on the internet > home page
   void Technickpodpora1Click(QObject* Sender);     // Help > on the internet > technical support
   void Osobnstrnkaautora1Click(QObject* Sender);   // Help > on the internet > the author's page
-  // Search > Search in files (summaries/SearchWindow.cpp); the account window's item forwards here.
+  // Search > Search in files (SearchCommand.cpp); the account window's item forwards here.
   void Hadavsboroch1Click(QObject* Sender);
 
   // The open child windows in the main window's child order (creation order),
@@ -108,8 +109,30 @@ class TForm1 : public platform::TForm<QMainWindow> {
   // Sets the text of a status bar panel (0 activity, 1 unsaved changes, 2 spare) and
   // repaints it at once, since the commands run to their end without returning to
   // the message loop. The text is Windows-1250 bytes.
-  void SetStatusText(int panel, const std::string& text);
+  void SetStatusText(int panel, const std::string& text) override;
   std::string StatusText(int panel) const;
+
+  // The document windows' requests (DocumentFrameSeam.cpp).
+  QString DocumentWindowName(const char* prefix) const override;
+  void JoinDocumentWindow(QMdiSubWindow* window, const QSize& size) override;
+  std::vector<QMdiSubWindow*> DocumentWindows() const override;
+  QWidget* FrameWindow() override;
+  QIcon FrameIcon() const override;
+  void DocumentOpened(TDocumentKind kind) override;
+  void ShowDocumentToolbars(TDocumentKind kind) override;
+  void HideDocumentToolbars(TDocumentKind kind) override;
+  void KeepSummaryToolbarAlone() override;
+  void DocumentClosing(TDocumentKind kind) override;
+  void SetUndoEnabled(bool enabled) override;
+  void SetRedoEnabled(bool enabled) override;
+  void MergeMenu(QMenuBar* menu) override;
+  void UnmergeMenu(QMenuBar* menu) override;
+  void RunFrameCommand(TFrameCommand command, QObject* sender) override;
+  void CloseFrame() override;
+  QProgressBar* ProgressBar() override;
+  TPluginCenter* PluginCenter() override;
+  QMenuBar* PluginMainMenu() override;
+  QWidget* PluginButtonPanel() override;
 
   // Components, named as their objectName.
   platform::TControlBar* ControlBar1;
@@ -196,7 +219,7 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void CreateMenus();
   void ConnectToolCommands();  // ToolCommands.cpp
   void ConnectUserCommands();
-  // The Summary menu and the summary toolbar's buttons (summaries/SummaryCommands.cpp).
+  // The Summary menu and the summary toolbar's buttons (SummaryCommands.cpp).
   void ConnectSummaryCommands();
   void ConnectDocumentCommands();
   // Open with the dialog's filter preset: 0 accounting documents, 1 summary documents.

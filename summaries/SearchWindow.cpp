@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <memory>
 #include <sys/stat.h>
 
 #include "account/NewDocumentDialog.h"
@@ -345,9 +344,3 @@ void TfSearch::Button2Click() { platform::OpenHelp(HelpFileName, HelpContext); }
 void TfSearch::DriveComboBox1Change() { FollowChosenDrive(*DriveComboBox1, *DirectoryListBox1); }
 
 void TfSearch::DirectoryListBox1Change() { FileListBox1->SetDirectory(DirectoryListBox1->Directory()); }
-
-void TForm1::Hadavsboroch1Click(QObject* Sender) {
-  (void)Sender;
-  std::unique_ptr<TfSearch> search(platform::CreateForm<TfSearch>(this));
-  platform::ShowModal(search.get());
-}

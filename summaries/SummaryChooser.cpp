@@ -362,10 +362,10 @@ void TSumFiles::BitBtn1Click() { platform::OpenHelp(HelpFileName, HelpContext); 
 
 // ---------------------------------------------------------------------------------
 
-void RunSummaryCommand(TSummaryKind kind, QObject* sender) {
+void RunSummaryCommand(TSummaryKind kind, QWidget* parent) {
   SummaryKind = kind;
   SummaryDone = false;
-  std::unique_ptr<TSumFiles> chooser(new TSumFiles(Form1));
+  std::unique_ptr<TSumFiles> chooser(new TSumFiles(parent));
   chooser->FormCreate();
   using summaries::Caption;
   switch (kind) {
@@ -397,6 +397,4 @@ void RunSummaryCommand(TSummaryKind kind, QObject* sender) {
       break;
   }
   platform::ShowModal(chooser.get());
-  chooser.reset();
-  if (SummaryDone && Form1) Form1->ShowSummaryResult(sender);
 }

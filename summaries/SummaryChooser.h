@@ -131,6 +131,6 @@ std::vector<std::string> ReadLastSum();
 // leaves the old file as it was.
 void WriteLastSum(const std::vector<std::string>& lines);
 
-// A summary command: the chooser for the kind (captioned and its period controls
-// set as the kind needs), then the result window when a summary was made.
-void RunSummaryCommand(TSummaryKind kind, QObject* sender);
+// A summary command: the chooser for the kind over parent (captioned and its period
+// controls set as the kind needs). SummaryDone then tells whether a summary was made.
+void RunSummaryCommand(TSummaryKind kind, QWidget* parent);

@@ -7,12 +7,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -34,7 +31,6 @@
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
 #include "plugins/PluginClient.h"
-#include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/UserSettings.h"
 #include "shell/Users.h"
@@ -57,8 +53,6 @@ constexpr std::array<int, Columns> ColumnPercents = {40, 15, 15, 15, 14};
 constexpr std::array<int, 3> AmountColumns = {1, 2, 3};
 constexpr std::array<int, 1> GivingColumns = {0};
 constexpr std::array<int, Columns> HeaderCaptions = {15, 16, 17, 106, 107};
-// The totals caption of a fresh result, until a language switch replaces it.
-constexpr char FreshTotalsCaption[] = "Celkom";
 
 QString Ansi(const std::string& text) { return platform::AnsiToQString(text); }
 
@@ -89,17 +83,11 @@ std::int32_t CountOfCell(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
-// The unsaved-changes text of the status bar; account windows set it, so before the
-// first one it is taken from the language lists here.
-std::string UnsavedText() { return ModifiedText.empty() ? GetLangText(OptionTexts, 13) : ModifiedText; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------
 
-TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(owner) {
-  setObjectName(platform::UniqueChildName(owner ? owner->MdiArea : nullptr, WindowNamePrefix));
-  setAttribute(Qt::WA_DeleteOnClose, false);
+TfSum::TfSum(TDocumentFrame* owner) : TDocumentWindow(owner, WindowNamePrefix) {
 
   ClientArea = new QWidget(this);
   ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -148,9 +136,7 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
     return dialog;
   });
 
-  fSumPluginSpravca =
-      CreateWindowPluginClient(this, "fSumPluginSpravca", "fSum", owner ? owner->PluginCenter1 : nullptr, MainMenu1,
-                               owner ? owner->Plugins : nullptr);
+  fSumPluginSpravca = CreatePluginClient("fSumPluginSpravca", "fSum", MainMenu1);
 
   sumPrintTab = new TPrintTab(this);
   sumPrintTab->setObjectName(QStringLiteral("sumPrintTab"));
@@ -168,17 +154,11 @@ TfSum::TfSum(TForm1* owner) : platform::TForm<QMdiSubWindow>(nullptr), Owner(own
   sumPrintTab->SetPenColor(clBlack);
 
   setWindowIcon(platform::ProgramIcon(QStringLiteral("summary")));
-  if (owner)
-    platform::AddMdiChild(owner->MdiArea, this, QSize(620, 380));
-  else
-    resize(620, 380);
+  JoinFrame(QSize(620, 380));
 }
 
 TfSum::~TfSum() {
   if (SummaryFile.IsOpen()) SummaryFile.Discard();
-  // A window deleted without closing (with the main window) leaves no freed client
-  // in the list of plug-in clients.
-  if (PluginClientIndex >= 0) UnregisterPluginClient(PluginClientIndex);
 }
 
 void TfSum::CreateMenus() {
@@ -235,19 +215,11 @@ void TfSum::ApplyLanguage() {
 void TfSum::FormCreate() {
   ApplyLanguage();
   FormResize();
-  DocToolbarFlags[3] = true;
+  if (Owner) Owner->DocumentOpened(TDocumentKind::Summary);
   Modified = true;
   setWindowTitle(platform::FileNameToQString(FileNamePart(DocumentPath)));
-  if (Owner) Owner->ArrangeToolbars();
-  PluginClientIndex = RegisterPluginClient(fSumPluginSpravca);
-  fSumPluginSpravca->Form = this;
-  if (fSumPluginSpravca->PluginCenter) {
-    try {
-      fSumPluginSpravca->Initialize(true, true);
-    } catch (...) {
-      platform::ReportCurrentException();
-    }
-  }
+  RegisterPlugins(fSumPluginSpravca);
+  StartPluginClient(fSumPluginSpravca, true);
   if (UserSettings.OpenDocumentsMaximized)
     showMaximized();
   else
@@ -392,17 +364,10 @@ void TfSum::Uloisbor1Click(QObject* Sender) {
 
 // --- Lifecycle -------------------------------------------------------------------
 
-bool TfSum::OwnerAlive() const {
-  // The main window clears Form1 first thing when it goes; the child windows it then
-  // deletes may still be activated and deactivated on their way out.
-  return Owner && Owner == Form1;
-}
-
 void TfSum::FormClose(platform::TCloseAction& action) {
   if (LoadFailed) {
     action = platform::TCloseAction::Free;
-    UnregisterPluginClient(PluginClientIndex);
-    PluginClientIndex = -1;
+    UnregisterPlugins();
     summaries::FinalizeClientQuietly(fSumPluginSpravca, true);
     return;
   }
@@ -433,97 +398,33 @@ void TfSum::FormClose(platform::TCloseAction& action) {
   }
   action = platform::TCloseAction::Free;
   FormDeactivate();
-  if (Owner && Owner->MDIChildren().size() == 1) {
-    Owner->ToolBar3->hide();
-    DocToolbarFlags[3] = false;
-    for (QToolButton* button : {Owner->ToolButton7, Owner->ToolButton12, Owner->ToolButton8})
-      button->setEnabled(false);
-    Owner->ArrangeToolbars();
-  }
-  if (Owner) Owner->ArrangeToolbars();
-  UnregisterPluginClient(PluginClientIndex);
-  PluginClientIndex = -1;
+  if (Owner) Owner->DocumentClosing(TDocumentKind::Summary);
+  UnregisterPlugins();
   summaries::FinalizeClientQuietly(fSumPluginSpravca, true);
 }
 
 void TfSum::FormActivate() {
-  if (LoadFailed || !OwnerAlive()) return;
-  fSumPluginSpravca->Form = this;
-  if (fSumPluginSpravca->PluginCenter) {
-    try {
-      fSumPluginSpravca->Initialize(false, true);
-    } catch (...) {
-      platform::ReportCurrentException();
-    }
-  }
-  if (!Owner) return;
-  Owner->ControlBar1->SetAutoSize(false);
-  Owner->ToolBar1->hide();
-  Owner->ToolBar2->hide();
-  Owner->ToolBar3->hide();
-  DocToolbarFlags[0] = DocToolbarFlags[1] = DocToolbarFlags[2] = false;
-  Owner->ToolBar4->move(0, Owner->ToolBar4->y());
-  if (UserSettings.ShowSummaryToolbar) Owner->ToolBar4->show();
-  DocToolbarFlags[3] = true;
-  Owner->ControlBar1->SetAutoSize(true);
-  Owner->ArrangeToolbars();
-  platform::TMenuMerger::Of(Owner->MainMenu1)->Merge(MainMenu1);
+  if (LoadFailed || !Owner || FrameGone()) return;
+  StartPluginClient(fSumPluginSpravca, false);
+  Owner->ShowDocumentToolbars(TDocumentKind::Summary);
+  Owner->MergeMenu(MainMenu1);
 }
 
 void TfSum::FormDeactivate() {
-  if (LoadFailed || !OwnerAlive()) return;
-  if (fSumPluginSpravca->PluginCenter) {
-    try {
-      fSumPluginSpravca->Finalize(false);
-    } catch (...) {
-      platform::ReportCurrentException();
-    }
-  }
-  if (!Owner) return;
-  Owner->ControlBar1->SetAutoSize(false);
-  Owner->ToolBar4->hide();
-  DocToolbarFlags[3] = false;
-  if (UserSettings.ShowStandardToolbar) Owner->ToolBar1->show();
-  DocToolbarFlags[0] = true;
-  if (UserSettings.ShowUserToolbar) Owner->ToolBar2->show();
-  DocToolbarFlags[1] = true;
-  Owner->ControlBar1->SetAutoSize(true);
-  Owner->ArrangeToolbars();
-  platform::TMenuMerger::Of(Owner->MainMenu1)->Unmerge(MainMenu1);
+  if (LoadFailed || !Owner || FrameGone()) return;
+  StopPluginClient(fSumPluginSpravca, false);
+  Owner->HideDocumentToolbars(TDocumentKind::Summary);
+  Owner->UnmergeMenu(MainMenu1);
 }
 
 void TfSum::FormPaint() {
-  if (LoadFailed || !OwnerAlive()) return;
-  Owner->ControlBar1->SetAutoSize(false);
-  Owner->ToolBar1->hide();
-  Owner->ToolBar2->hide();
-  Owner->ToolBar3->hide();
-  Owner->ToolBar4->move(0, Owner->ToolBar4->y());
-  if (UserSettings.ShowSummaryToolbar) Owner->ToolBar4->show();
-  Owner->ControlBar1->SetAutoSize(true);
+  if (LoadFailed || !Owner || FrameGone()) return;
+  Owner->KeepSummaryToolbarAlone();
 }
 
 // --- Commands --------------------------------------------------------------------
 
-void TfSum::Novsbor1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->Novsbor1->trigger();
-}
-
-void TfSum::Otvorisbor1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->Otvorisbor1->trigger();
-}
-
-void TfSum::StaraVerziaQEV1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->StaraVerzia1->trigger();
-}
-
-void TfSum::Koniec1Click(QObject* Sender) {
-  (void)Sender;
-  if (Owner) Owner->Koniec1->trigger();
-}
+void TfSum::Koniec1Click(QObject* Sender) { ForwardToFrame(TFrameCommand::Exit, Sender); }
 
 void TfSum::Informcieosumarizcii1Click(QObject* Sender) {
   (void)Sender;
@@ -558,15 +459,15 @@ void TfSum::Tlai1Click(QObject* Sender) {
 
 std::vector<TfSum*> OpenSummaryWindows() {
   std::vector<TfSum*> windows;
-  if (!Form1) return windows;
-  for (QMdiSubWindow* child : Form1->MDIChildren())
+  if (!DocumentFrame()) return windows;
+  for (QMdiSubWindow* child : DocumentFrame()->DocumentWindows())
     if (auto* window = qobject_cast<TfSum*>(child)) windows.push_back(window);
   return windows;
 }
 
 TfSum* OpenSummaryWindow(const std::string& path) {
-  if (!Form1) return nullptr;
-  auto* window = new TfSum(Form1);
+  if (!DocumentFrame()) return nullptr;
+  auto* window = new TfSum(DocumentFrame());
   window->FormCreate();
   window->DocumentPath = path;
   window->setWindowTitle(platform::FileNameToQString(FileNamePart(path)));
@@ -581,70 +482,4 @@ TfSum* OpenSummaryWindow(const std::string& path) {
   window->setWindowFilePath(platform::FileNameToQString(path));
   window->FormResize();
   return window;
-}
-
-void TForm1::ShowSummaryResult(QObject* Sender) {
-  (void)Sender;
-  SetStatusText(1, UnsavedText());
-  auto* window = new TfSum(this);
-  window->FormCreate();
-  int r = 1;
-  double entries = 0, income = 0, expense = 0;
-  {
-    platform::TStringGrid::Update batch(*window->dTab);
-    window->dTab->SetRowCount(std::max<int>(2, static_cast<int>(SummaryTable.size()) + 1));
-    for (const TSummaryRow& row : SummaryTable) {
-      if (row.Link.Length != 0 || !(row.Income > 0 || row.Expense > 0 || row.EntryCount > 0)) continue;
-      const std::string text = row.FromShortcutFile
-                                   ? (row.Meaning.str() + "(" + row.Code.str() + ")").substr(0, 37)
-                                   : summaries::FormatMessage(10, {row.Code.str()});
-      window->dTab->SetCell(0, r, text);
-      window->dTab->SetCell(1, r, AmountToText(row.Income));
-      window->dTab->SetCell(2, r, AmountToText(row.Expense));
-      window->dTab->SetCell(3, r, AmountToText(row.Balance));
-      window->dTab->SetCell(4, r, std::to_string(row.EntryCount));
-      entries += row.EntryCount;
-      income += row.Income;
-      expense += row.Expense;
-      ++r;
-    }
-  }
-  window->lcelkom->setText(QString::fromLatin1(FreshTotalsCaption));
-  window->SetTotals(income, expense, entries);
-
-  TSummaryHeader& h = window->SummaryHeader;
-  h = TSummaryHeader{};
-  std::memcpy(h.Magic, SummaryMagic, 4);
-  h.CreationDate = platform::DateToShortText(QDate::currentDate(), decltype(h.CreationDate)::Capacity);
-  h.SummaryKind = SummaryKind;
-  std::string period;
-  switch (SummaryKind) {
-    case skMonthly: {
-      // A month outside 1 to 12 has no name; nothing is read past the names.
-      const std::string month =
-          SummaryMonth >= 1 && SummaryMonth <= 12 ? MonthNames[static_cast<std::size_t>(SummaryMonth)] : std::string();
-      period = month + "/" + std::to_string(SummaryYear);
-      break;
-    }
-    case skYearly:
-      period = std::to_string(SummaryYear);
-      break;
-    case skDateRange:
-      period = platform::DateToShortText(platform::ValueToDateTime(SummaryFrom).date()) + "-" +
-               platform::DateToShortText(platform::ValueToDateTime(SummaryTo).date());
-      break;
-    default:
-      break;
-  }
-  h.PeriodText = period;
-  h.Reserved = 0;
-  h.DocumentCount = SummaryFileCount;
-  h.OwnerKey = 0;
-
-  window->setWindowTitle(summaries::Caption(1));
-  // Paths are file-system names, also this one that names no file yet.
-  window->DocumentPath = platform::AnsiToFileName(summaries::CaptionText(1));
-  window->dTab->SetRowCount(r > 1 ? r : 2);
-  window->FormResize();
-  window->Modified = true;
 }

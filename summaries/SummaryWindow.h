@@ -8,15 +8,15 @@
 // Entry points for the rest of the program:
 //   OpenSummaryWindow(path)          a summary document in a new window (File > Open,
 //                                    the command-line document)
-//   Form1->ShowSummaryResult(sender) a window from SummaryTable after a run
+//   ShowSummaryResult(frame)         a window from SummaryTable after a run
 //   OpenSummaryWindows()             the open summary windows, e.g. to refuse opening
 //                                    a document twice (compare their DocumentPath)
 #include <QMdiSubWindow>
 #include <string>
 #include <vector>
 
+#include "account/DocumentWindow.h"
 #include "documents/SummaryFile.h"
-#include "platform/Form.h"
 #include "platform/OnDemand.h"
 #include "platform/RecordFile.h"
 #include "summaries/SummaryInfo.h"
@@ -26,7 +26,6 @@ class QFileDialog;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class TForm1;
 class TPluginClient;
 class TPrintTab;
 
@@ -37,12 +36,12 @@ class TStringGrid;
 // The save command's file dialog was cancelled (cleared when it saves).
 extern bool SummarySaveCancelled;
 
-class TfSum : public platform::TForm<QMdiSubWindow> {
+class TfSum : public TDocumentWindow {
   Q_OBJECT
 
  public:
-  // Builds the components; the window joins the owner's MDI area.
-  explicit TfSum(TForm1* owner);
+  // Builds the components; the window joins the owner's document area.
+  explicit TfSum(TDocumentFrame* owner);
   ~TfSum() override;
 
   void FormCreate() override;
@@ -63,11 +62,10 @@ class TfSum : public platform::TForm<QMdiSubWindow> {
   void SaveDocument();
 
   // --- Commands ---
-  void Novsbor1Click(QObject* Sender);               // New: the main window's
-  void Otvorisbor1Click(QObject* Sender);            // Open: the main window's
+  // New, Open and Import an old version are the main window's (Novsbor1Click,
+  // Otvorisbor1Click, StaraVerziaQEV1Click of TDocumentWindow).
   void Uloisbor1Click(QObject* Sender);              // Save (always asks for a name)
   void Tlai1Click(QObject* Sender);                  // Print
-  void StaraVerziaQEV1Click(QObject* Sender);        // Import an old version: the main window's
   void Informcieosumarizcii1Click(QObject* Sender);  // Information
   void Graf1Click(QObject* Sender);                  // Chart
   void Koniec1Click(QObject* Sender);                // Exit: the main window's
@@ -77,7 +75,6 @@ class TfSum : public platform::TForm<QMdiSubWindow> {
   // Sets the totals labels from the sums.
   void SetTotals(double income, double expense, double entries);
 
-  int PluginClientIndex = -1;
   platform::RecordFile SummaryFile;
   TSummaryHeader SummaryHeader;
   std::string DocumentPath;
@@ -85,8 +82,7 @@ class TfSum : public platform::TForm<QMdiSubWindow> {
   // The window gave up loading its document and is closing.
   bool LoadFailed = false;
 
-  // Components, named as their objectName.
-  TForm1* Owner;
+  // Components, named as their objectName (Owner, the frame, is TDocumentWindow's).
   QWidget* ClientArea;
   platform::TStringGrid* dTab;
   QWidget* Panel1;
@@ -116,7 +112,6 @@ class TfSum : public platform::TForm<QMdiSubWindow> {
 
  private:
   void CreateMenus();
-  bool OwnerAlive() const;
 };
 
 // The summary windows of the main window still open, in child order.
@@ -126,3 +121,7 @@ std::vector<TfSum*> OpenSummaryWindows();
 // name), its rows. Answers the window, or nullptr when the file was refused (the
 // window is then closed).
 TfSum* OpenSummaryWindow(const std::string& path);
+
+// A new summary window of the frame from SummaryTable, the result of the run just
+// made: its rows, totals and header, unsaved, captioned as a new summary.
+TfSum* ShowSummaryResult(TDocumentFrame& frame);

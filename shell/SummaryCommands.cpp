@@ -1,5 +1,5 @@
-// The main window's Summary menu and its summary toolbar, which acts on the active
-// summary window.
+// The main window's Summary menu, the summary window of a run's result, and the
+// summary toolbar, which acts on the active summary window.
 #include <QAction>
 #include <QToolButton>
 
@@ -12,12 +12,24 @@ namespace {
 // The active child when it is a summary window.
 TfSum* ActiveSummaryWindow(const TForm1& form) { return qobject_cast<TfSum*>(form.ActiveMDIChild()); }
 
+// The document chooser for a summary of this kind, over the main window; a summary
+// run there is shown in a new summary window.
+void RunSummary(TSummaryKind kind, QObject* sender) {
+  RunSummaryCommand(kind, Form1);
+  if (SummaryDone && Form1) Form1->ShowSummaryResult(sender);
+}
+
 }  // namespace
 
-void TForm1::Mesansumarizcia1Click(QObject* Sender) { RunSummaryCommand(skMonthly, Sender); }
-void TForm1::Ronsumarizcia1Click(QObject* Sender) { RunSummaryCommand(skYearly, Sender); }
-void TForm1::Celkovsumarizcia1Click(QObject* Sender) { RunSummaryCommand(skTotal, Sender); }
-void TForm1::SumarizciaFlexi1Click(QObject* Sender) { RunSummaryCommand(skDateRange, Sender); }
+void TForm1::Mesansumarizcia1Click(QObject* Sender) { RunSummary(skMonthly, Sender); }
+void TForm1::Ronsumarizcia1Click(QObject* Sender) { RunSummary(skYearly, Sender); }
+void TForm1::Celkovsumarizcia1Click(QObject* Sender) { RunSummary(skTotal, Sender); }
+void TForm1::SumarizciaFlexi1Click(QObject* Sender) { RunSummary(skDateRange, Sender); }
+
+void TForm1::ShowSummaryResult(QObject* Sender) {
+  (void)Sender;
+  ::ShowSummaryResult(*this);
+}
 
 void TForm1::ConnectSummaryCommands() {
   connect(Mesansumarizcia1, &QAction::triggered, this, [this] { Mesansumarizcia1Click(Mesansumarizcia1); });

@@ -1,0 +1,13 @@
+// Search > Search in files: the search window over the main window (the account
+// window's item forwards here).
+#include <memory>
+
+#include "platform/Modal.h"
+#include "shell/MainForm.h"
+#include "summaries/SearchWindow.h"
+
+void TForm1::Hadavsboroch1Click(QObject* Sender) {
+  (void)Sender;
+  std::unique_ptr<TfSearch> search(platform::CreateForm<TfSearch>(this));
+  platform::ShowModal(search.get());
+}

@@ -1,0 +1,94 @@
+// The summary window of a run's result: SummaryTable's rows with something in them,
+// their totals, and a new summary header for the period the run covered.
+#include <QDate>
+#include <QLabel>
+#include <algorithm>
+#include <cstring>
+
+#include "account/AccountWindow.h"
+#include "documents/Helpers.h"
+#include "documents/LanguageTexts.h"
+#include "platform/Codepage.h"
+#include "platform/ShortDate.h"
+#include "platform/StringGrid.h"
+#include "shell/MainForm.h"
+#include "summaries/SummaryRun.h"
+#include "summaries/SummaryTexts.h"
+#include "summaries/SummaryWindow.h"
+
+namespace {
+
+// The totals caption of a fresh result, until a language switch replaces it.
+constexpr char FreshTotalsCaption[] = "Celkom";
+
+// The unsaved-changes text of the status bar; account windows set it, so before the
+// first one it is taken from the language lists here.
+std::string UnsavedText() { return ModifiedText.empty() ? GetLangText(OptionTexts, 13) : ModifiedText; }
+
+}  // namespace
+
+TfSum* ShowSummaryResult(TDocumentFrame& frame) {
+  frame.SetStatusText(1, UnsavedText());
+  auto* window = new TfSum(&frame);
+  window->FormCreate();
+  int r = 1;
+  double entries = 0, income = 0, expense = 0;
+  {
+    platform::TStringGrid::Update batch(*window->dTab);
+    window->dTab->SetRowCount(std::max<int>(2, static_cast<int>(SummaryTable.size()) + 1));
+    for (const TSummaryRow& row : SummaryTable) {
+      if (row.Link.Length != 0 || !(row.Income > 0 || row.Expense > 0 || row.EntryCount > 0)) continue;
+      const std::string text = row.FromShortcutFile
+                                   ? (row.Meaning.str() + "(" + row.Code.str() + ")").substr(0, 37)
+                                   : summaries::FormatMessage(10, {row.Code.str()});
+      window->dTab->SetCell(0, r, text);
+      window->dTab->SetCell(1, r, AmountToText(row.Income));
+      window->dTab->SetCell(2, r, AmountToText(row.Expense));
+      window->dTab->SetCell(3, r, AmountToText(row.Balance));
+      window->dTab->SetCell(4, r, std::to_string(row.EntryCount));
+      entries += row.EntryCount;
+      income += row.Income;
+      expense += row.Expense;
+      ++r;
+    }
+  }
+  window->lcelkom->setText(QString::fromLatin1(FreshTotalsCaption));
+  window->SetTotals(income, expense, entries);
+
+  TSummaryHeader& h = window->SummaryHeader;
+  h = TSummaryHeader{};
+  std::memcpy(h.Magic, SummaryMagic, 4);
+  h.CreationDate = platform::DateToShortText(QDate::currentDate(), decltype(h.CreationDate)::Capacity);
+  h.SummaryKind = SummaryKind;
+  std::string period;
+  switch (SummaryKind) {
+    case skMonthly: {
+      // A month outside 1 to 12 has no name; nothing is read past the names.
+      const std::string month =
+          SummaryMonth >= 1 && SummaryMonth <= 12 ? MonthNames[static_cast<std::size_t>(SummaryMonth)] : std::string();
+      period = month + "/" + std::to_string(SummaryYear);
+      break;
+    }
+    case skYearly:
+      period = std::to_string(SummaryYear);
+      break;
+    case skDateRange:
+      period = platform::DateToShortText(platform::ValueToDateTime(SummaryFrom).date()) + "-" +
+               platform::DateToShortText(platform::ValueToDateTime(SummaryTo).date());
+      break;
+    default:
+      break;
+  }
+  h.PeriodText = period;
+  h.Reserved = 0;
+  h.DocumentCount = SummaryFileCount;
+  h.OwnerKey = 0;
+
+  window->setWindowTitle(summaries::Caption(1));
+  // Paths are file-system names, also this one that names no file yet.
+  window->DocumentPath = platform::AnsiToFileName(summaries::CaptionText(1));
+  window->dTab->SetRowCount(r > 1 ? r : 2);
+  window->FormResize();
+  window->Modified = true;
+  return window;
+}
