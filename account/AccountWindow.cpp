@@ -32,13 +32,15 @@
 #include "platform/MenuMerge.h"
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
+#include "plugins/DialogPluginClient.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
-#include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/UserFolder.h"
-#include "shell/Users.h"
+#include "userstate/PluginClients.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserFolder.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 std::string ModifiedText;
 TLastSearchRecord TLastSearch;

@@ -6,7 +6,7 @@
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/RecordFile.h"
-#include "shell/Users.h"
+#include "userstate/Users.h"
 
 namespace {
 

@@ -24,9 +24,11 @@
 #include "plugins/PluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/SummaryOpening.h"
-#include "shell/UserSettings.h"
-#include "shell/UserFolder.h"
-#include "shell/Users.h"
+#include "userstate/PluginClients.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserFolder.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace {
 

@@ -29,17 +29,19 @@
 #include "platform/ProgramFolder.h"
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
+#include "plugins/DialogPluginClient.h"
 #include "plugins/Plugin.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
 #include "plugins/PluginInfoDialog.h"
 #include "account/DocumentPassword.h"
-#include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/SelectDirectory.h"
-#include "shell/Shortcuts.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
+#include "userstate/PluginClients.h"
+#include "userstate/SharedState.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace {
 

@@ -39,14 +39,15 @@
 #include "shell/DocumentCommands.h"
 #include "shell/Login.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/OldVersionFixture.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;

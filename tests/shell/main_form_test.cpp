@@ -31,10 +31,11 @@
 #include "platform/Codepage.h"
 #include "platform/Form.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/OpenedFiles.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
 
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;

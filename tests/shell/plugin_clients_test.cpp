@@ -8,6 +8,7 @@
 #include "plugins/PluginClient.h"
 #include "shell/MainForm.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/PluginClients.h"
 
 TEST(PluginClients, HandlesKeepNamingTheirClientsWhileOthersComeAndGo) {
   testsupport::TempProgramFolder folder;
