@@ -22,6 +22,7 @@
 #include "platform/Modal.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginClient.h"
+#include "shell/LanguageOption.h"
 #include "shell/MainForm.h"
 #include "shell/SummaryOpening.h"
 #include "userstate/PluginClients.h"

@@ -1,0 +1,74 @@
+#include "shell/LanguageOption.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include "documents/DocumentFormat.h"
+#include "documents/LanguageTexts.h"
+#include "platform/Codepage.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RecordFile.h"
+
+namespace {
+
+constexpr char DefaultLanguageFile[] = "English.lng";
+constexpr std::size_t LanguageOptionCapacity = 50;
+
+// Lng.opt: one length-prefixed string of capacity 50, zeros behind the text.
+struct TLanguageOption {
+  ShortString<LanguageOptionCapacity> Name;
+};
+static_assert(sizeof(TLanguageOption) == 51);
+
+std::string LanguageOptionFile() { return platform::ProgramFolder() + "/Lng.opt"; }
+
+// Blanks and control characters removed from both ends, as a name is trimmed.
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  return text.substr(begin, end - begin);
+}
+
+// A name that stands for a file of the language folder itself.
+bool NamesFileInFolder(const std::string& name) {
+  return name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::string LanguageFolder() {
+  const std::string folder = platform::ProgramFolder();
+  const QDir programFolder(platform::FileNameToQString(folder));
+  if (programFolder.exists(QStringLiteral("Language"))) return folder + "/Language";
+  const QStringList found = programFolder.entryList({QStringLiteral("language")}, QDir::Dirs | QDir::Hidden);
+  if (!found.isEmpty()) return folder + "/" + QFile::encodeName(found.first()).toStdString();
+  return folder + "/Language";
+}
+
+std::string ReadLanguageOption() {
+  TLanguageOption record;
+  platform::RecordFile file;
+  file.Assign(LanguageOptionFile());
+  if (!file.TryReset(platform::OpenMode::ReadOnly)) return DefaultLanguageFile;
+  const bool whole = file.ReadUpTo(&record, sizeof record) == sizeof record;
+  file.Close();
+  if (!whole) return DefaultLanguageFile;
+  const std::string name = record.Name.str();
+  if (Trimmed(name).empty() || !NamesFileInFolder(name)) return DefaultLanguageFile;
+  return name;
+}
+
+void WriteLanguageOption(const std::string& languageFileName) {
+  TLanguageOption record;
+  record.Name = languageFileName;
+  platform::RecordFile file;
+  file.Assign(LanguageOptionFile());
+  file.Rewrite();
+  file.Write(&record, sizeof record);
+  if (!file.Close())
+    throw platform::EInOutError(file.LastError(),
+                                MessageWith(60, {platform::FileNameToAnsi(file.Name())}));
+}
