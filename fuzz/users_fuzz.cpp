@@ -6,6 +6,7 @@
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/RecordFile.h"
+#include "userstate/UserFolder.h"
 #include "userstate/Users.h"
 
 namespace {
