@@ -29,10 +29,11 @@
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
 #include "plugins/PluginClient.h"
-#include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/UserFolder.h"
-#include "shell/Users.h"
+#include "userstate/PluginClients.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserFolder.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 std::string ModifiedText;
 TLastSearchRecord TLastSearch;

@@ -12,8 +12,8 @@
 #include "platform/Modal.h"
 #include "platform/RecordFile.h"
 #include "userstate/DocumentFrame.h"
-#include "shell/UserFolder.h"
-#include "shell/UserSettings.h"
+#include "userstate/UserFolder.h"
+#include "userstate/UserSettings.h"
 
 namespace {
 

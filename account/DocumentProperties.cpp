@@ -24,8 +24,8 @@
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
 #include "platform/ShortDate.h"
-#include "shell/MainForm.h"
-#include "shell/Users.h"
+#include "userstate/SharedState.h"
+#include "userstate/Users.h"
 
 TDocumentHeader PropertiesHeader;
 std::string PropertiesPath;

@@ -3,9 +3,9 @@
 #include <QMenuBar>
 
 #include "platform/Application.h"
+#include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "shell/DialogPluginClient.h"
-#include "shell/MainForm.h"
+#include "userstate/PluginClients.h"
 
 TDocumentWindow::TDocumentWindow(TDocumentFrame* owner, const char* namePrefix)
     : platform::TForm<QMdiSubWindow>(nullptr), Owner(owner) {

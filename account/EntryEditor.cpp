@@ -16,21 +16,21 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "documents/DialogTexts.h"
 #include "documents/DocumentFormat.h"
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
 #include "platform/DatePicker.h"
+#include "platform/DialogParts.h"
 #include "platform/Help.h"
 #include "platform/ShortDate.h"
+#include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "shell/DialogParts.h"
-#include "shell/DialogPluginClient.h"
-#include "shell/MainForm.h"
-#include "shell/ShortcutDialogs.h"
-#include "shell/Shortcuts.h"
 #include "userstate/DocumentFrame.h"
+#include "userstate/SharedState.h"
+#include "userstate/Shortcuts.h"
 
 bool EntryCancelled = false;
 bool EntryClosedByButton = false;
@@ -232,7 +232,7 @@ void TfAdd::SpeedButton1Click() { FillCodes(); }
 
 void TfAdd::SpeedButton2Click() {
   CloseShortcutFile();
-  ShowShortcutList();
+  if (TDocumentFrame* frame = DocumentFrame()) frame->RunFrameCommand(TFrameCommand::ShortcutList, nullptr);
   shortcutsOpen_ = TryOpenShortcutFile();
   FillCodes();
   EnableShortcutCommands();

@@ -13,15 +13,16 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/Help.h"
+#include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "shell/DialogParts.h"
-#include "shell/DialogPluginClient.h"
-#include "shell/MainForm.h"
-#include "shell/UserSettings.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
 
 bool FindCancelled = true;
 

@@ -14,6 +14,7 @@
 
 #include "account/AccountWindow.h"
 #include "account/DocumentPassword.h"
+#include "documents/DialogTexts.h"
 #include "documents/DocumentFile.h"
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
@@ -26,11 +27,10 @@
 #include "platform/ProgramIcons.h"
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
+#include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "shell/DialogParts.h"
-#include "shell/DialogPluginClient.h"
-#include "shell/MainForm.h"
-#include "shell/Users.h"
+#include "userstate/SharedState.h"
+#include "userstate/Users.h"
 
 TDocumentHeader NewDocumentHeader;
 std::string NewFileName;

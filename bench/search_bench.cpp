@@ -22,10 +22,10 @@
 #include "platform/FileControls.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StringGrid.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "summaries/DocumentSearch.h"
 #include "summaries/SearchWindow.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "documents/SummaryFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShortDate.h"
-#include "shell/Shortcuts.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "summaries/SummaryProgress.h"
 #include "summaries/SummaryRun.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace {
 

@@ -29,8 +29,9 @@
 #include "platform/Form.h"
 #include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 extern char** environ;
 

@@ -7,8 +7,8 @@
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/Codepage.h"
 #include "platform/RecordFile.h"
-#include "shell/Users.h"
 #include "summaries/SummaryChooser.h"
+#include "userstate/Users.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   CurrentUser = TUserRecord{};

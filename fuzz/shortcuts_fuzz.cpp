@@ -8,8 +8,8 @@
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/RecordFile.h"
-#include "shell/Shortcuts.h"
-#include "shell/Users.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/Users.h"
 
 namespace {
 

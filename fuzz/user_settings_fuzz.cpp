@@ -7,7 +7,7 @@
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/RecordFile.h"
-#include "shell/UserSettings.h"
+#include "userstate/UserSettings.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/RecordFile.h"
-#include "shell/Users.h"
+#include "userstate/UserFolder.h"
+#include "userstate/Users.h"
 
 namespace {
 

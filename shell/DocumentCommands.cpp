@@ -25,9 +25,11 @@
 #include "shell/LanguageOption.h"
 #include "shell/MainForm.h"
 #include "shell/SummaryOpening.h"
-#include "shell/UserSettings.h"
-#include "shell/UserFolder.h"
-#include "shell/Users.h"
+#include "userstate/PluginClients.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserFolder.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace {
 

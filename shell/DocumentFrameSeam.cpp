@@ -10,7 +10,8 @@
 
 #include "platform/MenuMerge.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ void TForm1::RunFrameCommand(TFrameCommand command, QObject* sender) {
       {TFrameCommand::LogIn, nullptr, &TForm1::Prihlsiuvatea1Click},
       {TFrameCommand::LogOut, nullptr, &TForm1::Odhlsiuvatea1Click},
       {TFrameCommand::RemoveUser, nullptr, &TForm1::Zruiuvarea1Click},
+      {TFrameCommand::ShortcutList, nullptr, &TForm1::Skratky1Click},
   };
   for (const Route& route : routes) {
     if (route.command != command) continue;

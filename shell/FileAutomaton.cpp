@@ -11,11 +11,12 @@
 #include "platform/Codepage.h"
 #include "platform/ShortDate.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/UserFolder.h"
-#include "shell/Users.h"
 #include "summaries/SummaryProgress.h"
 #include "summaries/SummaryRun.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserFolder.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace {
 

@@ -28,9 +28,12 @@
 #include "shell/MainForm.h"
 #include "shell/SummaryOpening.h"
 #include "shell/TipOfTheDay.h"
-#include "shell/UserSettings.h"
-#include "shell/UserFolder.h"
-#include "shell/Users.h"
+#include "shell/UserDialogs.h"
+#include "userstate/PluginClients.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserFolder.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace {
 

@@ -34,24 +34,16 @@
 #include "platform/MenuMerge.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcons.h"
+#include "plugins/DialogPluginClient.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
-#include "shell/DialogPluginClient.h"
+#include "plugins/ProgramPluginCenter.h"
 #include "shell/LanguageOption.h"
-#include "shell/UserSettings.h"
+#include "userstate/PluginClients.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
 
 TForm1* Form1 = nullptr;
-std::string FileToOpen;
-bool CloseRefused = false;
-bool LoggedIn = false;
-std::array<bool, 4> DocToolbarFlags = {true, true, false, false};
-std::array<std::string, 13> MonthNames;
-std::string LanguageFileName;
-std::string StartupDocument;
-bool FirstResizeDone = false;
-bool SkipLoginOnShow = false;
-std::string HelpFileName;
-std::vector<TPluginClient*> PluginClients;
 
 namespace {
 
@@ -89,25 +81,6 @@ bool IsDocumentWindow(const QObject* window) {
 }
 
 }  // namespace
-
-int RegisterPluginClient(TPluginClient* client) {
-  PluginClients.push_back(client);
-  return static_cast<int>(PluginClients.size()) - 1;
-}
-
-void UnregisterPluginClient(int handle) {
-  if (handle < 0 || handle >= static_cast<int>(PluginClients.size())) return;
-  // The place stays, empty: handles are never reused, so a handle that was removed
-  // once can never remove a later client.
-  PluginClients[static_cast<std::size_t>(handle)] = nullptr;
-}
-
-std::vector<TPluginClient*> LivePluginClients() {
-  std::vector<TPluginClient*> live;
-  for (TPluginClient* client : PluginClients)
-    if (client) live.push_back(client);
-  return live;
-}
 
 // ---------------------------------------------------------------------------------
 
@@ -215,7 +188,10 @@ TForm1::~TForm1() {
   if (MainClientHandle >= 0 && MainClientHandle < static_cast<int>(PluginClients.size()) &&
       PluginClients[static_cast<std::size_t>(MainClientHandle)] == mainPluginSpravca)
     UnregisterPluginClient(MainClientHandle);
-  if (Form1 == this) Form1 = nullptr;
+  if (Form1 == this) {
+    SetProgramPluginCenter(nullptr);
+    Form1 = nullptr;
+  }
   if (DocumentFrame() == this) SetDocumentFrame(nullptr);
 }
 
@@ -231,6 +207,7 @@ void TForm1::CreatePluginComponents() {
   PluginCenter1->SaveOnExit = true;
   PluginCenter1->SearchDir = "./";
   PluginCenter1->Messages = false;
+  if (Form1 == this) SetProgramPluginCenter(PluginCenter1);
 
   mainPluginSpravca = CreateWindowPluginClient(this, "mainPluginSpravca", "Form1", PluginCenter1, MainMenu1, Plugins);
   mainPluginSpravca->Form = this;

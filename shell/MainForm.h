@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the MDI frame of every document window, its menus, toolbars,
-// status bar and plug-in panel, and the small state the other windows share with it.
+// status bar and plug-in panel. The state it shares with the other windows is in
+// userstate/SharedState.h.
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
@@ -241,40 +242,7 @@ class TForm1 : public platform::TForm<QMainWindow>, public TDocumentFrame {
 // The main window.
 extern TForm1* Form1;
 
-// The path that a newly created account window opens; set right before each is created.
-extern std::string FileToOpen;
-// A child window refused to close (its user cancelled the unsaved-changes question).
-extern bool CloseRefused;
-// A user is logged in.
-extern bool LoggedIn;
-// Per toolbar, whether the active window allows it: [0] standard (ToolBar1),
-// [1] user (ToolBar2), [2] accounting document (ToolBar3), [3] summary (ToolBar4).
-extern std::array<bool, 4> DocToolbarFlags;
-// The month names, index 1 (January) to 12; each at most 20 characters. Index 0 is unused.
-extern std::array<std::string, 13> MonthNames;
-inline constexpr std::size_t MonthNameCapacity = 20;
-// The file name (without folder) of the current language file.
-extern std::string LanguageFileName;
-// The first command-line argument, kept for the first login; empty when there is none.
-extern std::string StartupDocument;
 // The document named by the first argument after the program's own name, as a full
 // path against the folder the program started in (the login changes the current
 // folder before it opens the document); empty when there is no argument.
 std::string CommandLineDocument(const QStringList& arguments);
-// The main window has been resized once.
-extern bool FirstResizeDone;
-// The next show event of the main window runs no login.
-extern bool SkipLoginOnShow;
-// The application's help file.
-extern std::string HelpFileName;
-
-// The plug-in clients of the open plug-in-aware windows, the main window's first.
-// A removed client leaves an empty place, so that every handle keeps naming its
-// client; walk the list with LivePluginClients() or skip the null places.
-extern std::vector<TPluginClient*> PluginClients;
-// Adds a window's client and returns the handle the window keeps.
-int RegisterPluginClient(TPluginClient* client);
-// Removes the client registered under the handle; a handle naming no client removes nothing.
-void UnregisterPluginClient(int handle);
-// The registered clients in the order they were registered.
-std::vector<TPluginClient*> LivePluginClients();

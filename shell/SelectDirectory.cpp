@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "documents/DialogTexts.h"
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
@@ -14,7 +15,6 @@
 #include "platform/FileControls.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
-#include "shell/DialogParts.h"
 
 bool SelectDirCancelled = true;
 

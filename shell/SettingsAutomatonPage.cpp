@@ -10,8 +10,8 @@
 
 #include "platform/Codepage.h"
 #include "platform/RadioGroup.h"
-#include "shell/Shortcuts.h"
-#include "shell/UserSettings.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/UserSettings.h"
 
 using namespace settingspage;
 

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/UserSettings.h"
+#include "userstate/UserSettings.h"
 
 using namespace settingspage;
 

@@ -16,7 +16,7 @@
 #include "platform/Codepage.h"
 #include "platform/RadioGroup.h"
 #include "shell/SelectDirectory.h"
-#include "shell/UserSettings.h"
+#include "userstate/UserSettings.h"
 
 namespace settingspage {
 

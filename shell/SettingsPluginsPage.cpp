@@ -20,7 +20,8 @@
 #include "plugins/PluginClient.h"
 #include "plugins/PluginInfoDialog.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
+#include "userstate/PluginClients.h"
+#include "userstate/UserSettings.h"
 
 using namespace settingspage;
 

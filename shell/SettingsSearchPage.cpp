@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "shell/UserSettings.h"
+#include "userstate/UserSettings.h"
 
 using namespace settingspage;
 

@@ -15,8 +15,8 @@
 #include "platform/Modal.h"
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using namespace settingspage;
 

@@ -13,10 +13,12 @@
 #include "platform/Codepage.h"
 #include "platform/Help.h"
 #include "plugins/PluginClient.h"
-#include "shell/DialogPluginClient.h"
+#include "plugins/DialogPluginClient.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
+#include "userstate/PluginClients.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using settingspage::Caption;
 using settingspage::Named;

@@ -19,20 +19,22 @@
 #include <utility>
 #include <vector>
 
+#include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "documents/TextFormat.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StringGrid.h"
+#include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "shell/DialogParts.h"
-#include "shell/DialogPluginClient.h"
 #include "shell/MainForm.h"
-#include "shell/Shortcuts.h"
+#include "userstate/SharedState.h"
+#include "userstate/Shortcuts.h"
 
 namespace {
 

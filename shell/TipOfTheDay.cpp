@@ -20,7 +20,7 @@
 #include "platform/IniFile.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
-#include "shell/UserSettings.h"
+#include "userstate/UserSettings.h"
 
 namespace {
 

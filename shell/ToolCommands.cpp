@@ -21,7 +21,9 @@
 #include "shell/MainForm.h"
 #include "shell/SettingsWindow.h"
 #include "shell/TipOfTheDay.h"
-#include "shell/UserSettings.h"
+#include "userstate/PluginClients.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
 
 namespace {
 

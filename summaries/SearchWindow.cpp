@@ -13,22 +13,23 @@
 #include <sys/stat.h>
 
 #include "account/NewDocumentDialog.h"
+#include "documents/DialogTexts.h"
 #include "documents/DocumentFile.h"
 #include "documents/Helpers.h"
 #include "documents/MessageBox.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/FileControls.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/ProgramIcons.h"
 #include "platform/StringGrid.h"
-#include "shell/DialogParts.h"
-#include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "summaries/SummaryPlugins.h"
 #include "summaries/SummaryTexts.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "documents/DialogTexts.h"
 #include "documents/Helpers.h"
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
@@ -29,14 +30,13 @@
 #include "platform/ProgramIcons.h"
 #include "platform/RecordFile.h"
 #include "platform/ShortDate.h"
-#include "shell/DialogParts.h"
-#include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/UserFolder.h"
-#include "shell/Users.h"
 #include "summaries/SummaryPlugins.h"
 #include "summaries/SummaryProgress.h"
 #include "summaries/SummaryTexts.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserFolder.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using summaries::Place;
 

@@ -10,8 +10,8 @@
 #include "documents/DocumentFormat.h"
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
-#include "shell/Users.h"
 #include "summaries/SummaryTexts.h"
+#include "userstate/Users.h"
 
 bool InfoChanged = false;
 bool InfoPainted = false;

@@ -1,6 +1,6 @@
 #include "summaries/SummaryPlugins.h"
+#include "plugins/DialogPluginClient.h"
 
-#include "shell/DialogPluginClient.h"
 
 namespace summaries {
 

@@ -13,9 +13,9 @@
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
-#include "shell/UserSettings.h"
 #include "summaries/SummaryPlugins.h"
 #include "summaries/SummaryTexts.h"
+#include "userstate/UserSettings.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "platform/Codepage.h"
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
-#include "shell/MainForm.h"
 #include "summaries/SummaryRun.h"
 #include "summaries/SummaryTexts.h"
 #include "summaries/SummaryWindow.h"
+#include "userstate/SharedState.h"
 
 namespace {
 

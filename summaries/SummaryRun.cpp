@@ -7,9 +7,9 @@
 #include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "platform/ShortDate.h"
-#include "shell/Shortcuts.h"
-#include "shell/Users.h"
 #include "summaries/SummaryTexts.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/Users.h"
 
 TSummaryKind SummaryKind = skMonthly;
 int SummaryMonth = 1;

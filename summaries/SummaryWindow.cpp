@@ -30,14 +30,16 @@
 #include "platform/ProgramIcons.h"
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
+#include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "summaries/Charts.h"
 #include "summaries/SummaryPlugins.h"
 #include "summaries/SummaryRun.h"
 #include "summaries/SummaryTexts.h"
+#include "userstate/PluginClients.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 bool SummarySaveCancelled = false;
 

@@ -14,7 +14,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/RecordFile.h"
-#include "shell/Shortcuts.h"
+#include "userstate/Shortcuts.h"
 
 namespace {
 

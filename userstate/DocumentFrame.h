@@ -32,6 +32,7 @@ enum class TFrameCommand {
   LogIn,             // Users > Log in
   LogOut,            // Users > Log out
   RemoveUser,        // Users > Remove user
+  ShortcutList,      // Settings > Shortcuts: the logged-in user's shortcut list
 };
 
 class TDocumentFrame {

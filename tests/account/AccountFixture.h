@@ -18,11 +18,12 @@
 #include "platform/Form.h"
 #include "platform/StringGrid.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace accounttest {
 

@@ -21,10 +21,10 @@
 #include "platform/Printer.h"
 #include "platform/RadioGroup.h"
 #include "platform/ShortDate.h"
-#include "shell/Shortcuts.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/PdfOutput.h"
 #include "tests/support/ShortcutBytes.h"
+#include "userstate/Shortcuts.h"
 
 using namespace accounttest;
 using testsupport::ModalAnswer;

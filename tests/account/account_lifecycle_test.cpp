@@ -16,6 +16,7 @@
 #include "platform/Codepage.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/OpenedFiles.h"
+#include "userstate/PluginClients.h"
 
 using namespace accounttest;
 using testsupport::ModalResponder;

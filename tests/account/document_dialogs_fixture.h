@@ -11,9 +11,9 @@
 #include "platform/Codepage.h"
 #include "platform/Form.h"
 #include "shell/MainForm.h"
-#include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/Users.h"
 
 class DocumentDialogsTest : public ::testing::Test {
  protected:

@@ -22,12 +22,11 @@
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/ShortDate.h"
-#include "shell/MainForm.h"
-#include "shell/Shortcuts.h"
-#include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/ShortcutBytes.h"
 #include "tests/support/UserWindowFixture.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/Users.h"
 
 using testsupport::ModalAnswer;
 using testsupport::ModalResponder;

@@ -11,9 +11,9 @@
 #include "platform/Form.h"
 #include "platform/Modal.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/UserSettings.h"
 
 using testsupport::ModalAnswer;
 using testsupport::ModalResponder;

@@ -13,6 +13,7 @@
 #include "platform/RecordFile.h"
 #include "tests/account/document_dialogs_fixture.h"
 #include "tests/support/DocumentBytes.h"
+#include "userstate/SharedState.h"
 
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;

@@ -30,10 +30,8 @@
 #include "platform/Form.h"
 #include "platform/ProgramFolder.h"
 #include "plugins/PluginInfoDialog.h"
-#include "shell/MainForm.h"
 #include "shell/SelectDirectory.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
+#include "shell/UserDialogs.h"
 #include "summaries/Charts.h"
 #include "summaries/SearchWindow.h"
 #include "summaries/SummaryInfo.h"
@@ -45,6 +43,9 @@
 #include "tests/support/LanguageWindowFixture.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using testsupport::ModalAnswer;
 

@@ -39,8 +39,6 @@
 #include "shell/DocumentCommands.h"
 #include "shell/Login.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/DocumentCommandsFixture.h"
@@ -48,6 +46,9 @@
 #include "tests/support/ModalResponder.h"
 #include "tests/support/OldVersionFixture.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using testsupport::AccountBytes;
 using testsupport::DocumentCommandsTest;

@@ -23,10 +23,11 @@
 #include "plugins/PluginCenter.h"
 #include "shell/Login.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;

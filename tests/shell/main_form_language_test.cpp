@@ -19,6 +19,7 @@
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
 
 using testsupport::Caption;
 using testsupport::LanguageOption;

@@ -23,15 +23,15 @@
 #include "platform/Form.h"
 #include "platform/MenuKeys.h"
 #include "platform/ProgramFolder.h"
-#include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
+#include "shell/UserDialogs.h"
 #include "summaries/SummaryRun.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/LanguageWindowFixture.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace {
 

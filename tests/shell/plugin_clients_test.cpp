@@ -1,13 +1,17 @@
 // The handles of the plug-in clients that the windows register with the main window.
+#include <QDialog>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 #include "documents/LanguageTexts.h"
 #include "platform/Form.h"
+#include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
+#include "plugins/ProgramPluginCenter.h"
 #include "shell/MainForm.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/PluginClients.h"
 
 TEST(PluginClients, HandlesKeepNamingTheirClientsWhileOthersComeAndGo) {
   testsupport::TempProgramFolder folder;
@@ -47,5 +51,29 @@ TEST(PluginClients, HandlesKeepNamingTheirClientsWhileOthersComeAndGo) {
 
   form.reset();
   EXPECT_TRUE(LivePluginClients().empty());
+  DoneLanguageLists();
+}
+
+// A dialog's client joins the plug-in centre of the main window, the first one made
+// while it lives; once that window is gone a dialog's client joins none.
+TEST(PluginClients, DialogClientsJoinTheMainWindowsCentreWhileItLives) {
+  testsupport::TempProgramFolder folder;
+  EXPECT_EQ(ProgramPluginCenter(), nullptr);
+  std::unique_ptr<TForm1> form(platform::CreateForm<TForm1>());
+  std::unique_ptr<TForm1> another(platform::CreateForm<TForm1>());
+  QDialog dialog;
+  const TPluginClient* client = CreateDialogPluginClient(&dialog, "FindFormSpravca", "FindForm");
+  EXPECT_EQ(client->PluginCenter, form->PluginCenter1);
+  EXPECT_EQ(client->Form, &dialog);
+  EXPECT_EQ(client->FormName, "FindForm");
+  EXPECT_EQ(client->objectName(), QStringLiteral("FindFormSpravca"));
+  EXPECT_EQ(client->ButtonWidth, 22);
+  EXPECT_EQ(client->ButtonHeight, 22);
+
+  another.reset();
+  EXPECT_EQ(ProgramPluginCenter(), form->PluginCenter1);
+  form.reset();
+  EXPECT_EQ(ProgramPluginCenter(), nullptr);
+  EXPECT_EQ(CreateDialogPluginClient(&dialog, "FindFormSpravca", "FindForm")->PluginCenter, nullptr);
   DoneLanguageLists();
 }

@@ -29,10 +29,11 @@
 #include "plugins/PluginClient.h"
 #include "shell/MainForm.h"
 #include "shell/SettingsWindow.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/PluginClients.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;

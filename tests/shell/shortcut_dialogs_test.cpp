@@ -19,13 +19,12 @@
 #include "platform/Help.h"
 #include "platform/RecordFile.h"
 #include "platform/StringGrid.h"
-#include "shell/MainForm.h"
 #include "shell/ShortcutDialogs.h"
-#include "shell/Shortcuts.h"
-#include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/ShortcutBytes.h"
 #include "tests/support/UserWindowFixture.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/Users.h"
 
 using testsupport::ModalAnswer;
 using testsupport::ModalResponder;

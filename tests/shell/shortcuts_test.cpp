@@ -9,11 +9,11 @@
 #include "documents/LanguageTexts.h"
 #include "documents/SummaryFile.h"
 #include "platform/Codepage.h"
-#include "shell/Shortcuts.h"
-#include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/ShortcutBytes.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/Users.h"
 
 using testsupport::ReadFileBytes;
 constexpr auto Record = testsupport::ShortcutRecordBytes;

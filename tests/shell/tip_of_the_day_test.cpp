@@ -16,10 +16,11 @@
 #include "shell/LanguageOption.h"
 #include "shell/MainForm.h"
 #include "shell/TipOfTheDay.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using testsupport::ModalResponder;
 using testsupport::TempProgramFolder;

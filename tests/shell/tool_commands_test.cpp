@@ -23,9 +23,9 @@
 #include "plugins/PluginClient.h"
 #include "shell/AboutBox.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/UserSettings.h"
 
 using testsupport::ModalResponder;
 using testsupport::TempProgramFolder;

@@ -29,13 +29,14 @@
 #include "shell/FileAutomaton.h"
 #include "shell/Login.h"
 #include "shell/MainForm.h"
-#include "shell/UserFolder.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserFolder.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using testsupport::LanguageOption;
 using testsupport::ModalResponder;

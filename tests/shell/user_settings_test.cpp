@@ -8,8 +8,8 @@
 #include "documents/Helpers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
-#include "shell/UserSettings.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/UserSettings.h"
 
 using testsupport::ReadFileBytes;
 using testsupport::TempProgramFolder;

@@ -22,10 +22,12 @@
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "shell/MainForm.h"
-#include "shell/Users.h"
+#include "shell/UserDialogs.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
+#include "userstate/Users.h"
 
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;

@@ -11,9 +11,9 @@
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/RecordFile.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "tests/support/LanguageWindowFixture.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace {
 

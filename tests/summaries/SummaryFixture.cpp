@@ -6,10 +6,11 @@
 
 #include "documents/SummaryFile.h"
 #include "plugins/PluginCenter.h"
-#include "shell/Shortcuts.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "tests/support/ShortcutBytes.h"
+#include "userstate/SharedState.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace summarytest {
 

@@ -16,12 +16,12 @@
 #include "platform/StringGrid.h"
 #include "shell/FileAutomaton.h"
 #include "shell/Login.h"
-#include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/ModalResponder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using summarytest::DocumentSpec;
 using testsupport::ModalResponder;

@@ -20,13 +20,12 @@
 #include "platform/FileControls.h"
 #include "platform/RadioGroup.h"
 #include "platform/StringGrid.h"
-#include "shell/MainForm.h"
-#include "shell/UserSettings.h"
 #include "summaries/SearchWindow.h"
 #include "summaries/SummaryTexts.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
+#include "userstate/UserSettings.h"
 
 using summarytest::DocumentSpec;
 using testsupport::ModalResponder;

@@ -25,13 +25,14 @@
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
 #include "summaries/SummaryChooser.h"
 #include "summaries/SummaryRun.h"
 #include "summaries/SummaryTexts.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/ModalResponder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
 
 using summarytest::DocumentSpec;
 using testsupport::ModalResponder;

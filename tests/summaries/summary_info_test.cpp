@@ -11,10 +11,10 @@
 
 #include "documents/DocumentFormat.h"
 #include "platform/Codepage.h"
-#include "shell/Users.h"
 #include "summaries/SummaryInfo.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/ModalResponder.h"
+#include "userstate/Users.h"
 
 using testsupport::ModalResponder;
 

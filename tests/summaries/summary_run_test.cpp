@@ -14,14 +14,14 @@
 #include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "platform/ShortDate.h"
-#include "shell/Shortcuts.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "summaries/SummaryProgress.h"
 #include "summaries/SummaryRun.h"
 #include "summaries/SummaryTexts.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/ModalResponder.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using summarytest::DocumentSpec;
 using summarytest::Shortcut;

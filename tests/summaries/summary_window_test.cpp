@@ -30,10 +30,6 @@
 #include "platform/StringGrid.h"
 #include "account/AccountWindow.h"
 #include "account/PrintTab.h"
-#include "shell/MainForm.h"
-#include "shell/Shortcuts.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "summaries/Charts.h"
 #include "summaries/SummaryRun.h"
 #include "summaries/SummaryTexts.h"
@@ -42,6 +38,10 @@
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/PdfOutput.h"
+#include "userstate/SharedState.h"
+#include "userstate/Shortcuts.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 using testsupport::ModalResponder;
 using testsupport::PutDouble;

@@ -21,9 +21,10 @@
 #include "platform/Form.h"
 #include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"
-#include "shell/UserSettings.h"
-#include "shell/Users.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/SharedState.h"
+#include "userstate/UserSettings.h"
+#include "userstate/Users.h"
 
 namespace testsupport {
 

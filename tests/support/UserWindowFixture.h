@@ -10,9 +10,9 @@
 #include "documents/LanguageTexts.h"
 #include "platform/Form.h"
 #include "shell/MainForm.h"
-#include "shell/Users.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
+#include "userstate/Users.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
-#include "shell/DialogPluginClient.h"
+#include "plugins/DialogPluginClient.h"
 
 #include "plugins/PluginClient.h"
-#include "shell/MainForm.h"
+#include "plugins/ProgramPluginCenter.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TPluginClient* NewClient(QObject* owner, const char* componentName, const char* 
 
 TPluginClient* CreateDialogPluginClient(QWidget* dialog, const char* componentName, const char* formName) {
   TPluginClient* client =
-      NewClient(dialog, componentName, formName, Form1 ? Form1->PluginCenter1 : nullptr, 22, 22);
+      NewClient(dialog, componentName, formName, ProgramPluginCenter(), 22, 22);
   client->Form = dialog;
   return client;
 }

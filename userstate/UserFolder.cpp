@@ -1,4 +1,4 @@
-#include "shell/UserFolder.h"
+#include "userstate/UserFolder.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -12,7 +12,7 @@
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
-#include "shell/Users.h"
+#include "userstate/Users.h"
 
 namespace {
 
@@ -23,6 +23,13 @@ std::map<std::pair<std::string, QString>, QString>& LeftFolders() {
 }
 
 }  // namespace
+
+bool UserNameNamesOneFolder(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name)
+    if (c == '/' || c < 32 || c == 127) return false;
+  return true;
+}
 
 std::string UserFolderPath(const std::string& userName) {
   if (!UserNameNamesOneFolder(userName)) return {};

@@ -1,9 +1,6 @@
 #pragma once
-// The users of the installation: the users file program.usr, the logged-in user, the
-// outcome of the user dialogs, the new-user dialog TNUziv and the login dialog Tprihl.
-#include <QCheckBox>
-#include <QDialog>
-#include <QPointer>
+// The users of the installation: the users file program.usr and the logged-in user.
+// The new-user and login dialogs that add and choose users belong to the main window.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,14 +8,7 @@
 
 #include "documents/DocumentFormat.h"
 #include "platform/FileLock.h"
-#include "platform/Form.h"
 #include "platform/RecordFile.h"
-
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 
 // One user, 43 bytes on disk. In the file both strings are scrambled character by
 // character (ScrambleUserText), the length bytes plain, zeros past the text.
@@ -38,9 +28,6 @@ static_assert(offsetof(TUserRecord, HasPassword) == 42);
 // (ProgramFolderPath(UserName)), the settings and shortcut files and the owner key
 // of documents.
 extern TUserRecord CurrentUser;
-
-// The outcome of the new-user, login and new-document dialogs: true = cancelled.
-extern bool DialogCancelled;
 
 // The users file program.usr: a bare run of records in the order the users were
 // created; a trailing part shorter than a record is ignored. Every command opens it
@@ -76,72 +63,3 @@ bool AddUser(const TUserRecord& user);
 // Removes the first record whose name is exactly this one, and deletes the file when
 // no user is left; false when there is none.
 bool RemoveUser(const std::string& name);
-
-// A user name becomes a folder of the program folder and file names in it: true when
-// it can be exactly one folder name there (not empty, not "." or "..", no "/", no
-// control character).
-bool UserNameNamesOneFolder(const std::string& name);
-
-// A check box that switches another control on and off: a click sets Control's
-// enabled state to the box's ticked state. It raises no click event of its own.
-class TCheckControl : public QCheckBox {
-  Q_OBJECT
-
- public:
-  explicit TCheckControl(QWidget* parent = nullptr);
-  QPointer<QWidget> Control;
-};
-
-// The new-user dialog (objectName "NUziv").
-class TNUziv : public platform::TForm<QDialog> {
-  Q_OBJECT
-
- public:
-  explicit TNUziv(QWidget* parent = nullptr);
-
-  void FormCreate() override;
-  void FormCloseQuery(bool& canClose) override;
-  void Button1Click();  // add
-  void Button2Click();  // cancel
-  void BitBtn1Click();  // help
-
-  // Closing the window by any other way than a successful add counts as cancel.
-  bool NewUserCancelOnClose = true;
-
-  QLabel* StaticText1;
-  QLineEdit* Edit3;  // the user name, in capitals
-  TCheckControl* CheckControl1;
-  QFrame* Panel1;
-  QLabel* Label1;
-  QLineEdit* Edit1;  // the password
-  QLabel* Label2;
-  QLineEdit* Edit2;  // the password again
-  QPushButton* Button1;
-  QPushButton* Button2;
-  QPushButton* BitBtn1;
-};
-
-// The login dialog (objectName "prihl"): the users in file order.
-class Tprihl : public platform::TForm<QDialog> {
-  Q_OBJECT
-
- public:
-  explicit Tprihl(QWidget* parent = nullptr);
-
-  // Captions, the cancel-on-close flag and the list of users.
-  void FormCreate() override;
-  void FormCloseQuery(bool& canClose) override;
-  void Button1Click();  // log in; also a double click on the list
-  void Button2Click();  // cancel
-  void Button3Click();  // new user
-
-  bool LoginCancelOnClose = true;
-
-  QListWidget* ListBox1;
-  QPushButton* Button1;
-  QPushButton* Button2;
-  QPushButton* Button3;
-};
-
-// Shows the new-user dialog modally; the outcome is in DialogCancelled.
-void ShowNewUserDialog();

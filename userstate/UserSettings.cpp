@@ -1,4 +1,4 @@
-#include "shell/UserSettings.h"
+#include "userstate/UserSettings.h"
 
 #include <QDate>
 #include <cstring>
@@ -8,8 +8,7 @@
 #include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "platform/RecordFile.h"
-#include "shell/UserFolder.h"
-#include "shell/Users.h"
+#include "userstate/UserFolder.h"
 
 static_assert(std::is_trivially_copyable_v<TUserSettings>,
               "the settings record is read and written as its bytes");

@@ -10,6 +10,11 @@
 class QFileDialog;
 class QString;
 
+// A user name becomes a folder of the program folder and file names in it: true when
+// it can be exactly one folder name there (not empty, not "." or "..", no "/", no
+// control character).
+bool UserNameNamesOneFolder(const std::string& name);
+
 // The user's folder; empty when his name is refused.
 std::string UserFolderPath(const std::string& userName);
 // folder + "/" + the user's name + extension: a file named after the user (his

@@ -1,7 +1,6 @@
-#include "shell/Users.h"
+#include "shell/UserDialogs.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,20 +12,16 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/TextFormat.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"
-#include "shell/UserFolder.h"
-
-TUserRecord CurrentUser{};
-bool DialogCancelled = true;
-platform::RecordFile UsersFile;
+#include "userstate/SharedState.h"
+#include "userstate/UserFolder.h"
+#include "userstate/Users.h"
 
 namespace {
 
@@ -46,24 +41,7 @@ std::string Trimmed(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 std::string Text(const QLineEdit* edit) { return platform::QStringToAnsi(edit->text()); }
-
-// Opens program.usr for reading; false when it does not exist. Any other failure
-// raises the I/O error.
-bool OpenUsersFileForReading() {
-  UsersFile.Assign(UsersFileName());
-  if (UsersFile.TryReset(platform::OpenMode::ReadOnly)) return true;
-  const int code = UsersFile.LastError();
-  if (code == platform::ioerror::FileNotFound || code == platform::ioerror::PathNotFound) return false;
-  throw platform::EInOutError(code,
-                              MessageWith(61, {platform::FileNameToAnsi(UsersFileName())}));
-}
 
 void MakeFolder(const std::string& path) {
   const QString folder = platform::FileNameToQString(path);
@@ -89,116 +67,6 @@ QLineEdit* MakePasswordEdit(QWidget* parent, const char* name) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------
-
-std::string UsersFileName() { return ProgramFolderPath("program.usr"); }
-
-TUserRecord MakeUserRecord(const std::string& name, const std::string& password, bool hasPassword) {
-  TUserRecord record{};
-  record.UserName = name;
-  record.Password = hasPassword ? password : std::string();
-  record.HasPassword = hasPassword ? 1 : 0;
-  return record;
-}
-
-TUserRecord EncodeUserRecord(const TUserRecord& plain) {
-  TUserRecord stored{};
-  stored.UserName = ScrambleUserText(plain.UserName.str());
-  stored.Password = ScrambleUserText(plain.Password.str());
-  stored.HasPassword = plain.HasPassword;
-  return stored;
-}
-
-TUserRecord DecodeUserRecord(const TUserRecord& stored) {
-  TUserRecord plain{};
-  plain.UserName = UnscrambleUserText(stored.UserName.str());
-  plain.Password = UnscrambleUserText(stored.Password.str());
-  plain.HasPassword = stored.HasPassword;
-  return plain;
-}
-
-bool UsersFileExists() {
-  return QFile::exists(platform::FileNameToQString(UsersFileName()));
-}
-
-std::vector<TUserRecord> ReadUsers() {
-  std::vector<TUserRecord> users;
-  if (!OpenUsersFileForReading()) return users;
-  TUserRecord stored;
-  while (UsersFile.ReadUpTo(&stored, sizeof stored) == sizeof stored) users.push_back(DecodeUserRecord(stored));
-  UsersFile.Close();
-  return users;
-}
-
-int UserCount() {
-  try {
-    return static_cast<int>(ReadUsers().size());
-  } catch (const platform::EInOutError&) {
-    return 0;
-  }
-}
-
-void CreateUsersFileIfMissing() {
-  if (UsersFileExists()) return;
-  const platform::FolderLock lock = LockProgramFolderFiles();
-  if (!UsersFileExists()) WriteUsers({});
-}
-
-platform::FolderLock LockProgramFolderFiles() { return platform::FolderLock(platform::ProgramFolder()); }
-
-bool AddUser(const TUserRecord& user) {
-  const std::string wanted = AsciiUpper(user.UserName.str());
-  auto taken = [&wanted](const std::vector<TUserRecord>& users) {
-    for (const TUserRecord& other : users)
-      if (AsciiUpper(other.UserName.str()) == wanted) return true;
-    return false;
-  };
-  // A refused name touches nothing on disk, not even the lock file.
-  if (taken(ReadUsers())) return false;
-  const platform::FolderLock lock = LockProgramFolderFiles();
-  std::vector<TUserRecord> users = ReadUsers();
-  if (taken(users)) return false;
-  users.push_back(user);
-  WriteUsers(users);
-  return true;
-}
-
-bool RemoveUser(const std::string& name) {
-  const platform::FolderLock lock = LockProgramFolderFiles();
-  std::vector<TUserRecord> users = ReadUsers();
-  auto found = users.begin();
-  while (found != users.end() && found->UserName.str() != name) ++found;
-  if (found == users.end()) return false;
-  users.erase(found);
-  if (!users.empty()) {
-    WriteUsers(users);
-    return true;
-  }
-  const QString file = platform::FileNameToQString(UsersFileName());
-  if (!QFile::remove(file) && QFile::exists(file))
-    throw platform::EInOutError(platform::ioerror::AccessDenied,
-                                MessageWith(62, {platform::FileNameToAnsi(UsersFileName())}));
-  return true;
-}
-
-void WriteUsers(const std::vector<TUserRecord>& users) {
-  UsersFile.Assign(UsersFileName());
-  UsersFile.Rewrite();
-  for (const TUserRecord& user : users) {
-    const TUserRecord stored = EncodeUserRecord(user);
-    UsersFile.Write(&stored, sizeof stored);
-  }
-  if (!UsersFile.Close())
-    throw platform::EInOutError(UsersFile.LastError(), MessageWith(63, {platform::FileNameToAnsi(UsersFileName())}));
-}
-
-bool UserNameNamesOneFolder(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (unsigned char c : name)
-    if (c == '/' || c < 32 || c == 127) return false;
-  return true;
-}
 
 // ---------------------------------------------------------------------------------
 

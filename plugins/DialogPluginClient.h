@@ -1,5 +1,5 @@
 #pragma once
-// The plug-in client that a dialog carries: the main window's plug-in centre, the
+// The plug-in client that a dialog carries: the program's plug-in centre, the
 // dialog as its form, buttons of 22 x 22, no menu items and no tool buttons of its
 // own; the dialog's components may be handed to plug-ins and new ones created for
 // them. Initialise it in the dialog's creation handler and finalise it when it closes.

@@ -1,32 +1,17 @@
 #pragma once
-// Small pieces the dialogs are built from: a named widget (plug-ins and tests find
-// components by objectName), a caption from the language lists as a widget text,
-// a desktop-theme icon with the style's picture where the theme has none, and the
-// drive change of the dialogs that browse folders.
-#include <QApplication>
-#include <QIcon>
+// What the dialogs take from the language lists: a caption as a widget text, and the
+// drive change of the dialogs that browse folders, which tells the user in the
+// language's words when a drive is not ready.
 #include <QString>
-#include <QStyle>
-#include <QWidget>
+#include <cstdint>
 
 #include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
-#include "platform/FileControls.h"
 #include "platform/Codepage.h"
-
-template <class W>
-W* MakeNamed(QWidget* parent, const char* name) {
-  auto* w = new W(parent);
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
+#include "platform/FileControls.h"
 
 inline QString CaptionText(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }
-
-inline QIcon ThemeIcon(const char* themeName, QStyle::StandardPixmap fallback) {
-  return QIcon::fromTheme(QString::fromLatin1(themeName), QApplication::style()->standardIcon(fallback));
-}
 
 // A drive chosen in the drive list: the folder list moves to it when it is ready;
 // otherwise the user is told, and the drive list shows the folder list's drive again.

@@ -1,4 +1,4 @@
-#include "shell/Shortcuts.h"
+#include "userstate/Shortcuts.h"
 
 #include <QComboBox>
 #include <cerrno>
@@ -13,8 +13,8 @@
 #include "documents/SummaryFile.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
-#include "shell/UserFolder.h"
-#include "shell/Users.h"
+#include "userstate/UserFolder.h"
+#include "userstate/Users.h"
 
 platform::RecordFile ShortcutFile;
 TShortcutRecord ShortcutBuffer{};
