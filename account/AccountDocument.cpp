@@ -9,7 +9,6 @@
 #include "account/WordMatch.h"
 #include "documents/DocumentFile.h"
 #include "platform/Codepage.h"
-#include "documents/Helpers.h"
 #include "platform/StringGrid.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "documents/AmountText.h"
 #include "documents/DocumentFormat.h"
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
+#include "documents/NumberCheck.h"
 #include "platform/Codepage.h"
 #include "platform/DatePicker.h"
 #include "platform/Help.h"

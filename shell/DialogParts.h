@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/FileControls.h"

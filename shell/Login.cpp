@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "account/AccountWindow.h"
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
+#include "documents/ShortTexts.h"
 #include "documents/TextFormat.h"
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/FileLock.h"
 #include "platform/Modal.h"
+#include "platform/TextParts.h"
 #include "platform/ProgramFolder.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
@@ -64,10 +65,7 @@ std::string UpperExtension(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string extension = path.substr(dot);
-  for (char& c : extension)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return extension;
+  return platform::AsciiUpper(path.substr(dot));
 }
 
 enum class LoginOutcome { LoggedIn, Quit, Again };

@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"

@@ -20,10 +20,12 @@
 #include <functional>
 #include <memory>
 
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
+#include "documents/UserTextScrambler.h"
 #include "platform/Codepage.h"
+#include "platform/TextParts.h"
+#include "platform/PathParts.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
@@ -109,18 +111,9 @@ QString FolderText(const ShortString<FolderCapacity>& folder) { return platform:
 std::string FolderAnsi(const QLineEdit* edit) { return platform::QStringToAnsi(edit->text()); }
 std::string FolderPath(const QLineEdit* edit) { return platform::QStringToFileName(edit->text()); }
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-// The file name of a path, and its folder with the final separator.
-std::string FileNamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-std::string FolderPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+using platform::AsciiUpper;
+using platform::FileNamePart;
+using platform::FolderPart;
 
 // Keys pressed in the installed list select like a click.
 class KeySelection : public QObject {

@@ -17,8 +17,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/MessageBox.h"
+#include "documents/ShortTexts.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/DatePicker.h"
