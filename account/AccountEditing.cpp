@@ -8,8 +8,8 @@
 #include "documents/MessageBox.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"
-#include "platform/PathParts.h"
 #include "platform/Modal.h"
+#include "platform/PathParts.h"
 #include "platform/StringGrid.h"
 #include "shell/MainForm.h"
 

@@ -13,8 +13,8 @@
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
-#include "platform/TextParts.h"
 #include "platform/Modal.h"
+#include "platform/TextParts.h"
 
 bool FilePassCancelled = true;
 

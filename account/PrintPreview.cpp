@@ -2,8 +2,8 @@
 
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
-#include "platform/PathParts.h"
 #include "platform/Modal.h"
+#include "platform/PathParts.h"
 #include "platform/ProgramIcons.h"
 #include "platform/StringGrid.h"
 

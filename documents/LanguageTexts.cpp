@@ -4,10 +4,10 @@
 
 #include "platform/Application.h"
 #include "platform/Codepage.h"
-#include "platform/TextParts.h"
 #include "platform/ErrorBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
+#include "platform/TextParts.h"
 #include "platform/Wording.h"
 
 #include <sys/stat.h>

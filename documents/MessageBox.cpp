@@ -3,8 +3,8 @@
 #include "documents/LanguageTexts.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
-#include "platform/TextParts.h"
 #include "platform/Modal.h"
+#include "platform/TextParts.h"
 
 #include <QFrame>
 #include <QGuiApplication>

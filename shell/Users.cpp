@@ -19,10 +19,10 @@
 #include "documents/MessageBox.h"
 #include "documents/UserTextScrambler.h"
 #include "platform/Codepage.h"
-#include "platform/TextParts.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextParts.h"
 #include "shell/MainForm.h"
 #include "shell/UserFolder.h"
 
