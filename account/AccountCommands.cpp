@@ -30,16 +30,16 @@
 
 namespace {
 
-// The confirmed editor's entry in a row's cells. The amounts show as the document
-// shows them when it is loaded again ("5.50" for a typed "5.5").
-void PutEditorCells(platform::TStringGrid& grid, int row, const TfAdd& editor) {
-  platform::TStringGrid::Update batch(grid);
-  grid.SetCell(ColDate, row, editor.DateText());
-  grid.SetCell(ColItem, row, editor.ItemName());
-  grid.SetCell(ColCode, row, editor.ShortcutCode());
-  grid.SetCell(ColIncome, row, AmountToText(TextToAmount(editor.IncomeText())));
-  grid.SetCell(ColExpense, row, AmountToText(TextToAmount(editor.ExpenseText())));
-  grid.SetCell(ColNote, row, editor.Note());
+// The confirmed editor's entry.
+TEntryRecord EditorEntry(const TfAdd& editor) {
+  TEntryRecord entry;
+  entry.Date = editor.DateText();
+  entry.ItemName = editor.ItemName();
+  entry.ShortcutCode = editor.ShortcutCode();
+  entry.Note = editor.Note();
+  entry.Income = TextToAmount(editor.IncomeText());
+  entry.Expense = TextToAmount(editor.ExpenseText());
+  return entry;
 }
 
 }  // namespace
@@ -119,11 +119,7 @@ void TfQEV::Nhad1Click(QObject* Sender) {
 bool TfQEV::EditorConfirmed(TfAdd& editor) {
   EntryCancelled = false;
   platform::ShowModal(&editor);
-  if (EntryCancelled) return false;
-  ShowModified();
-  ClearRedo();
-  CurrentDocumentHeader = DocumentHeader;
-  return true;
+  return !EntryCancelled;
 }
 
 void TfQEV::Pridazpis1Click(QObject* Sender) {
@@ -131,25 +127,7 @@ void TfQEV::Pridazpis1Click(QObject* Sender) {
   std::unique_ptr<TfAdd> editor(platform::CreateForm<TfAdd>());
   editor->PresetForAdd(DocumentHeader.RecordSizeKind);
   if (!EditorConfirmed(*editor)) return;
-  EntryBuffer.Date = editor->DateText();
-  EntryBuffer.ItemName = editor->ItemName();
-  EntryBuffer.ShortcutCode = editor->ShortcutCode();
-  EntryBuffer.Note = editor->Note();
-  EntryBuffer.Income = TextToAmount(editor->IncomeText());
-  EntryBuffer.Expense = TextToAmount(editor->ExpenseText());
-  ++EntryCount;
-  const int row = EntryCount;
-  dTab->SetRowCount(EntryCount + 1);
-  dTab->SetCell(ColNumber, row, std::to_string(row));
-  PutEditorCells(*dTab, row, *editor);
-  dTab->SetRow(row);
-  RecalcBalances(row);
-  THistoryRecord record;
-  record.Kind = HistoryAdded;
-  record.Row = row;
-  record.Entry = EntryBuffer;
-  PushUndo(record);
-  Modified = true;
+  AddEntry(*dTab, EditorEntry(*editor));
 }
 
 void TfQEV::editovazpis1Click(QObject* Sender) {
@@ -157,14 +135,12 @@ void TfQEV::editovazpis1Click(QObject* Sender) {
   const int row = dTab->Row();
   if (dTab->Cells(ColNumber, row).empty()) return;
   std::unique_ptr<TfAdd> editor(platform::CreateForm<TfAdd>());
-  THistoryRecord record;
-  record.Kind = HistoryEdited;
-  record.Row = row;
   try {
     editor->PresetForEdit(dTab->Cells(ColDate, row), dTab->Cells(ColItem, row), dTab->Cells(ColCode, row),
                           dTab->Cells(ColIncome, row), dTab->Cells(ColExpense, row), dTab->Cells(ColNote, row),
                           DocumentHeader.RecordSizeKind);
-    record.Entry = RowEntry(*dTab, row);
+    // An amount cell that is no amount stops the command before the editor shows.
+    (void)RowEntry(*dTab, row);
   } catch (const EConvertError& error) {
     // A date written under another date format, or an amount cell that is no
     // amount: the entry stays as it is, and the editor goes without being shown
@@ -174,11 +150,7 @@ void TfQEV::editovazpis1Click(QObject* Sender) {
     return;
   }
   if (!EditorConfirmed(*editor)) return;
-  EntryBuffer = record.Entry;
-  PushUndo(record);
-  Modified = true;
-  PutEditorCells(*dTab, row, *editor);
-  RecalcBalances(row);
+  ReplaceEntry(*dTab, row, EditorEntry(*editor));
 }
 
 void TfQEV::Hadazpis1Click(QObject* Sender) {

@@ -7,6 +7,7 @@
 
 #include "documents/LanguageTexts.h"
 #include "account/WordMatch.h"
+#include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
 #include "platform/Codepage.h"
 #include "platform/StringGrid.h"
@@ -176,6 +177,113 @@ bool TAccountDocument::ApplyHistory(platform::TStringGrid& grid, THistoryRecord&
     RecalcBalances(grid, row);
   }
   return true;
+}
+
+void TAccountDocument::PutEntryCells(platform::TStringGrid& grid, int row, const TEntryRecord& entry) const {
+  platform::TStringGrid::Update batch(grid);
+  grid.SetCell(ColDate, row, entry.Date.str());
+  grid.SetCell(ColItem, row, entry.ItemName.str());
+  grid.SetCell(ColCode, row, entry.ShortcutCode.str());
+  grid.SetCell(ColIncome, row, AmountToText(entry.Income));
+  grid.SetCell(ColExpense, row, AmountToText(entry.Expense));
+  grid.SetCell(ColNote, row, entry.Note.str());
+}
+
+namespace {
+
+THistoryRecord Change(std::uint8_t kind, int row, const TEntryRecord& entry) {
+  THistoryRecord record;
+  record.Kind = kind;
+  record.Row = row;
+  record.Entry = entry;
+  return record;
+}
+
+}  // namespace
+
+void TAccountDocument::BeginChange() {
+  ShowModified();
+  ClearRedo();
+}
+
+void TAccountDocument::AddEntry(platform::TStringGrid& grid, const TEntryRecord& entry) {
+  BeginChange();
+  CurrentDocumentHeader = DocumentHeader;
+  EntryBuffer = entry;
+  ++EntryCount;
+  const int row = EntryCount;
+  grid.SetRowCount(EntryCount + 1);
+  grid.SetCell(ColNumber, row, std::to_string(row));
+  PutEntryCells(grid, row, entry);
+  grid.SetRow(row);
+  RecalcBalances(grid, row);
+  PushUndo(Change(HistoryAdded, row, EntryBuffer));
+  Modified = true;
+}
+
+void TAccountDocument::ReplaceEntry(platform::TStringGrid& grid, int row, const TEntryRecord& entry) {
+  const THistoryRecord record = Change(HistoryEdited, row, RowEntry(grid, row));
+  BeginChange();
+  CurrentDocumentHeader = DocumentHeader;
+  EntryBuffer = record.Entry;
+  PushUndo(record);
+  Modified = true;
+  PutEntryCells(grid, row, entry);
+  RecalcBalances(grid, row);
+}
+
+void TAccountDocument::RemoveEntry(platform::TStringGrid& grid, int row) {
+  // Taken before anything changes: a cell that is no amount stops here.
+  const THistoryRecord record = Change(HistoryRemoved, row, RowEntry(grid, row));
+  BeginChange();
+  DeleteRow(grid, row);
+  PushUndo(record);
+}
+
+void TAccountDocument::StepHistory(platform::TStringGrid& grid, bool redo) {
+  const std::string from = redo ? RedoFileName() : UndoFileName();
+  THistoryRecord record;
+  bool zeroed = false;
+  if (!ReadNewestHistoryRecord(from, record, &zeroed)) return;
+  if (zeroed) HistoryAmountZeroed(record.Row);
+  const bool applied = ApplyHistory(grid, record, redo);
+  // Taken off before the other file is written: should that fail, the change is
+  // never applied twice.
+  DropNewestHistoryRecord(from);
+  if (applied) redo ? PushUndo(record) : PushRedo(record);
+  HistoryChanged(true, true);
+  if (!applied) return;
+  Modified = true;
+  ShowModified();
+}
+
+void TAccountDocument::Undo(platform::TStringGrid& grid) { StepHistory(grid, false); }
+void TAccountDocument::Redo(platform::TStringGrid& grid) { StepHistory(grid, true); }
+
+int TAccountDocument::UndoCount() const { return HistoryRecordCount(UndoFileName()); }
+int TAccountDocument::RedoCount() const { return HistoryRecordCount(RedoFileName()); }
+
+void TAccountDocument::PushUndo(const THistoryRecord& record) {
+  const std::string file = UndoFileName();
+  if (!file.empty()) AppendHistoryRecord(file, record);
+  HistoryChanged(true, true);
+}
+
+void TAccountDocument::PushRedo(const THistoryRecord& record) {
+  const std::string file = RedoFileName();
+  if (!file.empty()) AppendHistoryRecord(file, record);
+  HistoryChanged(true, true);
+}
+
+void TAccountDocument::ClearRedo() {
+  DeleteHistoryFile(RedoFileName());
+  HistoryChanged(false, true);
+}
+
+void TAccountDocument::ClearHistory() {
+  ClearRedo();
+  DeleteHistoryFile(UndoFileName());
+  HistoryChanged(true, false);
 }
 
 namespace {

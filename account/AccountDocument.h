@@ -13,6 +13,12 @@
 // The operations touch no window but the grid, so tests and benchmarks drive them on
 // a bare platform::TStringGrid; a grid that does not hold entry rows yet gets them,
 // with the texts it had.
+//
+// The recorded edits (AddEntry, ReplaceEntry, RemoveEntry, Undo, Redo) also write the
+// undo and redo files of History.h. Whoever shows the document names those files and
+// hears of the changes through the virtual hooks below (the account window: its
+// status text and its undo and redo commands); the plain model names none and keeps
+// no history.
 #include <string>
 #include <vector>
 
@@ -27,6 +33,8 @@ class TStringGrid;
 
 class TAccountDocument {
  public:
+  virtual ~TAccountDocument() = default;
+
   // The document file: open only during loading, saving and the opening checks.
   platform::RecordFile DocumentFile;
   // The header as OpenDocumentFile delivers it (password plain).
@@ -67,6 +75,35 @@ class TAccountDocument {
   // the record's row lies outside the current rows (a stale or foreign record).
   bool ApplyHistory(platform::TStringGrid& grid, THistoryRecord& record, bool redo);
 
+  // --- Recorded edits: the change on the grid and its undo record ---
+  // Each begins a change (ShowModified, the redo history goes) and pushes the record
+  // that undoes it. The entry's texts and amounts go into the cells as the entry
+  // editor gives them: an amount shows as the document shows it when loaded again.
+  // A new last entry, selected.
+  void AddEntry(platform::TStringGrid& grid, const TEntryRecord& entry);
+  // Entry row `row` takes the entry; the record keeps the row as it was shown. Here
+  // and in RemoveEntry a row whose amount cell is no amount throws EConvertError
+  // before anything changes.
+  void ReplaceEntry(platform::TStringGrid& grid, int row, const TEntryRecord& entry);
+  // Removes entry row `row` (see DeleteRow).
+  void RemoveEntry(platform::TStringGrid& grid, int row);
+  // Reverses the newest change of the undo file (redo: re-applies the newest of the
+  // redo file) and moves its record to the other file. A record that names no
+  // current row is dropped and changes nothing.
+  void Undo(platform::TStringGrid& grid);
+  void Redo(platform::TStringGrid& grid);
+
+  // The history files (see History.h); empty, as in the plain model, keeps none.
+  virtual std::string UndoFileName() const { return std::string(); }
+  virtual std::string RedoFileName() const { return std::string(); }
+  int UndoCount() const;
+  int RedoCount() const;
+  void PushUndo(const THistoryRecord& record);
+  void PushRedo(const THistoryRecord& record);
+  void ClearRedo();
+  // Deletes both files.
+  void ClearHistory();
+
   // Whether row `row`'s item name (inItem) or note (inNote) matches the text.
   bool RowMatches(const platform::TStringGrid& grid, int row, const std::string& text, bool inNote, bool inItem,
                   bool similar, bool caseSensitive) const;
@@ -74,7 +111,22 @@ class TAccountDocument {
   int FindRow(const platform::TStringGrid& grid, const std::string& text, bool inNote, bool inItem, bool similar,
               bool caseSensitive, bool down) const;
 
+ protected:
+  // --- Hooks for whoever shows the document; the plain model does nothing on them ---
+  // The document holds changes not saved yet.
+  virtual void ShowModified() {}
+  // The undo file (undo) and/or the redo file (redo) changed.
+  virtual void HistoryChanged(bool /*undo*/, bool /*redo*/) {}
+  // An amount of the history record for entry `row` was no number and is taken as 0.
+  virtual void HistoryAmountZeroed(int /*row*/) {}
+
  private:
   TEntryRows& Rows(platform::TStringGrid& grid) const { return EntryRowsOf(grid, DocumentHeader); }
   void InsertEntryRow(platform::TStringGrid& grid, int row, const TEntryRecord& entry);
+  // The entry's cells in row `row` as the entry editor gives them.
+  void PutEntryCells(platform::TStringGrid& grid, int row, const TEntryRecord& entry) const;
+  // A recorded edit begins: ShowModified, and the redo history goes.
+  void BeginChange();
+  // Undo (redo false) or Redo.
+  void StepHistory(platform::TStringGrid& grid, bool redo);
 };

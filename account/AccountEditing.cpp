@@ -21,15 +21,7 @@ void TfQEV::Odobrazpis1Click(QObject* Sender) {
   if (dTab->Cells(ColNumber, row).empty() || EntryCount < 1) return;
   const std::string question = FormatText(GetLangText(MessageTexts, 30), {dTab->Cells(ColItem, row)});
   if (ShowMessageBox(question, mkQuestion, {mbYes, mbNo}) != mbYes) return;
-  // Taken before anything changes: a cell that is no amount stops the command here.
-  THistoryRecord record;
-  record.Kind = HistoryRemoved;
-  record.Row = row;
-  record.Entry = RowEntry(*dTab, row);
-  ShowModified();
-  ClearRedo();
-  DeleteRow(row);
-  PushUndo(record);
+  RemoveEntry(*dTab, row);
 }
 
 void TfQEV::Uloiako1Click(QObject* Sender) {
@@ -69,6 +61,6 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   }
   DocumentLock = std::move(newLock);
   setWindowFilePath(platform::FileNameToQString(DocumentPath));
-  UpdateHistoryButtons();
+  HistoryChanged(true, true);
   if (Owner) Owner->SetStatusText(1, std::string());
 }

@@ -631,81 +631,30 @@ std::string TfQEV::HistoryFile(const char* extension) const {
 
 std::string TfQEV::UndoFileName() const { return HistoryFile(".und"); }
 std::string TfQEV::RedoFileName() const { return HistoryFile(".red"); }
-int TfQEV::UndoCount() const { return HistoryRecordCount(UndoFileName()); }
-int TfQEV::RedoCount() const { return HistoryRecordCount(RedoFileName()); }
 
-void TfQEV::UpdateHistoryButtons() {
+void TfQEV::HistoryChanged(bool undo, bool redo) {
   // The menu items too, not only when the Edit menu opens: a disabled item's key
   // (Ctrl+Z, Shift+Ctrl+Z) does nothing.
-  const bool canUndo = UndoCount() >= 1;
-  const bool canRedo = RedoCount() >= 1;
-  Sp1->setEnabled(canUndo);
-  Obnovi1->setEnabled(canRedo);
-  if (!Owner) return;
-  Owner->ToolButton17->setEnabled(canRedo);
-  Owner->ToolButton16->setEnabled(canUndo);
-}
-
-void TfQEV::PushUndo(const THistoryRecord& record) {
-  AppendHistoryRecord(UndoFileName(), record);
-  UpdateHistoryButtons();
-}
-
-void TfQEV::PushRedo(const THistoryRecord& record) {
-  AppendHistoryRecord(RedoFileName(), record);
-  UpdateHistoryButtons();
-}
-
-void TfQEV::ClearRedo() {
-  DeleteHistoryFile(RedoFileName());
-  const bool canRedo = RedoCount() >= 1;
-  Obnovi1->setEnabled(canRedo);
-  if (Owner) Owner->ToolButton17->setEnabled(canRedo);
-}
-
-void TfQEV::ClearHistory() {
-  ClearRedo();
-  DeleteHistoryFile(UndoFileName());
-  const bool canUndo = UndoCount() >= 1;
-  Sp1->setEnabled(canUndo);
-  if (Owner) Owner->ToolButton16->setEnabled(canUndo);
+  if (undo) {
+    const bool canUndo = UndoCount() >= 1;
+    Sp1->setEnabled(canUndo);
+    if (Owner) Owner->ToolButton16->setEnabled(canUndo);
+  }
+  if (redo) {
+    const bool canRedo = RedoCount() >= 1;
+    Obnovi1->setEnabled(canRedo);
+    if (Owner) Owner->ToolButton17->setEnabled(canRedo);
+  }
 }
 
 void TfQEV::ShowModified() {
   if (Owner) Owner->SetStatusText(1, ModifiedText);
 }
 
-void TfQEV::Undo() {
-  const std::string from = UndoFileName();
-  THistoryRecord record;
-  bool zeroed = false;
-  if (!ReadNewestHistoryRecord(from, record, &zeroed)) return;
-  if (zeroed) platform::ShowExceptionReport(ZeroedAmountsText({record.Row}).c_str());
-  const bool applied = ApplyHistory(*dTab, record, false);
-  // Taken off before the other file is written: should that fail, the change is
-  // never applied twice.
-  DropNewestHistoryRecord(from);
-  if (applied) PushRedo(record);
-  UpdateHistoryButtons();
-  if (!applied) return;
-  Modified = true;
-  ShowModified();
-}
+void TfQEV::HistoryAmountZeroed(int row) { platform::ShowExceptionReport(ZeroedAmountsText({row}).c_str()); }
 
-void TfQEV::Redo() {
-  const std::string from = RedoFileName();
-  THistoryRecord record;
-  bool zeroed = false;
-  if (!ReadNewestHistoryRecord(from, record, &zeroed)) return;
-  if (zeroed) platform::ShowExceptionReport(ZeroedAmountsText({record.Row}).c_str());
-  const bool applied = ApplyHistory(*dTab, record, true);
-  DropNewestHistoryRecord(from);
-  if (applied) PushUndo(record);
-  UpdateHistoryButtons();
-  if (!applied) return;
-  Modified = true;
-  ShowModified();
-}
+void TfQEV::Undo() { TAccountDocument::Undo(*dTab); }
+void TfQEV::Redo() { TAccountDocument::Redo(*dTab); }
 
 void TfQEV::Sp1Click(QObject* Sender) {
   (void)Sender;

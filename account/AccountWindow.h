@@ -2,8 +2,8 @@
 // The account window: one accounting document shown and edited in an MDI child of
 // the main window. Its model (fields, grid operations) is TAccountDocument; this
 // class adds the window: the grid dTab, the menu bar that the main window merges
-// while the window is active, the opening checks, the close question, the undo and
-// redo history files and the commands.
+// while the window is active, the opening checks, the close question, the names of
+// the undo and redo history files, the undo and redo buttons, and the commands.
 #include <QMdiSubWindow>
 #include <string>
 
@@ -76,14 +76,9 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   // this program or another, already uses those names (a document of the same name
   // in another folder), this window takes the first free "<name>~2", "<name>~3", ...
   // instead; it holds the names it took under a lock while it is open.
-  std::string UndoFileName() const;
-  std::string RedoFileName() const;
-  int UndoCount() const;
-  int RedoCount() const;
-  void PushUndo(const THistoryRecord& record);
-  void PushRedo(const THistoryRecord& record);
-  void ClearRedo();
-  void ClearHistory();
+  // The recorded edits and the history are the model's (see TAccountDocument).
+  std::string UndoFileName() const override;
+  std::string RedoFileName() const override;
   void Undo();
   void Redo();
 
@@ -185,10 +180,11 @@ class TfQEV : public platform::TForm<QMdiSubWindow>, public TAccountDocument {
   std::string PlainHistoryStem() const;
   std::string HistoryFile(const char* extension) const;
   // The undo and redo commands (menu items and toolbar buttons) follow the history files.
-  void UpdateHistoryButtons();
-  void ShowModified();
-  // Shows the entry editor; when the user confirmed it, a change begins: the status
-  // bar says so, the redo history goes, the document's header is the current one.
+  void HistoryChanged(bool undo, bool redo) override;
+  // The status bar says the document has unsaved changes.
+  void ShowModified() override;
+  void HistoryAmountZeroed(int row) override;
+  // Shows the entry editor; true when the user confirmed it.
   bool EditorConfirmed(TfAdd& editor);
   // Selects the row a find found, or says that nothing was found (row < 1).
   void ShowFindResult(int row);

@@ -21,6 +21,7 @@
 #include "platform/Modal.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginClient.h"
+#include "shell/LanguageOption.h"
 #include "shell/MainForm.h"
 #include "shell/SummaryOpening.h"
 #include "shell/UserSettings.h"

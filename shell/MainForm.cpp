@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QChildEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,9 +20,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
-#include <QResizeEvent>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -38,11 +34,10 @@
 #include "platform/MenuMerge.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcons.h"
-#include "platform/RecordFile.h"
-#include "platform/TextParts.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
 #include "shell/DialogPluginClient.h"
+#include "shell/LanguageOption.h"
 #include "shell/UserSettings.h"
 
 TForm1* Form1 = nullptr;
@@ -60,36 +55,15 @@ std::vector<TPluginClient*> PluginClients;
 
 namespace {
 
-constexpr char DefaultLanguageFile[] = "English.lng";
-constexpr std::size_t LanguageOptionCapacity = 50;
 constexpr int LogoPanelWidth = 41;
 constexpr int ToolsPanelMaxWidth = 180;
 constexpr int PluginButtonWidth = 30;
 constexpr int PluginButtonHeight = 28;
 constexpr std::array<int, 3> StatusPanelWidths = {280, 100, 50};
 
-// Lng.opt: one length-prefixed string of capacity 50, zeros behind the text.
-struct TLanguageOption {
-  ShortString<LanguageOptionCapacity> Name;
-};
-static_assert(sizeof(TLanguageOption) == 51);
-
-std::string LanguageOptionFile() { return platform::ProgramFolder() + "/Lng.opt"; }
-
-using platform::Trimmed;
-
-// A name that stands for a file of the language folder itself.
-bool NamesFileInFolder(const std::string& name) {
-  return name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
-
-// The file-system bytes of a name, and back: paths are handed to the file layer as
-// the bytes that name them on disk.
+// The file-system bytes of a name: paths are handed to the file layer as the bytes
+// that name them on disk.
 std::string FileSystemBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
-QString FromFileSystemBytes(const std::string& bytes) {
-  return platform::FileNameToQString(bytes);
-}
 
 // "Label|patterns|Label|patterns" as a list of name filters; the labels carry
 // their patterns in parentheses.
@@ -108,62 +82,6 @@ QFileDialog* MakeOpenDialog(QWidget* owner, const char* name, const QString& fil
   return dialog;
 }
 
-// The tools strip: a row of plug-in buttons that scrolls sideways. Buttons that do not
-// fit are reached through the arrow buttons at its ends, which appear only then; no
-// scroll bar takes height from the buttons.
-class TPageScroller : public QScrollArea {
- public:
-  explicit TPageScroller(QWidget* parent) : QScrollArea(parent) {
-    setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(false);
-    back_ = MakeArrow(Qt::LeftArrow, -1);
-    forward_ = MakeArrow(Qt::RightArrow, 1);
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QScrollArea::resizeEvent(event);
-    UpdateArrows();
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    const bool handled = QScrollArea::eventFilter(watched, event);
-    if (watched == widget() && event->type() == QEvent::Resize) UpdateArrows();
-    return handled;
-  }
-
- private:
-  static constexpr int ArrowWidth = 12;
-
-  QToolButton* MakeArrow(Qt::ArrowType type, int direction) {
-    auto* arrow = new QToolButton(this);
-    arrow->setArrowType(type);
-    arrow->setAutoRaise(true);
-    arrow->setAutoRepeat(true);
-    arrow->hide();
-    connect(arrow, &QToolButton::clicked, this, [this, direction] {
-      QScrollBar* bar = horizontalScrollBar();
-      bar->setValue(bar->value() + direction * PluginButtonWidth);
-    });
-    return arrow;
-  }
-
-  void UpdateArrows() {
-    const QWidget* content = widget();
-    const bool scrolls = content && content->width() > width();
-    const int margin = scrolls ? ArrowWidth : 0;
-    setViewportMargins(margin, 0, margin, 0);
-    back_->setGeometry(0, 0, ArrowWidth, height());
-    forward_->setGeometry(width() - ArrowWidth, 0, ArrowWidth, height());
-    back_->setVisible(scrolls);
-    forward_->setVisible(scrolls);
-  }
-
-  QToolButton* back_;
-  QToolButton* forward_;
-};
-
 // An account window or a summary window: told apart by their window names.
 bool IsDocumentWindow(const QObject* window) {
   const QString name = window->objectName();
@@ -171,82 +89,6 @@ bool IsDocumentWindow(const QObject* window) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------
-
-TControlBar::TControlBar(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("ControlBar1")); }
-
-void TControlBar::SetAutoSize(bool on) {
-  autoSize_ = on;
-  AdjustToContent();
-}
-
-void TControlBar::AdjustToContent() {
-  if (!autoSize_) return;
-  int bottom = 0;
-  for (QObject* child : children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (widget && !widget->isHidden()) bottom = std::max(bottom, widget->geometry().bottom() + 1);
-  }
-  const int rows = (bottom + RowSize - 1) / RowSize;
-  setFixedHeight(rows * RowSize);
-}
-
-void TControlBar::childEvent(QChildEvent* event) {
-  QWidget::childEvent(event);
-  if (event->added() && event->child()->isWidgetType()) event->child()->installEventFilter(this);
-  if (event->removed()) AdjustToContent();
-}
-
-bool TControlBar::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-    case QEvent::Move:
-    case QEvent::Resize:
-      AdjustToContent();
-      break;
-    default:
-      break;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------------------------
-
-std::string LanguageFolder() {
-  const std::string folder = platform::ProgramFolder();
-  const QDir programFolder(FromFileSystemBytes(folder));
-  if (programFolder.exists(QStringLiteral("Language"))) return folder + "/Language";
-  const QStringList found = programFolder.entryList({QStringLiteral("language")}, QDir::Dirs | QDir::Hidden);
-  if (!found.isEmpty()) return folder + "/" + FileSystemBytes(found.first());
-  return folder + "/Language";
-}
-
-std::string ReadLanguageOption() {
-  TLanguageOption record;
-  platform::RecordFile file;
-  file.Assign(LanguageOptionFile());
-  if (!file.TryReset(platform::OpenMode::ReadOnly)) return DefaultLanguageFile;
-  const bool whole = file.ReadUpTo(&record, sizeof record) == sizeof record;
-  file.Close();
-  if (!whole) return DefaultLanguageFile;
-  const std::string name = record.Name.str();
-  if (Trimmed(name).empty() || !NamesFileInFolder(name)) return DefaultLanguageFile;
-  return name;
-}
-
-void WriteLanguageOption(const std::string& languageFileName) {
-  TLanguageOption record;
-  record.Name = languageFileName;
-  platform::RecordFile file;
-  file.Assign(LanguageOptionFile());
-  file.Rewrite();
-  file.Write(&record, sizeof record);
-  if (!file.Close())
-    throw platform::EInOutError(file.LastError(),
-                                MessageWith(60, {platform::FileNameToAnsi(file.Name())}));
-}
 
 int RegisterPluginClient(TPluginClient* client) {
   PluginClients.push_back(client);
@@ -280,7 +122,8 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  ControlBar1 = new TControlBar(central);
+  ControlBar1 = new platform::TControlBar(central);
+  ControlBar1->setObjectName(QStringLiteral("ControlBar1"));
   column->addWidget(ControlBar1);
 
   auto* row = new QHBoxLayout;
@@ -446,53 +289,16 @@ void TForm1::CreateToolbars() {
 
   for (QToolBar* bar : {ToolBar1, ToolBar2, ToolBar3, ToolBar4}) bar->resize(bar->sizeHint());
 
-  PageScroller1 = new TPageScroller(ControlBar1);
+  // The panel grows with the plug-in buttons placed on it; the strip scrolls them.
+  PageScroller1 = new platform::TPageScroller(ControlBar1, PluginButtonWidth);
   PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
   Plugins = new QWidget;
   Plugins->setObjectName(QStringLiteral("Plugins"));
   Plugins->setProperty("Tag", 0);
   Plugins->resize(0, PluginButtonHeight);
-  PageScroller1->setWidget(Plugins);
+  PageScroller1->SetContent(Plugins);
   PageScroller1->resize(ToolsPanelMaxWidth, PluginButtonHeight);
   PageScroller1->hide();
-  // The panel grows with the plug-in buttons placed on it; the strip scrolls them.
-  Plugins->installEventFilter(this);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // The panel follows its buttons: each one is watched from the moment it is put on
-  // the panel, and the panel is refitted whenever one is shown, hidden, moved,
-  // resized or taken away. A button's own show event comes only once it counts as
-  // shown, also while the window is not on screen yet.
-  if (watched == Plugins) {
-    if (event->type() == QEvent::ChildAdded) {
-      QObject* child = static_cast<QChildEvent*>(event)->child();
-      if (child->isWidgetType()) child->installEventFilter(this);
-    } else if (event->type() == QEvent::ChildRemoved) {
-      FitPluginsPanel();
-    }
-  } else if (watched->parent() == Plugins) {
-    switch (event->type()) {
-      case QEvent::ShowToParent:
-      case QEvent::HideToParent:
-      case QEvent::Move:
-      case QEvent::Resize:
-        FitPluginsPanel();
-        break;
-      default:
-        break;
-    }
-  }
-  return platform::TForm<QMainWindow>::eventFilter(watched, event);
-}
-
-void TForm1::FitPluginsPanel() {
-  int right = 0;
-  for (QObject* child : Plugins->children()) {
-    const auto* widget = qobject_cast<QWidget*>(child);
-    if (widget && !widget->isHidden()) right = std::max(right, widget->geometry().right() + 1);
-  }
-  Plugins->resize(right, PluginButtonHeight);
 }
 
 void TForm1::CreateMenus() {
@@ -586,7 +392,7 @@ void TForm1::CreateMenus() {
 void TForm1::BuildLanguageMenu() {
   // Every entry of the language folder that matches "*.lng", folders included, in
   // the order the file system returns them.
-  const QDir folder(FromFileSystemBytes(LanguageFolder()));
+  const QDir folder(platform::FileNameToQString(LanguageFolder()));
   const QStringList entries =
       folder.entryList({QStringLiteral("*.lng")},
                        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ControlBar.h"
 #include "platform/Form.h"
 #include "platform/OnDemand.h"
+#include "platform/PageScroller.h"
 
 class QAction;
 class QFileDialog;
@@ -19,35 +21,12 @@ class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
 class QProgressBar;
-class QScrollArea;
 class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
 class TPluginCenter;
 class TPluginClient;
-
-// The host of the toolbars: a plain container whose bars are placed by pixel
-// positions (TForm1::ArrangeToolbars). While AutoSize is on its height follows the
-// visible bars, in rows of RowSize pixels; with no visible bar it is 0 high.
-class TControlBar : public QWidget {
- public:
-  static constexpr int RowSize = 32;
-
-  explicit TControlBar(QWidget* parent = nullptr);
-
-  bool AutoSize() const { return autoSize_; }
-  void SetAutoSize(bool on);
-  // Recomputes the height from the visible bars (when AutoSize is on).
-  void AdjustToContent();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void childEvent(QChildEvent* event) override;
-
- private:
-  bool autoSize_ = true;
-};
 
 class TForm1 : public platform::TForm<QMainWindow> {
   Q_OBJECT
@@ -133,7 +112,7 @@ class TForm1 : public platform::TForm<QMainWindow> {
   std::string StatusText(int panel) const;
 
   // Components, named as their objectName.
-  TControlBar* ControlBar1;
+  platform::TControlBar* ControlBar1;
   QToolBar* ToolBar1;  // standard
   QToolButton* ToolButton1;
   QToolButton* ToolButton2;
@@ -154,7 +133,7 @@ class TForm1 : public platform::TForm<QMainWindow> {
   QToolButton* ToolButton14;
   QToolButton* ToolButton19;
   QToolButton* ToolButton22;
-  QScrollArea* PageScroller1;  // the tools panel
+  platform::TPageScroller* PageScroller1;  // the tools panel
   QWidget* Plugins;            // receives the plug-in buttons; dynamic property "Tag"
   QFrame* Panel1;
   QLabel* Image1;
@@ -213,9 +192,6 @@ class TForm1 : public platform::TForm<QMainWindow> {
   QAction* Osobnstrnkaautora1;
   QAction* Oprograme1;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void CreateMenus();
   void ConnectToolCommands();  // ToolCommands.cpp
@@ -234,8 +210,6 @@ class TForm1 : public platform::TForm<QMainWindow> {
   void ConnectAccountButtons();
   void BuildLanguageMenu();
   void ListChildWindows();
-  // Sizes the Plugins panel to reach just past its rightmost shown button.
-  void FitPluginsPanel();
 
   int MainClientHandle = -1;
   std::vector<QAction*> windowListActions_;
@@ -281,15 +255,3 @@ int RegisterPluginClient(TPluginClient* client);
 void UnregisterPluginClient(int handle);
 // The registered clients in the order they were registered.
 std::vector<TPluginClient*> LivePluginClients();
-
-// The language folder of the program folder: "Language", also accepted in another
-// letter case (the first such folder found), without a trailing separator.
-std::string LanguageFolder();
-
-// Reads the language file name from Lng.opt in the program folder: "English.lng" when
-// the file is missing, shorter than its 51-byte record, names only blanks, or names
-// something that is not a file of the language folder itself; else the text as stored.
-std::string ReadLanguageOption();
-// Writes Lng.opt: one record holding the name cut to 50 characters, zeros behind it.
-// Throws platform::EInOutError on failure; the old file then stays as it was.
-void WriteLanguageOption(const std::string& languageFileName);

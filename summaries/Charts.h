@@ -7,111 +7,25 @@
 //   graf->Chart1->AddPoint(250.0, "Food(FOOD)", 126146);  // value, label, 0x00BBGGRR
 //   platform::ShowModal(graf);
 //   delete graf;
-#include <QChartView>
-#include <QColor>
 #include <QDialog>
 #include <QImage>
-#include <QRectF>
 #include <QWidget>
-#include <cstdint>
-#include <string>
-#include <vector>
 
+#include "platform/BarChart.h"
 #include "platform/Form.h"
 #include "platform/OnDemand.h"
 
-class QBarCategoryAxis;
 class QCheckBox;
 class QFileDialog;
 class QFrame;
-class QGraphicsItemGroup;
 class QLabel;
 class QPushButton;
-class QStackedBarSeries;
 class QTabWidget;
-class QValueAxis;
 
-// A colour as the program stores it: 0x00BBGGRR.
-using TColorValue = std::uint32_t;
-QColor ColorOfValue(TColorValue value);
-
-// One bar chart with a single series of points (value, label, colour), shown one
-// page of ten points at a time. Each point gets its own colour; the bar of a point
-// carries a mark with its share of the series total in percent.
-class TBarChart : public QChartView {
-  Q_OBJECT
-
- public:
-  static constexpr int PointsPerPage = 10;
-
-  TBarChart(QWidget* parent, const char* name, const char* seriesName);
-
-  // --- the series ---
-  void AddPoint(double value, const std::string& label, TColorValue color);
-  int PointCount() const { return static_cast<int>(points_.size()); }
-  TColorValue PointColor(int i) const { return points_.at(static_cast<std::size_t>(i)).color; }
-  const std::string& PointLabel(int i) const { return points_.at(static_cast<std::size_t>(i)).label; }
-  double PointValue(int i) const { return points_.at(static_cast<std::size_t>(i)).value; }
-  // The mark of point i: its share of the sum of all values' sizes, e.g. "33.33 %".
-  std::string MarkText(int i) const;
-  QStackedBarSeries* Series() const { return series_; }
-
-  // --- paging ---
-  // The number of points divided by ten, rounded up (0 without points).
-  int PageCount() const;
-  // The current page, 1-based.
-  int Page() const { return page_; }
-  // A value outside 1 .. PageCount() is brought into it (1 when there are no pages).
-  void SetPage(int page);
-  void NextPage();
-  void PreviousPage();
-
-  // --- the title ---
-  void ClearTitle();
-  void AddTitleLine(const std::string& line);
-  const std::vector<std::string>& TitleLines() const { return title_; }
-
-  void HideBottomAxis();
-  bool BottomAxisVisible() const;
-
-  // --- look ---
-  // The background gradient runs from this colour at the bottom to silver at the top.
-  void SetGradientStart(QColor color);
-  QColor GradientStart() const { return gradientStart_; }
-  // Bars filled with a gradient from their edges to their middle instead of plainly.
-  void SetBarGradient(bool on);
-
-  // Draws the chart as it shows now (its current page) into the rectangle.
-  void Draw(QPainter& painter, const QRect& target);
-  // Brings the bars, the marks and the value axis in line with the page.
-  void Repaint();
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  struct Point {
-    double value;
-    std::string label;
-    TColorValue color;
-  };
-  void Rebuild();
-  void PlaceMarks();
-  QBrush BarBrush(const QColor& color) const;
-
-  std::vector<Point> points_;
-  std::vector<std::string> title_;
-  int page_ = 1;
-  int shownPage_ = 0;       // the page the bars were last built for (0: none yet)
-  int shownPoints_ = -1;    // the number of points they were built with
-  QColor gradientStart_;
-  bool barGradient_ = false;
-  QStackedBarSeries* series_;
-  QBarCategoryAxis* bottomAxis_;
-  QValueAxis* leftAxis_;
-  QGraphicsItemGroup* marks_ = nullptr;
-  std::vector<QRectF> markBoxes_;
-};
+// The program's colours and its bar chart are the platform's.
+using platform::ColorOfValue;
+using platform::TBarChart;
+using platform::TColorValue;
 
 class TLegend;
 

@@ -1,5 +1,6 @@
 // The undo and redo files of an account window: the records on disk, the grid after
-// undo and redo, the buttons, the file names, and records that name no current row.
+// undo and redo, the buttons, the file names, and records that name no current row;
+// and the document model's recorded edits on a bare grid, with no window.
 #include <QFile>
 #include <QMenu>
 #include <QToolButton>
@@ -21,45 +22,11 @@ class HistoryTest : public AccountTest {
  protected:
   static std::vector<THistoryRecord> Records(const std::string& path) { return HistoryRecords(path); }
 
-  // What the remove command does with the history.
-  static void Remove(TfQEV& w, int row) {
-    w.ClearRedo();
-    THistoryRecord record;
-    record.Kind = HistoryRemoved;
-    record.Row = row;
-    record.Entry = w.RowEntry(*w.dTab, row);
-    w.DeleteRow(row);
-    w.PushUndo(record);
-  }
-
-  // What the add command does: a new last row, its balance, then the record.
-  static void Add(TfQEV& w, const PlainEntry& e) {
-    w.ClearRedo();
-    ++w.EntryCount;
-    w.dTab->SetRowCount(w.EntryCount + 1);
-    const int row = w.EntryCount;
-    const std::vector<std::string> cells = {std::to_string(row), e.Date, e.ItemName, e.ShortcutCode,
-                                            AmountToText(e.Income), AmountToText(e.Expense), "", e.Note};
-    for (int c = 0; c < DocumentColumns; ++c) w.dTab->SetCell(c, row, cells[std::size_t(c)]);
-    w.RecalcBalances(row);
-    THistoryRecord record;
-    record.Kind = HistoryAdded;
-    record.Row = row;
-    record.Entry = testsupport::ToEntryRecord(e);
-    w.PushUndo(record);
-    w.Modified = true;
-  }
-
-  // What the edit command does: the old values into the undo file, then the new ones.
+  // The recorded edits of the window's document, as its commands make them.
+  static void Remove(TfQEV& w, int row) { w.RemoveEntry(*w.dTab, row); }
+  static void Add(TfQEV& w, const PlainEntry& e) { w.AddEntry(*w.dTab, testsupport::ToEntryRecord(e)); }
   static void Edit(TfQEV& w, int row, const PlainEntry& e) {
-    w.ClearRedo();
-    THistoryRecord record;
-    record.Kind = HistoryEdited;
-    record.Row = row;
-    record.Entry = w.RowEntry(*w.dTab, row);
-    w.PushUndo(record);
-    w.PutEntry(*w.dTab, row, testsupport::ToEntryRecord(e));
-    w.RecalcBalances(row);
+    w.ReplaceEntry(*w.dTab, row, testsupport::ToEntryRecord(e));
   }
 
   std::string UserFile(const std::string& name) const { return folder.file("Eva/" + name); }
@@ -259,6 +226,108 @@ TEST_F(HistoryTest, RecordsLieOnDiskAsTheirLayoutSays) {
   AppendHistoryRecord(file, record);
   EXPECT_EQ(ReadFileBytes(file).size(), 3 * HistoryRecordSize);
   EXPECT_EQ(HistoryRecordCount(folder.file("missing.und")), 0);
+}
+
+// The model alone on a bare grid, keeping its history where it names it.
+class BareDocument : public TAccountDocument {
+ public:
+  std::string Folder;
+  int ModifiedShown = 0;
+  std::string UndoFileName() const override { return Folder + "/Účty.und"; }
+  std::string RedoFileName() const override { return Folder + "/Účty.red"; }
+
+ protected:
+  void ShowModified() override { ++ModifiedShown; }
+};
+
+std::vector<std::vector<std::string>> Cells(const platform::TStringGrid& grid) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    rows.emplace_back();
+    for (int c = 0; c < DocumentColumns; ++c) rows.back().push_back(grid.Cells(c, r));
+  }
+  return rows;
+}
+
+TEST_F(HistoryTest, TheModelRecordsItsEditsWithoutAWindowInEveryRecordSize) {
+  auto ansi = [](const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); };
+  for (const std::uint8_t kind : {std::uint8_t(0), std::uint8_t(1), std::uint8_t(2)}) {
+    SCOPED_TRACE(int(kind));
+    // BigBase records keep dates of eight characters.
+    const std::string date = kind == 2 ? "04.05.24" : "04.05.2024";
+    const PlainEntry salary = {date, ansi("Výplata"), "PLAT", ansi("máj"), 1000, 0};
+    const PlainEntry bread = {date, ansi("Chlieb ďž"), "JED", "", 0, 2.5};
+    const PlainEntry added = {date, ansi("Čaj ľúbý ŤŇ"), "JED", ansi("ôsma ŕ"), 0, 3.5};
+    const PlainEntry edited = {date, ansi("Výplata Ä É"), "PLAT", ansi("jún ĺ"), 1200.25, 0};
+    const std::string path = Write("Účty" + std::to_string(kind) + ".qv3", DocumentBytes({salary, bread}, kind));
+    platform::TStringGrid grid;
+    BareDocument doc;
+    doc.Folder = folder.file("Eva");
+    doc.DocumentPath = path;
+    doc.LoadDocument(grid);
+    ASSERT_EQ(doc.EntryCount, 2);
+    const auto loaded = Cells(grid);
+
+    doc.AddEntry(grid, testsupport::ToEntryRecord(added));
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(Cells(grid)[2], (std::vector<std::string>{"3", date, added.ItemName, "JED", "0", "3.50", "994",
+                                                        added.Note}));
+    doc.ReplaceEntry(grid, 1, testsupport::ToEntryRecord(edited));
+    doc.RemoveEntry(grid, 2);
+    EXPECT_EQ(doc.EntryCount, 2);
+    EXPECT_TRUE(doc.Modified);
+    EXPECT_EQ(doc.ModifiedShown, 3);
+    const auto changed = Cells(grid);
+    EXPECT_EQ(changed[1][6], "1196.75");
+
+    // Each record keeps what its change took away or put in.
+    const std::vector<THistoryRecord> undo = HistoryRecords(doc.UndoFileName());
+    ASSERT_EQ(undo.size(), 3u);
+    EXPECT_EQ(doc.UndoCount(), 3);
+    EXPECT_EQ(doc.RedoCount(), 0);
+    struct Expected {
+      std::uint8_t kind;
+      std::int32_t row;
+      PlainEntry entry;
+    } expected[] = {{HistoryAdded, 3, added}, {HistoryEdited, 1, salary}, {HistoryRemoved, 2, bread}};
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(undo[i].Kind, expected[i].kind) << i;
+      EXPECT_EQ(undo[i].Row, expected[i].row) << i;
+      EXPECT_EQ(undo[i].Entry.ItemName.str(), expected[i].entry.ItemName) << i;
+      EXPECT_EQ(undo[i].Entry.Note.str(), expected[i].entry.Note) << i;
+      EXPECT_EQ(undo[i].Entry.Income, expected[i].entry.Income) << i;
+      EXPECT_EQ(undo[i].Entry.Expense, expected[i].entry.Expense) << i;
+    }
+
+    for (int n = 0; n < 3; ++n) doc.Undo(grid);
+    EXPECT_EQ(Cells(grid), loaded);
+    EXPECT_EQ(doc.UndoCount(), 0);
+    EXPECT_EQ(doc.RedoCount(), 3);
+    for (int n = 0; n < 3; ++n) doc.Redo(grid);
+    EXPECT_EQ(Cells(grid), changed);
+    EXPECT_EQ(doc.UndoCount(), 3);
+    EXPECT_EQ(doc.RedoCount(), 0);
+    doc.SaveDocument(grid, path);
+    EXPECT_EQ(ReadFileBytes(path), DocumentBytes({edited, added}, kind));
+    doc.ClearHistory();
+    EXPECT_FALSE(QFile::exists(platform::FileNameToQString(doc.UndoFileName())));
+  }
+}
+
+// A model whose history files are unnamed changes its rows and writes no record.
+TEST_F(HistoryTest, TheModelWithoutHistoryFilesEditsItsRowsOnly) {
+  platform::TStringGrid grid;
+  TAccountDocument doc;
+  doc.DocumentPath = Write("Mai.qv3", DocumentBytes(ThreeEntries()));
+  doc.LoadDocument(grid);
+  doc.AddEntry(grid, testsupport::ToEntryRecord(kCoffee));
+  doc.RemoveEntry(grid, 1);
+  EXPECT_EQ(doc.EntryCount, 3);
+  EXPECT_EQ(grid.Cells(ColItem, 3), "Coffee");
+  EXPECT_EQ(doc.UndoCount(), 0);
+  doc.Undo(grid);
+  EXPECT_EQ(doc.EntryCount, 3);
+  EXPECT_TRUE(QDir(QString::fromStdString(folder.file("Eva"))).isEmpty());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The main window's document commands and its shutdown, driven headless through real
-// account and summary windows: Open refusing a document that a window already shows,
-// the toolbar buttons acting on the active window, Import of an old-version document,
-// the Toolbars menu, Exit and closing the main window (settings, Lng.opt, a refused
-// close, a failed shutdown).
+// The main window's document commands, driven headless through real account and
+// summary windows: Open refusing a document that a window already shows, the toolbar
+// buttons acting on the active window, New with a password, a backup brought back,
+// the cascade of new windows, and Import of an old-version document. The Toolbars
+// menu and the shutdown: shutdown_commands_test.
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -43,98 +43,23 @@
 #include "shell/Users.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/support/DocumentBytes.h"
+#include "tests/support/DocumentCommandsFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/OldVersionFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
+using testsupport::AccountBytes;
+using testsupport::DocumentCommandsTest;
+using testsupport::kEntries;
+using testsupport::kSelectors;
+using testsupport::LanguageOption;
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;
 using testsupport::StandingAnswer;
+using testsupport::SummaryBytes;
 using testsupport::TempProgramFolder;
 using testsupport::WriteFileBytes;
-
-namespace {
-
-const testsupport::Selectors kSelectors = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
-
-// A NormalBase document of these entries, as the program writes one.
-std::string AccountBytes(const std::vector<testsupport::PlainEntry>& entries) {
-  std::string bytes = testsupport::DocumentHeaderBytes("FK3", kSelectors, "", 0, 0, 1);
-  for (const auto& e : entries) bytes += testsupport::DocumentRecordBytes("FK3", kSelectors, 1, e);
-  return bytes;
-}
-
-const std::vector<testsupport::PlainEntry> kEntries = {{"01.05.2024", "Salary", "PLAT", "May", 1000, 0},
-                                                       {"02.05.2024", "Bread", "JED", "", 0, 2.5},
-                                                       {"03.05.2024", "Fuel", "AUTO", "full tank", 0, 40}};
-
-// A summary document of one row.
-std::string SummaryBytes() {
-  std::string bytes(56 + 60, '\0');
-  bytes.replace(0, 4, "SUM3");
-  testsupport::PutShortString(bytes, 4, 12, "01.06.2024");
-  testsupport::PutShortString(bytes, 18, 30, "May/2024");
-  testsupport::PutLe16(bytes, 50, 1);
-  testsupport::PutShortString(bytes, 56, 37, "");
-  testsupport::PutDouble(bytes, 56 + 40, 1000);
-  testsupport::PutLe32(bytes, 56 + 56, 1);
-  return bytes;
-}
-
-std::string LanguageOption(const std::string& name) {
-  std::string record(51, '\0');
-  record[0] = static_cast<char>(name.size());
-  record.replace(1, name.size(), name);
-  return record;
-}
-
-class DocumentCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tip.answer().click("Button3");  // shown after each login; these tests pass it by
-    WriteFileBytes(folder.file("program.usr"), "");
-    form.reset(platform::CreateForm<TForm1>());
-  }
-  void TearDown() override {
-    // The document windows go without their close questions.
-    if (form) {
-      for (QMdiSubWindow* child : form->MdiArea->subWindowList()) {
-        if (auto* account = qobject_cast<TfQEV*>(child)) account->Modified = false;
-        if (auto* summary = qobject_cast<TfSum*>(child)) summary->Modified = false;
-      }
-      form->MdiArea->closeAllSubWindows();
-      QCoreApplication::processEvents();
-    }
-    form.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    DoneLanguageLists();
-    LoggedIn = false;
-  }
-  void LogIn(const std::string& name) {
-    CurrentUser = MakeUserRecord(name, "", false);
-    // These tests open their own documents: the month's document stays closed.
-    QDir().mkpath(QString::fromStdString(ProgramFolderPath(name)));
-    DefaultUserSettings(UserSettings);
-    UserSettings.FileAutomaton = 0;
-    SaveUserSettings(name);
-    LogInUser(name);
-    QFile::remove(QString::fromStdString(UserSettingsFileName(name)));
-  }
-  // Writes a file into the program folder and answers its path.
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = folder.file(name);
-    EXPECT_TRUE(WriteFileBytes(path, bytes));
-    return path;
-  }
-  bool Exists(const std::string& name) const { return QFileInfo::exists(QString::fromStdString(folder.file(name))); }
-
-  testsupport::StandingAnswer tip{"fTip"};
-  TempProgramFolder folder;
-  std::unique_ptr<TForm1> form;
-};
-
-}  // namespace
 
 TEST_F(DocumentCommandsTest, OpenRefusesADocumentAlreadyShownInAnyLetterCase) {
   LogIn("ANNA");
@@ -515,95 +440,6 @@ TEST_F(DocumentCommandsTest, ImportBuildsTheDocumentInTheUserFolderAndReplacesIt
   QStringList left = QDir(QString::fromStdString(folder.file("ANNA"))).entryList(QDir::Files);
   left.removeAll("ANNA.opt");
   EXPECT_EQ(left, QStringList({"old.qv3"})) << "no half-built file is left beside it";
-}
-
-TEST_F(DocumentCommandsTest, ToolbarTogglesFollowTheSettings) {
-  LogIn("ANNA");
-  form->show();
-  UserSettings.ShowDocumentToolbar = 0;
-  form->ApplyToolbarSettings();
-  // Turned on without an account window: ticked, set, still hidden.
-  form->tovnsbor1->trigger();
-  EXPECT_TRUE(form->tovnsbor1->isChecked());
-  EXPECT_EQ(UserSettings.ShowDocumentToolbar, 1);
-  EXPECT_TRUE(form->ToolBar3->isHidden());
-  // The standard bar turned off and on again.
-  ASSERT_TRUE(form->ToolBar1->isVisible());
-  form->tardardn1->trigger();
-  EXPECT_FALSE(form->tardardn1->isChecked());
-  EXPECT_EQ(UserSettings.ShowStandardToolbar, 0);
-  EXPECT_TRUE(form->ToolBar1->isHidden());
-  form->tardardn1->trigger();
-  EXPECT_TRUE(form->tardardn1->isChecked());
-  EXPECT_TRUE(form->ToolBar1->isVisible());
-}
-
-TEST_F(DocumentCommandsTest, ExitSavesTheUserAndWritesTheLanguage) {
-  form->show();
-  LanguageFileName = "Slovak.lng";
-  form->Koniec1->trigger();
-  EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(ReadFileBytes(folder.file("Lng.opt")), LanguageOption("Slovak.lng"));
-  EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList({"*.opt"}, QDir::Files, QDir::Name | QDir::IgnoreCase),
-            QStringList({"Lng.opt"}))
-      << "nobody logged in: no settings file";
-
-  form.reset();  // the main window of the next start
-  form.reset(platform::CreateForm<TForm1>());
-  LogIn("ANNA");
-  form->show();
-  UserSettings.LastMonth = 3;
-  form->Koniec1Click(form->Koniec1);
-  EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(ReadFileBytes(folder.file("ANNA/ANNA.opt")),
-            std::string(reinterpret_cast<const char*>(&UserSettings), sizeof UserSettings));
-  EXPECT_FALSE(form->PluginCenter1->Initialized);
-  EXPECT_EQ(ReadFileBytes(folder.file("Lng.opt")), LanguageOption("Slovak.lng"));
-}
-
-TEST_F(DocumentCommandsTest, ARefusedCloseKeepsTheProgramRunning) {
-  LogIn("ANNA");
-  form->show();
-  const std::string original = AccountBytes(kEntries);
-  const std::string first = Write("ANNA/a.qv3", original), second = Write("ANNA/b.qv3", original);
-  TfQEV* changed = OpenAccountWindow(first);
-  ASSERT_NE(changed, nullptr);
-  ASSERT_NE(OpenAccountWindow(second), nullptr);
-  changed->dTab->SetCell(2, 1, "Wages");
-  changed->Modified = true;
-
-  ModalResponder responder;
-  responder.expect("msgForm").click("Button3");  // Cancel at the unsaved-changes question
-  form->close();
-  EXPECT_EQ(responder.last().label("Label1").toStdString(),
-            FormatText(GetLangText(MessageTexts, 28), {first}) + "     ");
-  EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->MDIChildren().size(), 2u) << "the windows after the refusing one stay open";
-  EXPECT_TRUE(changed->Modified);
-  EXPECT_EQ(ReadFileBytes(first), original) << "nothing saved";
-  EXPECT_FALSE(Exists("Lng.opt"));
-  EXPECT_FALSE(Exists("ANNA/ANNA.opt"));
-  EXPECT_TRUE(form->PluginCenter1->Initialized);
-  EXPECT_EQ(GetLangText(MessageTexts, 2), "Ready") << "the language lists stay";
-
-  responder.expect("msgForm").click("Button2");  // No: close without saving
-  form->close();
-  EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(ReadFileBytes(first), original);
-  EXPECT_TRUE(Exists("Lng.opt"));
-  EXPECT_TRUE(Exists("ANNA/ANNA.opt"));
-}
-
-TEST_F(DocumentCommandsTest, AFailedShutdownShowsTheFixedBoxAndCloses) {
-  form->show();
-  ModalResponder responder;
-  responder.expect("msgForm").click("Button4");
-  platform::FailNextRecordFileCommitForTests(true);
-  form->close();
-  platform::FailNextRecordFileCommitForTests(false);
-  EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(responder.last().label("Label1").toStdString(), std::string(ShutdownFailedText) + "     ");
-  EXPECT_FALSE(Exists("Lng.opt"));
 }
 
 TEST_F(DocumentCommandsTest, ImportAndNewDocumentNeverReplaceADocumentOpenInAnotherProgram) {

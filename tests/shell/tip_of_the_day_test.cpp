@@ -13,6 +13,7 @@
 #include "documents/LanguageTexts.h"
 #include "platform/Form.h"
 #include "shell/Login.h"
+#include "shell/LanguageOption.h"
 #include "shell/MainForm.h"
 #include "shell/TipOfTheDay.h"
 #include "shell/UserSettings.h"

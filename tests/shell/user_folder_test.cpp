@@ -36,6 +36,7 @@
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
 
+using testsupport::LanguageOption;
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;
 using testsupport::TempProgramFolder;
@@ -49,13 +50,6 @@ std::string Ansi(const char* utf8) { return platform::QStringToAnsi(QString::fro
 std::string UserBytes(const std::string& name) {
   const TUserRecord stored = EncodeUserRecord(MakeUserRecord(name, "", false));
   return std::string(reinterpret_cast<const char*>(&stored), 43);
-}
-
-std::string LanguageOption(const std::string& name) {
-  std::string record(51, '\0');
-  record[0] = static_cast<char>(name.size());
-  record.replace(1, name.size(), name);
-  return record;
 }
 
 bool IsFolder(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isDir(); }

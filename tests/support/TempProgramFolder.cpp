@@ -36,6 +36,13 @@ TempProgramFolder::~TempProgramFolder() { platform::SetProgramFolderForTests("")
 
 std::string TempProgramFolder::file(const std::string& name) const { return path_ + "/" + name; }
 
+std::string LanguageOption(const std::string& name) {
+  std::string record(51, '\0');
+  record[0] = static_cast<char>(name.size());
+  record.replace(1, name.size(), name);
+  return record;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

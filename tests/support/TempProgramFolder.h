@@ -26,6 +26,8 @@ class TempProgramFolder {
 std::string ReadFileBytes(const std::string& path);
 // Writes bytes to a file, replacing it; false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// A Lng.opt record: the length byte, the text, zeros up to 51 bytes.
+std::string LanguageOption(const std::string& name);
 // Runs a shell command and answers what it wrote to its standard output.
 std::string CommandOutput(const std::string& command);
 
