@@ -7,9 +7,9 @@
 
 #include "documents/LanguageTexts.h"
 #include "account/WordMatch.h"
+#include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
 #include "platform/Codepage.h"
-#include "documents/Helpers.h"
 #include "platform/StringGrid.h"
 
 namespace {

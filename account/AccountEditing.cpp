@@ -9,16 +9,10 @@
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
+#include "platform/PathParts.h"
 #include "platform/StringGrid.h"
 
-namespace {
-
-std::string FileNamePart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
+using platform::FileNamePart;
 
 void TfQEV::Odobrazpis1Click(QObject* Sender) {
   (void)Sender;

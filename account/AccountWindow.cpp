@@ -18,14 +18,17 @@
 #include <array>
 
 #include "account/PrintTab.h"
+#include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "documents/TextFormat.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/FileDialogs.h"
+#include "platform/MenuMerge.h"
+#include "platform/PathParts.h"
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
 #include "plugins/PluginClient.h"
@@ -57,10 +60,7 @@ const QColor FixedCellColor(0xB6, 0xC0, 0xC7);
 constexpr int CellTextMargin = 4;
 constexpr char FatalCloseText[] = "Fatal error by closing. Skiping all steps! Changes will probably not saved!";
 
-std::string FileNamePart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using platform::FileNamePart;
 
 QString Ansi(const std::string& text) { return platform::AnsiToQString(text); }
 // A path as the stored text of a message.

@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "documents/DocumentFormat.h"
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
+#include "platform/TextParts.h"
 
 bool FilePassCancelled = true;
 
@@ -49,13 +49,7 @@ QLabel* Heading(QWidget* parent, const char* name) {
   return label;
 }
 
-// Blanks and control characters at both ends taken away.
-std::string Trimmed(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
+using platform::Trimmed;
 
 }  // namespace
 

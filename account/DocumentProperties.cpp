@@ -21,6 +21,7 @@
 #include "platform/Codepage.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
+#include "platform/PathParts.h"
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
 #include "platform/ShortDate.h"
@@ -42,15 +43,8 @@ W* Named(QWidget* parent, const char* name) {
   return widget;
 }
 
-std::string FolderPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string NamePart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using platform::FileNamePart;
+using platform::FolderPart;
 
 }  // namespace
 
@@ -170,7 +164,7 @@ void TSuborVL::Button3Click() {
 }
 
 void TSuborVL::Button2Click() {
-  AskPassword(PropertiesHeader.Password.str(), NamePart(PropertiesPath));
+  AskPassword(PropertiesHeader.Password.str(), FileNamePart(PropertiesPath));
   if (PasswordCancelled) return;
   Button2->setEnabled(false);
   Button3->setEnabled(true);
@@ -189,7 +183,7 @@ void RunDocumentProperties(platform::RecordFile& documentFile, const std::string
   PropertiesPath = documentPath;
   std::unique_ptr<TSuborVL> dialog(platform::CreateForm<TSuborVL>(owner));
   PropertiesHeader = header;
-  dialog->Label2->setText(platform::FileNameToQString(NamePart(documentPath)));
+  dialog->Label2->setText(platform::FileNameToQString(FileNamePart(documentPath)));
   dialog->Label1->setText(Caption(131) + platform::FileNameToQString(FolderPart(documentPath)));
   dialog->Button3->setEnabled(PropertiesHeader.PasswordFlag == 0);
   dialog->Button2->setEnabled(PropertiesHeader.PasswordFlag != 0);

@@ -16,11 +16,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "documents/AmountText.h"
 #include "documents/DialogTexts.h"
 #include "documents/DocumentFormat.h"
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
+#include "documents/NumberCheck.h"
 #include "platform/Codepage.h"
 #include "platform/DatePicker.h"
 #include "platform/DialogParts.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
 
 namespace {
 

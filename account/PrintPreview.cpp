@@ -3,6 +3,7 @@
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
+#include "platform/PathParts.h"
 #include "platform/ProgramIcons.h"
 #include "platform/StringGrid.h"
 
@@ -262,7 +263,6 @@ void TNahlad::ShowPage() {
 
 void ShowPrintPreview(const std::string& documentPath, platform::TStringGrid* grid, QWidget* parent) {
   std::unique_ptr<TNahlad> preview(platform::CreateForm<TNahlad>(parent));
-  const std::size_t slash = documentPath.find_last_of('/');
-  preview->SetDocument(slash == std::string::npos ? documentPath : documentPath.substr(slash + 1), grid);
+  preview->SetDocument(platform::FileNamePart(documentPath), grid);
   platform::ShowModal(preview.get());
 }

@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 
 #include "platform/Codepage.h"
 
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 
 platform::TStringGrid* CreateWindowGrid(QWidget* parent, int columns, int fixedCols, int rowHeight) {
@@ -28,6 +28,11 @@ platform::TStringGrid* CreateWindowGrid(QWidget* parent, int columns, int fixedC
 void SetHeaderCaptions(platform::TStringGrid& grid, std::span<const int> captions) {
   platform::TStringGrid::Update batch(grid);
   for (std::size_t c = 0; c < captions.size(); ++c) grid.SetCell(int(c), 0, GetLangText(CaptionTexts, captions[c]));
+}
+
+int PercentOf(int percent, int total) {
+  const double v = std::trunc(double(percent) * (double(total) / 100));
+  return static_cast<int>(std::clamp(v, double(INT_MIN), double(INT_MAX)));
 }
 
 void SetColumnPercents(platform::TStringGrid& grid, std::span<const int> percents, int width) {

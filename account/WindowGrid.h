@@ -15,6 +15,9 @@ platform::TStringGrid* CreateWindowGrid(QWidget* parent, int columns, int fixedC
 // The header row: column c gets item captions[c] of the caption texts.
 void SetHeaderCaptions(platform::TStringGrid& grid, std::span<const int> captions);
 
+// percent * (total / 100), truncated toward zero.
+int PercentOf(int percent, int total);
+
 // Column c gets percents[c] percent of width (rounded as PercentOf rounds).
 void SetColumnPercents(platform::TStringGrid& grid, std::span<const int> percents, int width);
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "documents/Helpers.h"
+#include "documents/ShortTexts.h"
 #include "platform/Codepage.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "account/AccountWindow.h"
 #include "bench/BenchFiles.h"
 #include "bench/Settle.h"
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "platform/Form.h"
 #include "platform/ProgramFolder.h"
 #include "shell/MainForm.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"

@@ -1,7 +1,9 @@
 #include "documents/DocumentFormat.h"
 
+#include <QDate>
+
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
+#include "platform/ShortDate.h"
 
 namespace {
 
@@ -181,4 +183,15 @@ bool DecodeEntry(const TDocumentHeader& source, const std::uint8_t* in, TEntryRe
     case 2: return DecodeAs<TBigBaseRecord>(keys, in, entry);
     default: return false;
   }
+}
+
+std::string EntryDateForKind(const std::string& text, std::uint8_t kind) {
+  QDate date;
+  if (!platform::ShortTextToDate(text, date)) return text;
+  const std::string fitted = platform::DateToShortText(date, DateCapacityOf(kind));
+  if (fitted != platform::DateToShortText(date)) return fitted;  // a short field: every date shortened
+  // A whole field: a date as a short field holds it gets its whole year back; any
+  // other date stays as it was written.
+  return text == platform::DateToShortText(date, DateCapacityOf(std::uint8_t(TRecordSizeKind::BigBase))) ? fitted
+                                                                                                          : text;
 }

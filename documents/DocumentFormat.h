@@ -58,6 +58,11 @@ constexpr std::size_t RecordSizeOf(std::uint8_t kind) {
 // where a kind has no layout).
 constexpr std::size_t DateCapacityOf(std::uint8_t kind) { return kind == 2 ? 8 : 10; }
 
+// An entry's date text as a record of this kind keeps it: into a field too short
+// for the user's format every date takes the two-digit-year form; into a whole field
+// a date in that form gets its four-digit year back. Any other text is unchanged.
+std::string EntryDateForKind(const std::string& text, std::uint8_t kind);
+
 inline constexpr char DocumentMagic[] = "FK3";
 inline constexpr char OldDocumentMagic[] = "QV3";
 inline constexpr std::size_t DocumentHeaderSize = 32;

@@ -7,6 +7,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
+#include "platform/TextParts.h"
 #include "platform/Wording.h"
 
 #include <sys/stat.h>
@@ -102,21 +103,8 @@ void DoneLanguageLists() {
 
 namespace {
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string Trim(const std::string& s) {
-  std::size_t begin = 0;
-  std::size_t end = s.size();
-  while (begin < end && IsBlankOrControl(s[begin])) ++begin;
-  while (end > begin && IsBlankOrControl(s[end - 1])) --end;
-  return s.substr(begin, end - begin);
-}
-
-std::string AsciiUpper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
+using platform::AsciiUpper;
+using platform::Trimmed;
 
 TStringStack* ListOfSection(const std::string& name) {
   if (name == "MENU") return &MenuTexts;
@@ -192,7 +180,7 @@ void ParseLanguageSection(const std::string& chunk) {
   std::string body = chunk;
   const std::size_t brace = chunk.find('{');
   if (brace != std::string::npos) {
-    name = AsciiUpper(Trim(chunk.substr(0, brace)));
+    name = AsciiUpper(Trimmed(chunk.substr(0, brace)));
     body = chunk.substr(brace + 1);
   }
   TStringStack* list = ListOfSection(name);
@@ -200,7 +188,7 @@ void ParseLanguageSection(const std::string& chunk) {
   for (std::size_t end = body.find(';'); end != std::string::npos; end = body.find(';', start)) {
     const std::string item = body.substr(start, end - start);
     start = end + 1;
-    if (list && !Trim(item).empty()) list->Add(item);
+    if (list && !Trimmed(item).empty()) list->Add(item);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The program's own message window, the password prompt and the number check of
-// amount texts. Texts are Windows-1250 bytes; button captions and the prompt's
-// texts come from the language lists.
+// The program's own message window and the password prompt. Texts are
+// Windows-1250 bytes; button captions and the prompt's texts come from the
+// language lists.
 #include "platform/Form.h"
 
 #include <QDialog>
@@ -104,9 +104,3 @@ class Tfheslo : public platform::TForm<QDialog> {
   QFrame* Bevel2;
   QLabel* Label1;  // the wrong-password text
 };
-
-// True when the text is a number: a signed 32-bit integer part, optionally a "."
-// and a fraction part of the same kind. The first "," of the caller's text is
-// replaced by "." first, so the text comes back ready for TextToAmount. With
-// report set, each failing part is reported in a message box.
-bool CheckNumber(std::string& text, bool report);

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
+#include "documents/DocumentFormat.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
+#include "documents/NumberCheck.h"
 
 platform::RecordFile ImportTargetFile;
 

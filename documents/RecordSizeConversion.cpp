@@ -3,9 +3,9 @@
 #include <QProgressBar>
 #include <stdexcept>
 
+#include "documents/DocumentFormat.h"
 #include "documents/LanguageTexts.h"
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
 #include "platform/RecordFile.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "account/AccountDocument.h"
+#include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/RecordFile.h"

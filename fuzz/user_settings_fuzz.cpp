@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "documents/Helpers.h"
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/RecordFile.h"

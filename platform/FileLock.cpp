@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "platform/Codepage.h"
+#include "platform/PathParts.h"
 #include "platform/RecordFile.h"
 #include "platform/Wording.h"
 
@@ -68,17 +69,6 @@ void CloseQuietly(int fd) {
   const int saved = errno;
   ::close(fd);
   errno = saved;
-}
-
-std::string FolderPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NamePart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool Resolved(const std::string& path, std::string& resolved) {
@@ -201,13 +191,13 @@ FileLock::Outcome TryLockFile(FileLock& lock, const std::string& path) {
   if (!Resolved(path, resolved)) {
     // A file not made yet: its folder must exist.
     std::string folder;
-    if (!Resolved(FolderPart(path), folder)) {
+    if (!Resolved(ContainingFolder(path), folder)) {
       lock.Release();
       return FileLock::Outcome::Unavailable;
     }
-    resolved = (folder == "/" ? folder : folder + "/") + NamePart(path);
+    resolved = (folder == "/" ? folder : folder + "/") + FileNamePart(path);
   }
-  return lock.TryAcquire(LockFileOfFolder(FolderPart(resolved)), LockSlotOfName(NamePart(resolved)));
+  return lock.TryAcquire(LockFileOfFolder(ContainingFolder(resolved)), LockSlotOfName(FileNamePart(resolved)));
 }
 
 bool FileLockedElsewhere(const std::string& path) {

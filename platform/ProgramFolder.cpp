@@ -1,5 +1,7 @@
 #include "platform/ProgramFolder.h"
 
+#include "platform/PathParts.h"
+
 #include <climits>
 #include <unistd.h>
 
@@ -17,10 +19,7 @@ std::string ProgramFolder() {
     char buf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return std::string(".");
-    std::string path(buf, size_t(n));
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string(".");
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
+    return ContainingFolder(std::string(buf, size_t(n)));
   }();
   return real;
 }

@@ -1,6 +1,7 @@
 #include "platform/RecordFile.h"
 
 #include "platform/Codepage.h"
+#include "platform/PathParts.h"
 #include "platform/Wording.h"
 
 #include <algorithm>
@@ -70,12 +71,6 @@ bool SyncFolder(const std::string& folder) {
   return ok;
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The permission bits a file created now would get (0666 less the umask).
 unsigned DefaultMode() {
   const mode_t mask = umask(0);
@@ -141,7 +136,7 @@ constexpr char TemporaryPrefix[] = "/.rewrite-";
 // A name for the temporary file beside the target that no other save uses at once.
 std::string TemporaryName(const std::string& target) {
   static std::atomic<unsigned> counter{0};
-  return FolderOf(target) + TemporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  return ContainingFolder(target) + TemporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
 }  // namespace
@@ -274,7 +269,7 @@ void RecordFile::Rewrite() {
   } else {
     targetMode_ = DefaultMode();
   }
-  const std::string folder = FolderOf(targetName_);
+  const std::string folder = ContainingFolder(targetName_);
   int fd = CanLinkUnnamedFiles() ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
   tempName_.clear();
   if (fd < 0) {
@@ -483,7 +478,7 @@ bool RecordFile::Commit() noexcept {
   if (ok && ::rename(tempName_.c_str(), targetName_.c_str()) != 0) failed(CodeOfErrno(errno));
   if (!ok) {
     if (!tempName_.empty()) ::unlink(tempName_.c_str());
-  } else if (!SyncFolder(FolderOf(targetName_))) {
+  } else if (!SyncFolder(ContainingFolder(targetName_))) {
     // The new content has its name, but the rename might not survive a crash: the
     // save is not reported as done.
     failed(CodeOfErrno(errno));

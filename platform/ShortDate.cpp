@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Codepage.h"
+#include "platform/TextParts.h"
 
 namespace platform {
 namespace {
@@ -131,12 +132,6 @@ bool IsValidDay(int year, int month, int day) {
   static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (year < 1 || month < 1 || month > 12 || day < 1) return false;
   return day <= lengths[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return text;
 }
 
 bool ReadNumber(std::string_view text, std::size_t& at, std::size_t minDigits, std::size_t maxDigits, int& value) {
@@ -270,7 +265,7 @@ std::string DateToShortText(const QDate& date, std::size_t fieldWidth) {
 }
 
 bool ShortTextToDateParts(std::string_view text, int& year, int& month, int& day) {
-  text = Trim(text);
+  text = TrimmedView(text);
   const Patterns& p = CurrentPatterns();
   if (p.full.numeric) {
     if (ReadFields(text, p.full, 4, year, month, day)) return true;

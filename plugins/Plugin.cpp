@@ -17,19 +17,12 @@
 #include <vector>
 
 #include "platform/Codepage.h"
+#include "platform/TextParts.h"
 #include "plugins/PluginMessage.h"
 
 TCustomStack<TPlgForm>* FormRegistry = nullptr;
 
-std::string TrimControlChars(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
-
-std::string NormalizeName(const std::string& text) { return TrimControlChars(platform::AnsiUpperCase(text)); }
+std::string NormalizeName(const std::string& text) { return platform::Trimmed(platform::AnsiUpperCase(text)); }
 
 TPlgForm* FindRegisteredForm(const std::string& name, int& index) {
   index = -1;

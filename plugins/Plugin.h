@@ -77,9 +77,6 @@ class TCustomStack {
   unsigned generation_ = 0;
 };
 
-// The text without leading and trailing characters of code 0..32.
-std::string TrimControlChars(const std::string& text);
-
 // The comparison key of plug-in names, window names and library paths: upper case
 // in the user's locale, then without leading and trailing characters of code 0..32.
 std::string NormalizeName(const std::string& text);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/Codepage.h"
+#include "platform/TextParts.h"
 #include "plugins/PluginMessage.h"
 
 namespace {
@@ -236,7 +237,7 @@ void TPluginClient::AddMenuItem(TClientPlgType* item) {
   // Walk the path: each "n/" picks item n of the level reached so far (a negative
   // n the first, one past the end the last). A part that is not a number, or a
   // level without items, ends the walk; the item then goes to the level reached.
-  std::string text = TrimControlChars(plugin->Info.MenuPath.Get());
+  std::string text = platform::Trimmed(plugin->Info.MenuPath.Get());
   QAction* parent = nullptr;
   while (text.size() >= 2) {
     const std::size_t slash = text.find('/');

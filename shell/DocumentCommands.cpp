@@ -13,7 +13,6 @@
 #include "account/AccountWindow.h"
 #include "account/NewDocumentDialog.h"
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "documents/OldVersionImport.h"

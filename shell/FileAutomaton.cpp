@@ -6,7 +6,6 @@
 #include "documents/LanguageTexts.h"
 #include "account/AccountWindow.h"
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/ShortDate.h"

@@ -9,6 +9,7 @@
 #include "platform/Codepage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
+#include "platform/TextParts.h"
 
 namespace {
 
@@ -23,13 +24,7 @@ static_assert(sizeof(TLanguageOption) == 51);
 
 std::string LanguageOptionFile() { return platform::ProgramFolder() + "/Lng.opt"; }
 
-// Blanks and control characters removed from both ends, as a name is trimmed.
-std::string Trimmed(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
+using platform::Trimmed;
 
 // A name that stands for a file of the language folder itself.
 bool NamesFileInFolder(const std::string& name) {

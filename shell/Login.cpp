@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "account/AccountWindow.h"
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
+#include "documents/ShortTexts.h"
 #include "documents/TextFormat.h"
 #include "documents/MessageBox.h"
 #include "platform/Application.h"
@@ -22,6 +22,7 @@
 #include "platform/FileLock.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextParts.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
 #include "shell/FileAutomaton.h"
@@ -67,10 +68,7 @@ std::string UpperExtension(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string extension = path.substr(dot);
-  for (char& c : extension)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return extension;
+  return platform::AsciiUpper(path.substr(dot));
 }
 
 enum class LoginOutcome { LoggedIn, Quit, Again };

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "documents/DialogTexts.h"
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"

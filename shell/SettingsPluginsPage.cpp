@@ -15,6 +15,7 @@
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
+#include "platform/PathParts.h"
 #include "plugins/Plugin.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
@@ -27,12 +28,8 @@ using namespace settingspage;
 
 namespace {
 
-// The file name of a path, and its folder with the final separator.
-std::string FileNamePart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-std::string FolderPart(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+using platform::FileNamePart;
+using platform::FolderPart;
 
 // Keys pressed in the installed list select like a click.
 class KeySelection : public QObject {

@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "account/DocumentPassword.h"
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
+#include "documents/UserTextScrambler.h"
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
+#include "platform/TextParts.h"
 #include "userstate/UserSettings.h"
 #include "userstate/Users.h"
 
@@ -24,11 +25,7 @@ namespace {
 
 constexpr std::size_t PasswordInRecord = 15;
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
+using platform::AsciiUpper;
 
 }  // namespace
 

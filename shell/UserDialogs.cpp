@@ -12,12 +12,16 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
 #include "documents/TextFormat.h"
 #include "documents/MessageBox.h"
+#include "documents/UserTextScrambler.h"
 #include "platform/Codepage.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
+#include "platform/TextParts.h"
 #include "shell/MainForm.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserFolder.h"
@@ -34,12 +38,8 @@ QString MenuCaption(int index) { return platform::AnsiToQString(GetLangText(Menu
 
 void ShowError(const std::string& text) { ShowMessageBox(text, mkWarning, {mbOK}); }
 
-std::string Trimmed(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
+using platform::AsciiUpper;
+using platform::Trimmed;
 
 std::string Text(const QLineEdit* edit) { return platform::QStringToAnsi(edit->text()); }
 

@@ -23,7 +23,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "documents/Helpers.h"
+#include "documents/AmountText.h"
 #include "platform/Codepage.h"
 #include "platform/FileDialogs.h"
 #include "platform/Modal.h"

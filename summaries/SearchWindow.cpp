@@ -15,7 +15,6 @@
 #include "account/NewDocumentDialog.h"
 #include "documents/DialogTexts.h"
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
 #include "documents/MessageBox.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"

@@ -18,8 +18,9 @@
 #include <memory>
 
 #include "documents/DialogTexts.h"
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/MessageBox.h"
+#include "documents/ShortTexts.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/DatePicker.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "account/AccountWindow.h"
-#include "documents/Helpers.h"
+#include "documents/AmountText.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/ShortDate.h"

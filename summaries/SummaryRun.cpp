@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "documents/Helpers.h"
+#include "documents/AmountText.h"
 #include "platform/Codepage.h"
+#include "platform/PathParts.h"
 #include "platform/ShortDate.h"
 #include "summaries/SummaryTexts.h"
 #include "userstate/Shortcuts.h"
@@ -120,11 +121,6 @@ bool Excluded(const TEntryRecord& entry) {
   int row = 0;
   return FindSummaryRow(TextOf(entry.ShortcutCode), row) &&
          TextOf(SummaryTable[static_cast<std::size_t>(row)].Link) == ExcludeMarker;
-}
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -296,7 +292,7 @@ TSummaryRun::TStepResult TSummaryRun::OpenNextDocument() {
   }
   if (SummaryDocumentHeader.PasswordFlag != 0) {
     const bool given =
-        AskPassword && AskPassword(SummaryDocumentHeader.Password.str(), platform::FileNameToAnsi(FileNameOf(path)));
+        AskPassword && AskPassword(SummaryDocumentHeader.Password.str(), platform::FileNameToAnsi(platform::FileNamePart(path)));
     if (!given) {
       CloseDocumentFile(SummaryDocumentFile);
       SummaryNextDocument = true;

@@ -18,11 +18,13 @@
 #include "account/AccountWindow.h"
 #include "account/PrintTab.h"
 #include "account/WindowGrid.h"
-#include "documents/Helpers.h"
+#include "documents/AmountText.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
+#include "documents/NumberCheck.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/PathParts.h"
 #include "platform/FileDialogs.h"
 #include "platform/MenuMerge.h"
 #include "platform/Modal.h"
@@ -30,6 +32,7 @@
 #include "platform/ProgramIcons.h"
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
+#include "platform/TextParts.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
 #include "summaries/Charts.h"
@@ -58,17 +61,8 @@ constexpr std::array<int, Columns> HeaderCaptions = {15, 16, 17, 106, 107};
 
 QString Ansi(const std::string& text) { return platform::AnsiToQString(text); }
 
-std::string FileNamePart(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string Trimmed(const std::string& text) {
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
+using platform::FileNamePart;
+using platform::Trimmed;
 
 // The integer a count cell holds; anything else is a conversion error.
 std::int32_t CountOfCell(const std::string& text) {

@@ -8,8 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
+#include "documents/ShortTexts.h"
 #include "documents/SummaryFile.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"

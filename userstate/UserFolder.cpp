@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"

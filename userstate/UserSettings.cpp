@@ -4,8 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
-#include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "platform/RecordFile.h"
 #include "userstate/UserFolder.h"

@@ -2,21 +2,19 @@
 
 #include <QFile>
 
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
+#include "documents/UserTextScrambler.h"
 #include "platform/Codepage.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextParts.h"
 
 TUserRecord CurrentUser{};
 platform::RecordFile UsersFile;
 
 namespace {
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
+using platform::AsciiUpper;
 
 // Opens program.usr for reading; false when it does not exist. Any other failure
 // raises the I/O error.

@@ -16,7 +16,6 @@
 #include "account/EntryEditor.h"
 #include "account/FindDialog.h"
 #include "account/PrintTab.h"
-#include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "platform/Printer.h"
 #include "platform/RadioGroup.h"

@@ -10,8 +10,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "tests/account/AccountFixture.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "account/History.h"
-#include "documents/Helpers.h"
+#include "documents/AmountText.h"
 #include "platform/Codepage.h"
 #include "tests/account/AccountFixture.h"
 

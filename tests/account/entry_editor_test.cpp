@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "account/EntryEditor.h"
-#include "documents/Helpers.h"
+#include "documents/AmountText.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/Form.h"

@@ -3,7 +3,7 @@
 // every cell: after a load and after each kind of change a command makes, in every
 // record size, with texts kept as written among the amounts.
 #include "account/EntryRows.h"
-#include "documents/Helpers.h"
+#include "documents/AmountText.h"
 #include "tests/account/AccountFixture.h"
 
 using namespace accounttest;

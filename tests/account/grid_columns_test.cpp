@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 
-#include "documents/Helpers.h"
+#include "account/WindowGrid.h"
 #include "platform/Codepage.h"
 #include "platform/ShortDate.h"
 #include "tests/account/AccountFixture.h"
@@ -166,6 +166,14 @@ TEST_F(GridColumnsTest, AnEditThatNeedsMoreRoomWidensTheColumnsAndRemovingItNarr
   Settle();
   EXPECT_EQ(w->dTab->ColWidths(ColBalance), balanceBefore);
   EXPECT_EQ(w->dTab->ColWidths(ColNote), noteBefore);
+}
+
+TEST(WindowGrid, PercentOf) {
+  EXPECT_EQ(PercentOf(15, 400), 60);
+  EXPECT_EQ(PercentOf(33, 250), 82);  // 33 * 2.5 = 82.5
+  EXPECT_EQ(PercentOf(-33, 250), -82);
+  EXPECT_EQ(PercentOf(10, 0), 0);
+  EXPECT_EQ(PercentOf(2000000000, 2000000000), 2147483647);
 }
 
 }  // namespace

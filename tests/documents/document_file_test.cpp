@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/OldVersionImport.h"
 #include "documents/SummaryFile.h"
 #include "tests/support/DocumentBytes.h"

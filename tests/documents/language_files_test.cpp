@@ -1,7 +1,8 @@
 // The language files that ship in data/Language, loaded the way the main window loads
 // them, and the files their OPTIONS name (help page, tips, default shortcuts).
-#include "documents/Helpers.h"
+#include "documents/AmountText.h"
 #include "documents/LanguageTexts.h"
+#include "documents/ShortTexts.h"
 #include "documents/SummaryFile.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"

@@ -1,5 +1,6 @@
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
+#include "documents/NumberCheck.h"
 #include "platform/Codepage.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"

@@ -25,7 +25,7 @@
 #include "account/DocumentProperties.h"
 #include "account/NewDocumentDialog.h"
 #include "documents/DocumentFile.h"
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
+#include "documents/UserTextScrambler.h"
 #include "platform/Codepage.h"
 #include "platform/Form.h"
 #include "platform/Help.h"

@@ -20,7 +20,6 @@
 
 #include "account/AccountWindow.h"
 #include "account/History.h"
-#include "documents/Helpers.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/Form.h"

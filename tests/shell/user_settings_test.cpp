@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "documents/Helpers.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RecordFile.h"
 #include "tests/support/TempProgramFolder.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "documents/Helpers.h"
+#include "documents/AmountText.h"
 #include "platform/Codepage.h"
 #include "summaries/Charts.h"
 #include "tests/summaries/SummaryFixture.h"

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "platform/Drives.h"
 #include "platform/FileControls.h"

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "documents/Helpers.h"
 #include "platform/Codepage.h"
 #include "platform/ShortDate.h"
 #include "summaries/SummaryProgress.h"

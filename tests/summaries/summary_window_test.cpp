@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "documents/DocumentFormat.h"
-#include "documents/Helpers.h"
 #include "documents/SummaryFile.h"
 #include "platform/Codepage.h"
 #include "platform/RecordFile.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "account/AccountWindow.h"
-#include "documents/Helpers.h"
+#include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Form.h"
 #include "shell/Login.h"

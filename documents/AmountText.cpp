@@ -1,30 +1,15 @@
-#include "documents/Helpers.h"
+#include "documents/AmountText.h"
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cmath>
-#include <string_view>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
-#include "documents/DocumentFormat.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Drives.h"
-#include "platform/ProgramFolder.h"
-#include "platform/RecordFile.h"
-#include "platform/ShortDate.h"
 
 namespace {
-
-constexpr std::size_t ShortStringCapacity = 255;
-
-std::string Cut(std::string s) {
-  if (s.size() > ShortStringCapacity) s.resize(ShortStringCapacity);
-  return s;
-}
 
 [[noreturn]] void NotAnAmount(const std::string& text) {
   std::string message = "'";
@@ -206,57 +191,3 @@ double ShownAmount(double amount) {
   }
   return TextToAmount(AmountToText(amount));
 }
-
-std::string ScrambleUserText(const std::string& text) {
-  std::string out = Cut(text);
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<char>(static_cast<unsigned char>(out[i]) + i % UserTextCycle);
-  return out;
-}
-
-std::string UnscrambleUserText(const std::string& text) {
-  std::string out = Cut(text);
-  for (std::size_t i = 0; i < out.size(); ++i)
-    out[i] = static_cast<char>(static_cast<unsigned char>(out[i]) - i % UserTextCycle);
-  return out;
-}
-
-bool FileAvailable(const std::string& name) {
-  platform::RecordFile file;
-  file.Assign(name);
-  if (!file.TryReset(platform::OpenMode::ReadWrite)) return false;
-  file.Close();
-  return true;
-}
-
-int PercentOf(int percent, int total) {
-  const double v = std::trunc(double(percent) * (double(total) / 100));
-  return static_cast<int>(std::clamp(v, double(INT_MIN), double(INT_MAX)));
-}
-
-std::string UpperShortString(const std::string& text) { return Cut(platform::AnsiUpperCase(Cut(text))); }
-
-std::string ProgramFolderPath(const std::string& name) {
-  return Cut(platform::ProgramFolder() + "/" + platform::AnsiToFileName(name));
-}
-
-std::string EntryDateForKind(const std::string& text, std::uint8_t kind) {
-  QDate date;
-  if (!platform::ShortTextToDate(text, date)) return text;
-  const std::string fitted = platform::DateToShortText(date, DateCapacityOf(kind));
-  if (fitted != platform::DateToShortText(date)) return fitted;  // a short field: every date shortened
-  // A whole field: a date as a short field holds it gets its whole year back; any
-  // other date stays as it was written.
-  return text == platform::DateToShortText(date, DateCapacityOf(std::uint8_t(TRecordSizeKind::BigBase))) ? fitted
-                                                                                                          : text;
-}
-
-std::string StripBlanks(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text)
-    if (static_cast<unsigned char>(c) > 32) out.push_back(c);
-  return out;
-}
-
-bool DiskReady(std::uint8_t drive) { return platform::DriveReady(drive); }

@@ -1,15 +1,12 @@
-// Amount texts and the small shared helpers.
+// Amount texts: writing an amount, reading a text back, and the amount a text shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <vector>
 
-#include "documents/Helpers.h"
-#include "platform/Drives.h"
-#include "tests/support/TempProgramFolder.h"
+#include "documents/AmountText.h"
 
 TEST(AmountText, AmountToTextTable) {
   struct Case {
@@ -93,65 +90,6 @@ TEST(AmountText, TheFractionIsAnIntegerAfterThePoint) {
   // Beyond nine characters after the point the same rule holds, read exactly.
   EXPECT_EQ(TextToAmount("1.-0000000005"), 0.99999999995);
   EXPECT_EQ(TextToAmount("-12345678901.     -1"), -12345678900.9999999);
-}
-
-TEST(Helpers, UserTextScramblerShiftsByPositionAndRoundTrips) {
-  EXPECT_EQ(ScrambleUserText(""), "");
-  std::string text;
-  for (int i = 0; i < 255; ++i) text.push_back(char(250 + i));
-  const std::string s = ScrambleUserText(text);
-  ASSERT_EQ(s.size(), 255u);
-  for (std::size_t i = 0; i < s.size(); ++i)
-    ASSERT_EQ(std::uint8_t(s[i]), std::uint8_t(std::uint8_t(text[i]) + i % UserTextCycle)) << i;
-  EXPECT_EQ(UnscrambleUserText(s), text);
-  EXPECT_EQ(ScrambleUserText(text).substr(0, 5), ScrambleUserText(text.substr(0, 5)));
-}
-
-TEST(Helpers, FileAvailable) {
-  testsupport::TempProgramFolder folder(false);
-  const std::string path = folder.file("program.usr");
-  EXPECT_FALSE(FileAvailable(path));
-  ASSERT_TRUE(testsupport::WriteFileBytes(path, "x"));
-  EXPECT_TRUE(FileAvailable(path));
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  EXPECT_FALSE(FileAvailable(path));
-  EXPECT_FALSE(FileAvailable(folder.path()));
-}
-
-TEST(Helpers, PercentOf) {
-  EXPECT_EQ(PercentOf(15, 400), 60);
-  EXPECT_EQ(PercentOf(33, 250), 82);  // 33 * 2.5 = 82.5
-  EXPECT_EQ(PercentOf(-33, 250), -82);
-  EXPECT_EQ(PercentOf(10, 0), 0);
-  EXPECT_EQ(PercentOf(2000000000, 2000000000), 2147483647);
-}
-
-TEST(Helpers, UpperShortStringStripBlanksAndProgramFolderPath) {
-  EXPECT_EQ(UpperShortString("abc \xE8\xE1\x9A\xBE"), "ABC \xC8\xC1\x8A\xBC");  // č á š ž
-  EXPECT_EQ(UpperShortString(std::string(300, 'a')), std::string(255, 'A'));
-  EXPECT_EQ(StripBlanks("   \t "), "");
-  EXPECT_EQ(StripBlanks(" a b\x01" "c\x1F\xA0\xE8 "), "abc\xA0\xE8");
-
-  testsupport::TempProgramFolder folder(false);
-  EXPECT_EQ(ProgramFolderPath("program.usr"), folder.path() + "/program.usr");
-  const std::string long250(250, 'n');
-  const std::string path = ProgramFolderPath(long250);
-  EXPECT_EQ(path.size(), 255u);
-  EXPECT_EQ(path, (folder.path() + "/" + long250).substr(0, 255));
-}
-
-TEST(Helpers, DiskReadyAsksTheMountedDrive) {
-  testsupport::TempProgramFolder folder(false);
-  platform::SetMountTableForTests("/dev/sda1 / ext4 rw 0 0\n"
-                                  "proc /proc proc rw 0 0\n"
-                                  "/dev/sdb1 " + folder.path() + " ext4 rw 0 0\n"
-                                  "/dev/sdc1 " + folder.path() + "/gone vfat rw 0 0\n");
-  EXPECT_TRUE(DiskReady(1));
-  EXPECT_TRUE(DiskReady(2));
-  EXPECT_FALSE(DiskReady(3));  // nothing mounted there any more
-  EXPECT_FALSE(DiskReady(4));
-  EXPECT_FALSE(DiskReady(0));
-  platform::SetMountTableForTests("");
 }
 
 // The amount a text shows, worked out without the text, is exactly what reading the

@@ -1,0 +1,21 @@
+#include "documents/Folders.h"
+
+#include "documents/ShortTexts.h"
+#include "platform/Codepage.h"
+#include "platform/Drives.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RecordFile.h"
+
+bool FileAvailable(const std::string& name) {
+  platform::RecordFile file;
+  file.Assign(name);
+  if (!file.TryReset(platform::OpenMode::ReadWrite)) return false;
+  file.Close();
+  return true;
+}
+
+std::string ProgramFolderPath(const std::string& name) {
+  return CutToShortText(platform::ProgramFolder() + "/" + platform::AnsiToFileName(name));
+}
+
+bool DiskReady(std::uint8_t drive) { return platform::DriveReady(drive); }
