@@ -42,14 +42,14 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
   grid.SetRowCount(2);
   rows.Reset(DocumentHeader);
   CurrentDocumentHeader = DocumentHeader;
-  // The rows are sized once for the whole records the file holds, and the records
-  // read straight into them.
+  // Room is made once for the whole records the file holds, the records are read
+  // straight into it, and each piece read becomes rows.
   const std::int64_t recordSize = std::int64_t(RecordSizeOf(DocumentHeader.RecordSizeKind));
   const std::int64_t records =
       recordSize > 0 ? std::clamp<std::int64_t>((DocumentFile.Size() - DocumentFile.Position()) / recordSize, 0,
                                                 INT_MAX - 2)
                      : 0;
-  grid.SetRowCount(int(std::max<std::int64_t>(records + 1, 2)));
+  rows.ReserveRows(int(records + 1));
   int n = 0;
   bool failed = false;
   std::string failure;

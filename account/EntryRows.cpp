@@ -1,6 +1,7 @@
 #include "account/EntryRows.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -81,13 +82,57 @@ void LayoutOf(std::size_t& size, std::size_t& date, std::size_t& item, std::size
 
 // A field read from a file: a length past the capacity (only in damaged data) reads
 // as the capacity, and the bytes past the text are zeros, as a record is written.
-inline void Canonical(std::uint8_t* at, std::size_t capacity) {
-  std::size_t n = at[0];
-  if (n > capacity) {
-    n = capacity;
-    at[0] = std::uint8_t(capacity);
+// The text's bytes are kept by a mask of n ones and then zeros, cut from a table,
+// so that with the capacity known here the loop becomes a few vector operations.
+constexpr std::array<std::uint8_t, 512> KeepMasks = [] {
+  std::array<std::uint8_t, 512> masks{};
+  for (std::size_t i = 0; i < 256; ++i) masks[i] = 0xFF;
+  return masks;
+}();
+
+template <std::size_t Capacity>
+inline void CanonicalField(std::uint8_t* at) {
+  static_assert(Capacity <= 255);
+  const std::size_t n = std::min<std::size_t>(at[0], Capacity);
+  at[0] = std::uint8_t(n);
+  const std::uint8_t* keep = KeepMasks.data() + (256 - n);  // n ones, then zeros
+  for (std::size_t j = 0; j < Capacity; ++j) at[1 + j] &= keep[j];
+}
+
+// Count records of the layout one after another with every field canonical and the
+// padding zeroed.
+template <typename Record>
+void CleanRecords(std::uint8_t* record, int count) {
+  for (int k = 0; k < count; ++k, record += sizeof(Record)) {
+    CanonicalField<decltype(Record::Date)::Capacity>(record + offsetof(Record, Date));
+    CanonicalField<decltype(Record::ItemName)::Capacity>(record + offsetof(Record, ItemName));
+    CanonicalField<decltype(Record::ShortcutCode)::Capacity>(record + offsetof(Record, ShortcutCode));
+    CanonicalField<decltype(Record::Note)::Capacity>(record + offsetof(Record, Note));
+    std::memset(record + offsetof(Record, Padding), 0, sizeof(Record::Padding));
   }
-  std::memset(at + 1 + n, 0, capacity - n);
+}
+
+// The amounts of records of the layout just read, made rows from first on, as
+// TakeRecords describes them, and the balances carried on from balance.
+template <typename Record>
+void TakeAmounts(std::uint8_t* record, int first, int count, double balance, double* balances,
+                 std::vector<int>& zeroed) {
+  for (int r = first; r < first + count; ++r, record += sizeof(Record)) {
+    double income, expense;
+    std::memcpy(&income, record + offsetof(Record, Income), 8);
+    std::memcpy(&expense, record + offsetof(Record, Expense), 8);
+    if (!std::isfinite(income) || !std::isfinite(expense)) {
+      zeroed.push_back(r);
+      if (!std::isfinite(income)) income = 0;
+      if (!std::isfinite(expense)) expense = 0;
+    }
+    income = ShownAmount(income);
+    expense = ShownAmount(expense);
+    std::memcpy(record + offsetof(Record, Income), &income, 8);
+    std::memcpy(record + offsetof(Record, Expense), &expense, 8);
+    balance = balance + income - expense;
+    balances[r] = balance;
+  }
 }
 
 }  // namespace
@@ -125,6 +170,7 @@ void TEntryRows::Reset(const TDocumentHeader& source) {
   formCounts_ = {};
   numberCounts_ = {};
   counted_ = false;
+  tailsClean_ = true;
   Resize(rows, cols_);
 }
 
@@ -430,29 +476,24 @@ void TEntryRows::ShiftRowsDown(int row, int firstCol) {
 }
 
 void TEntryRows::TakeRecords(int first, int count, std::vector<int>& zeroed) {
-  double balance = first <= 1 ? 0 : Amount(ColBalance, first - 1);
-  const std::size_t expenseAt = incomeAt_ + 8;
-  for (int r = first; r < first + count; ++r) {
-    Uncount(r, AllShown);
-    std::uint8_t* record = RecordsAt(r);
-    Canonical(record, dateCapacity_);
-    Canonical(record + itemAt_, textCapacity_);
-    Canonical(record + codeAt_, 5);
-    Canonical(record + noteAt_, textCapacity_);
-    std::memset(record + paddingAt_, 0, paddingSize_);
-    double income, expense;
-    std::memcpy(&income, record + incomeAt_, 8);
-    std::memcpy(&expense, record + expenseAt, 8);
-    if (!std::isfinite(income) || !std::isfinite(expense)) zeroed.push_back(r);
-    income = std::isfinite(income) ? ShownAmount(income) : 0;
-    expense = std::isfinite(expense) ? ShownAmount(expense) : 0;
-    std::memcpy(record + incomeAt_, &income, 8);
-    std::memcpy(record + expenseAt, &expense, 8);
-    balance = balance + income - expense;
-    balances_[std::size_t(r)] = balance;
-    shown_[std::size_t(r)] = AllShown;
-    Count(r, AllShown);
+  if (count <= 0) return;
+  // Rows past the last become rows; they showed nothing to take out of the counts.
+  for (int r = first; r < std::min(rows_, first + count); ++r) Uncount(r, AllShown);
+  rows_ = std::max(rows_, first + count);
+  const double balance = first <= 1 ? 0 : Amount(ColBalance, first - 1);
+  std::uint8_t* records = RecordsAt(first);
+  double* balances = balances_.get();
+  switch (recordSize_) {
+    case sizeof(TSmartBaseRecord): TakeAmounts<TSmartBaseRecord>(records, first, count, balance, balances, zeroed); break;
+    case sizeof(TBigBaseRecord): TakeAmounts<TBigBaseRecord>(records, first, count, balance, balances, zeroed); break;
+    default: TakeAmounts<TNormalBaseRecord>(records, first, count, balance, balances, zeroed); break;
   }
+  // What the file held past a text's length is not shown; it is zeroed before the
+  // rows are first written.
+  tailsClean_ = false;
+  std::memset(shown_.get() + first, AllShown, std::size_t(count));
+  if (counted_)
+    for (int r = first; r < first + count; ++r) Count(r, AllShown);
 }
 
 double TEntryRows::Amount(int col, int row) const {
@@ -507,7 +548,20 @@ void TEntryRows::RecalcBalances(int firstRow) {
   }
 }
 
+void TEntryRows::CleanTails() const {
+  if (tailsClean_ || rows_ <= 1) return;
+  // The rows show the same texts before and after.
+  std::uint8_t* records = records_.get() + recordSize_;
+  switch (recordSize_) {
+    case sizeof(TSmartBaseRecord): CleanRecords<TSmartBaseRecord>(records, rows_ - 1); break;
+    case sizeof(TBigBaseRecord): CleanRecords<TBigBaseRecord>(records, rows_ - 1); break;
+    default: CleanRecords<TNormalBaseRecord>(records, rows_ - 1); break;
+  }
+  tailsClean_ = true;
+}
+
 void TEntryRows::WriteRecords(platform::RecordFile& file, const TDocumentHeader& target, int count) const {
+  CleanTails();
   count = std::min(count, rows_ - 1);
   const bool sameRecords = source_.HasMagic(DocumentMagic) && target.HasMagic(DocumentMagic) &&
                            source_.RecordSizeKind == target.RecordSizeKind &&

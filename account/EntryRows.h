@@ -64,15 +64,20 @@ class TEntryRows : public platform::TGridCells {
   // are records of source.
   void Reset(const TDocumentHeader& source);
 
-  // The records of rows row, row + 1, ... one after another, to read records into;
-  // valid until the next Resize.
+  // Room for records up to row rows - 1 (the rows stay as they are), so that a load
+  // reads its records straight into place without first clearing them.
+  void ReserveRows(int rows) { Reserve(rows); }
+  // The records of rows row, row + 1, ... one after another, to read records into,
+  // up to the rows reserved; valid until the next Resize.
   std::uint8_t* RecordsAt(int row) { return records_.get() + std::size_t(row) * recordSize_; }
   const std::uint8_t* RecordsAt(int row) const { return records_.get() + std::size_t(row) * recordSize_; }
-  // Rows first .. first + count - 1 were just read from a document of the source:
-  // nothing is left past a text's length, an amount that is not a finite number
+  // Records first .. first + count - 1 were just read from a document of the source,
+  // first at most the number of rows; those past the last row become rows. A text
+  // reads as no longer than its field, an amount that is not a finite number
   // becomes 0, every amount is kept to the cents it shows, and the balances are
   // computed on from the row before. Every cell of them then shows its value. The
-  // numbers of rows whose amount was no number are added to zeroed.
+  // numbers of rows whose amount was no number are added to zeroed. Whatever the
+  // file held past a text is not shown and is written as zeros.
   void TakeRecords(int first, int count, std::vector<int>& zeroed);
 
   // An amount of income, expense or balance as the computations take it: the row's
@@ -118,6 +123,9 @@ class TEntryRows : public platform::TGridCells {
   // rows; those of `from` itself when moving up, and those pushed past the last row,
   // are dropped.
   void MoveKept(int from, int firstCol, int delta);
+  // Zeros past every text and in the padding of the rows' records, and lengths past
+  // a field's size cut to it, as a record is written, if rows were read since.
+  void CleanTails() const;
 
   TDocumentHeader source_;
   std::size_t recordSize_ = 0;
@@ -143,6 +151,8 @@ class TEntryRows : public platform::TGridCells {
   // How many rows show their number, by the number's count of digits.
   mutable std::array<int, 12> numberCounts_{};
   mutable bool counted_ = false;
+  // No record holds bytes past its texts (rows read from a file may, until written).
+  mutable bool tailsClean_ = true;
 };
 
 // The grid's entry rows; a grid that has other cells gets entry rows of source,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -81,8 +82,22 @@ std::string ComplementTo(std::string_view f, std::size_t n) {
 // kept as a double, so sums beyond the 32-bit range keep every digit instead of
 // wrapping.
 void SplitAmount(double amount, double& i, double& cents) {
-  i = std::trunc(amount);
-  cents = std::nearbyint((amount - i) * 100);  // halves to even
+  // Below 2^52 the integer part is found by a conversion to an integer and the
+  // hundredths are rounded, halves to even, by adding and taking away 1.5 * 2^52;
+  // both give what trunc and nearbyint give in the default rounding mode, without
+  // their library calls and the saving of the floating-point state. Larger amounts
+  // are whole numbers.
+  static_assert(FLT_EVAL_METHOD == 0, "the rounding needs doubles computed as doubles");
+  constexpr double kWhole = 4503599627370496.0;      // 2^52
+  constexpr double kRounding = 6755399441055744.0;  // 1.5 * 2^52
+  if (std::fabs(amount) < kWhole) {
+    i = std::copysign(double(std::int64_t(amount)), amount);
+    const double h = (amount - i) * 100;  // |h| < 100
+    cents = std::copysign((std::fabs(h) + kRounding) - kRounding, h);
+  } else {
+    i = std::trunc(amount);
+    cents = std::nearbyint((amount - i) * 100);  // halves to even
+  }
   if (cents == 100) {
     i += 1;
     cents = 0;
@@ -175,19 +190,4 @@ double TextToAmount(const std::string& text) {
   return negative ? -value : value;
 }
 
-double ShownAmount(double amount) {
-  if (amount == 0) return 0;
-  double i, h;
-  SplitAmount(amount, i, h);
-  const bool negative = i < 0 || h < 0;
-  const double whole = std::fabs(i);
-  // Below 2^53 / 100 the text's whole * 100 + cents is an exact integer, and one
-  // division by 100 rounds it as reading the text does.
-  if (whole < 90071992547409.0) {
-    const std::int64_t numerator = std::int64_t(whole) * 100 + std::int64_t(std::fabs(h));
-    const double value = double(numerator) / 100;
-    if (value == 0) return 0;
-    return negative ? -value : value;
-  }
-  return TextToAmount(AmountToText(amount));
-}
+double ShownAmountOfLarge(double amount) { return TextToAmount(AmountToText(amount)); }

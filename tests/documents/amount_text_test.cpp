@@ -105,3 +105,36 @@ TEST(AmountText, ShownAmountIsTheAmountOfItsText) {
     EXPECT_FALSE(std::signbit(shown) && shown == 0) << x;
   }
 }
+
+// The text of an amount is its integer part and its hundredths rounded halves to
+// even: random amounts of every size, halves of a cent among them, beside the same
+// digits worked out with the C library's trunc and nearbyint.
+TEST(AmountText, TextOfRandomAmountsRoundsTheCentsAsPrintfDoes) {
+  std::srand(20261216);
+  std::vector<double> amounts = {0.005, 0.015, 0.025, -0.035, 2.675, 1.005, -1.005, 4503599627370495.5,
+                                 4503599627370496.0, -4503599627370497.0, 9007199254740993.0};
+  for (int i = 0; i < 20000; ++i) {
+    const double scale = std::pow(10.0, std::rand() % 17 - 2);
+    const double x = (double(std::rand()) / RAND_MAX - 0.5) * scale;
+    amounts.push_back(x);
+    amounts.push_back(std::round(x * 100) / 100 + (std::rand() % 2 ? 0.005 : -0.005));
+  }
+  for (double x : amounts) {
+    // The integer part and the fraction's hundredths, each rounded once from the
+    // exact value, as the program's text shows them.
+    const double whole = std::trunc(x);
+    const double cents = std::nearbyint((x - whole) * 100);
+    char expected[400];
+    const double i = whole + (cents == 100 ? 1 : cents == -100 ? -1 : 0);
+    const double c = std::fabs(cents) == 100 ? 0 : std::fabs(cents);
+    if (i == 0 && c == 0)
+      std::snprintf(expected, sizeof expected, "0");
+    else if (c == 0)
+      std::snprintf(expected, sizeof expected, "%s%.0f", (i < 0 || cents < 0) ? "-" : "", std::fabs(i));
+    else
+      std::snprintf(expected, sizeof expected, "%s%.0f.%02d", (i < 0 || cents < 0) ? "-" : "", std::fabs(i), int(c));
+    EXPECT_EQ(AmountToText(x), expected) << x;
+    const double shown = ShownAmount(x);
+    EXPECT_EQ(shown, TextToAmount(AmountToText(x))) << x;
+  }
+}
