@@ -114,9 +114,31 @@ void BM_FloorWrite(benchmark::State& state) {
   for (auto _ : state) FloorWriteOnce(bytes, entries);
 }
 
+// The floor of a load: the whole file in one read() and copied once.
+double FloorReadOnce(const std::string& path, std::vector<char>& copy) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<char> bytes = FileBytes(path);
+  copy.resize(bytes.size());
+  std::memcpy(copy.data(), bytes.data(), bytes.size());
+  benchmark::DoNotOptimize(copy.data());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Loads paired with their floor, the two taking turns at going first, as the saves
+// are: freeing the grid of one load gives memory back to the system, and whichever
+// runs next pays for the processor's page tables to be filled again, so each pair
+// sees the same state of the machine. The median ratio of the pairs is printed last.
+std::map<int, double> loadPairRatio;
 void BM_LoadDocument(benchmark::State& state) {
   const int entries = int(state.range(0));
   const std::string& path = DocumentPath(entries);
+  std::vector<char> copy;
   {
     // The first grid of a run pays for the toolkit's one-time set-up (style, fonts),
     // which would otherwise make the first timed load, and with it the estimate of
@@ -125,21 +147,34 @@ void BM_LoadDocument(benchmark::State& state) {
     TAccountDocument document;
     document.DocumentPath = path;
     document.LoadDocument(*grid);
+    FloorReadOnce(path, copy);
   }
+  std::vector<double> ratios;
   for (auto _ : state) {
     // A window's grid exists before its document loads: making and freeing one is
     // not part of the load.
-    state.PauseTiming();
     auto grid = MakeGrid();
     TAccountDocument document;
     document.DocumentPath = path;
-    state.ResumeTiming();
-    document.LoadDocument(*grid);
-    state.PauseTiming();
+    auto load = [&] {
+      const auto start = std::chrono::steady_clock::now();
+      document.LoadDocument(*grid);
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double floor = 0, loaded = 0;
+    if (ratios.size() % 2 == 0) {
+      floor = FloorReadOnce(path, copy);
+      loaded = load();
+    } else {
+      loaded = load();
+      floor = FloorReadOnce(path, copy);
+    }
     if (document.EntryCount != entries) std::abort();
-    grid.reset();
-    state.ResumeTiming();
+    ratios.push_back(loaded / floor);
+    state.SetIterationTime(loaded);
   }
+  loadPairRatio[entries] = Median(ratios);
+  state.counters["ratio_to_floor"] = loadPairRatio[entries];
 }
 
 // What a loaded grid holds on the heap, per entry and as a share of the file.
@@ -192,9 +227,7 @@ void BM_SaveDocument(benchmark::State& state) {
     ratios.push_back(saved / floor);
     state.SetIterationTime(saved);
   }
-  std::sort(ratios.begin(), ratios.end());
-  const std::size_t n = ratios.size();
-  savePairRatio[entries] = n == 0 ? 0 : n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+  savePairRatio[entries] = Median(ratios);
   state.counters["ratio_to_floor"] = savePairRatio[entries];
 }
 
@@ -255,7 +288,9 @@ const bool registered = [] {
       return benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMillisecond);
     };
     add("BM_FloorRead", BM_FloorRead);
-    add("BM_LoadDocument", BM_LoadDocument);
+    // A million entries take about a second a pair: five pairs give their median.
+    auto* load = add("BM_LoadDocument", BM_LoadDocument)->UseManualTime();
+    if (n >= 1000000) load->Iterations(5);
     add("BM_GridMemory", BM_GridMemory)->Iterations(1);
     add("BM_FloorWrite", BM_FloorWrite);
     add("BM_SaveDocument", BM_SaveDocument)->UseManualTime();
@@ -290,7 +325,7 @@ int main(int argc, char** argv) {
   for (int n : kSizes) {
     const std::string at = "/" + std::to_string(n);
     std::printf("\nRatios (%d entries)\n", n);
-    ratio("LoadDocument / floor read", "BM_LoadDocument" + at, "BM_FloorRead" + at, 3);
+    if (loadPairRatio.count(n)) show("LoadDocument / floor read (median of pairs)", loadPairRatio[n], 3);
     if (gridBytesPerEntry.count(n)) {
       const double fileBytesPerEntry = double(FileBytes(DocumentPath(n)).size()) / n;
       std::printf("  grid %.1f bytes per entry, file %.1f\n", gridBytesPerEntry[n], fileBytesPerEntry);
