@@ -326,16 +326,17 @@ int main(int argc, char** argv) {
     const std::string at = "/" + std::to_string(n);
     std::printf("\nRatios (%d entries)\n", n);
     if (loadPairRatio.count(n)) show("LoadDocument / floor read (median of pairs)", loadPairRatio[n], 3);
+    const std::string loadRun = "BM_LoadDocument" + at + (n >= 1000000 ? "/iterations:5" : "") + "/manual_time";
     if (gridBytesPerEntry.count(n)) {
       const double fileBytesPerEntry = double(FileBytes(DocumentPath(n)).size()) / n;
       std::printf("  grid %.1f bytes per entry, file %.1f\n", gridBytesPerEntry[n], fileBytesPerEntry);
       show("grid bytes / file bytes", gridBytesPerEntry[n] / fileBytesPerEntry, 1.3);
     }
     if (savePairRatio.count(n)) show("SaveDocument / floor write (median of pairs)", savePairRatio[n], 1.5);
-    ratio("DeleteRow(1) / LoadDocument", "BM_DeleteRow1" + at, "BM_LoadDocument" + at, 2);
-    ratio("RecalcBalances(1) / LoadDocument", "BM_RecalcBalances1" + at, "BM_LoadDocument" + at, 2);
-    ratio("FindRow (no match) / LoadDocument", "BM_FindRow" + at, "BM_LoadDocument" + at, 2);
-    ratio("edit + column refit / LoadDocument", "BM_EditAndRefit" + at, "BM_LoadDocument" + at, 2);
+    ratio("DeleteRow(1) / LoadDocument", "BM_DeleteRow1" + at, loadRun, 2);
+    ratio("RecalcBalances(1) / LoadDocument", "BM_RecalcBalances1" + at, loadRun, 2);
+    ratio("FindRow (no match) / LoadDocument", "BM_FindRow" + at, loadRun, 2);
+    ratio("edit + column refit / LoadDocument", "BM_EditAndRefit" + at, loadRun, 2);
   }
 
   for (int n : kSizes) std::remove(PathOf(DocumentName(n)).c_str());
