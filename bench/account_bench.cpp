@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "account/AccountDocument.h"
@@ -124,6 +125,20 @@ double FloorReadOnce(const std::string& path, std::vector<char>& copy) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The seconds of a floor and of what is measured beside it, in the order asked for.
+template <typename Floor, typename Measured>
+std::pair<double, double> TakeTurns(bool floorFirst, Floor floor, Measured measured) {
+  double f = 0, m = 0;
+  if (floorFirst) {
+    f = floor();
+    m = measured();
+  } else {
+    m = measured();
+    f = floor();
+  }
+  return {f, m};
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
@@ -161,14 +176,7 @@ void BM_LoadDocument(benchmark::State& state) {
       document.LoadDocument(*grid);
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    double floor = 0, loaded = 0;
-    if (ratios.size() % 2 == 0) {
-      floor = FloorReadOnce(path, copy);
-      loaded = load();
-    } else {
-      loaded = load();
-      floor = FloorReadOnce(path, copy);
-    }
+    const auto [floor, loaded] = TakeTurns(ratios.size() % 2 == 0, [&] { return FloorReadOnce(path, copy); }, load);
     if (document.EntryCount != entries) std::abort();
     ratios.push_back(loaded / floor);
     state.SetIterationTime(loaded);
@@ -216,14 +224,7 @@ void BM_SaveDocument(benchmark::State& state) {
   };
   std::vector<double> ratios;
   for (auto _ : state) {
-    double floor = 0, saved = 0;
-    if (ratios.size() % 2 == 0) {
-      floor = FloorWriteOnce(bytes, entries);
-      saved = save();
-    } else {
-      saved = save();
-      floor = FloorWriteOnce(bytes, entries);
-    }
+    const auto [floor, saved] = TakeTurns(ratios.size() % 2 == 0, [&] { return FloorWriteOnce(bytes, entries); }, save);
     ratios.push_back(saved / floor);
     state.SetIterationTime(saved);
   }
