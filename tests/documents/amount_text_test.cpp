@@ -109,7 +109,7 @@ TEST(AmountText, ShownAmountIsTheAmountOfItsText) {
 // The text of an amount is its integer part and its hundredths rounded halves to
 // even: random amounts of every size, halves of a cent among them, beside the same
 // digits worked out with the C library's trunc and nearbyint.
-TEST(AmountText, TextOfRandomAmountsRoundsTheCentsAsPrintfDoes) {
+TEST(AmountText, TextOfRandomAmountsRoundsTheCentsHalvesToEven) {
   std::srand(20261216);
   std::vector<double> amounts = {0.005, 0.015, 0.025, -0.035, 2.675, 1.005, -1.005, 4503599627370495.5,
                                  4503599627370496.0, -4503599627370497.0, 9007199254740993.0};
