@@ -1,7 +1,6 @@
 #include "account/EntryRows.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -82,34 +81,13 @@ void LayoutOf(std::size_t& size, std::size_t& date, std::size_t& item, std::size
 
 // A field read from a file: a length past the capacity (only in damaged data) reads
 // as the capacity, and the bytes past the text are zeros, as a record is written.
-// The text's bytes are kept by a mask of n ones and then zeros, cut from a table,
-// so that with the capacity known here the loop becomes a few vector operations.
-constexpr std::array<std::uint8_t, 512> KeepMasks = [] {
-  std::array<std::uint8_t, 512> masks{};
-  for (std::size_t i = 0; i < 256; ++i) masks[i] = 0xFF;
-  return masks;
-}();
-
-template <std::size_t Capacity>
-inline void CanonicalField(std::uint8_t* at) {
-  static_assert(Capacity <= 255);
-  const std::size_t n = std::min<std::size_t>(at[0], Capacity);
-  at[0] = std::uint8_t(n);
-  const std::uint8_t* keep = KeepMasks.data() + (256 - n);  // n ones, then zeros
-  for (std::size_t j = 0; j < Capacity; ++j) at[1 + j] &= keep[j];
-}
-
-// Count records of the layout one after another with every field canonical and the
-// padding zeroed.
-template <typename Record>
-void CleanRecords(std::uint8_t* record, int count) {
-  for (int k = 0; k < count; ++k, record += sizeof(Record)) {
-    CanonicalField<decltype(Record::Date)::Capacity>(record + offsetof(Record, Date));
-    CanonicalField<decltype(Record::ItemName)::Capacity>(record + offsetof(Record, ItemName));
-    CanonicalField<decltype(Record::ShortcutCode)::Capacity>(record + offsetof(Record, ShortcutCode));
-    CanonicalField<decltype(Record::Note)::Capacity>(record + offsetof(Record, Note));
-    std::memset(record + offsetof(Record, Padding), 0, sizeof(Record::Padding));
+inline void Canonical(std::uint8_t* at, std::size_t capacity) {
+  std::size_t n = at[0];
+  if (n > capacity) {
+    n = capacity;
+    at[0] = std::uint8_t(capacity);
   }
+  std::memset(at + 1 + n, 0, capacity - n);
 }
 
 // The amounts of records of the layout just read, made rows from first on, as
@@ -549,13 +527,15 @@ void TEntryRows::RecalcBalances(int firstRow) {
 }
 
 void TEntryRows::CleanTails() const {
-  if (tailsClean_ || rows_ <= 1) return;
+  if (tailsClean_) return;
   // The rows show the same texts before and after.
-  std::uint8_t* records = records_.get() + recordSize_;
-  switch (recordSize_) {
-    case sizeof(TSmartBaseRecord): CleanRecords<TSmartBaseRecord>(records, rows_ - 1); break;
-    case sizeof(TBigBaseRecord): CleanRecords<TBigBaseRecord>(records, rows_ - 1); break;
-    default: CleanRecords<TNormalBaseRecord>(records, rows_ - 1); break;
+  for (int r = 1; r < rows_; ++r) {
+    std::uint8_t* record = records_.get() + std::size_t(r) * recordSize_;
+    Canonical(record, dateCapacity_);
+    Canonical(record + itemAt_, textCapacity_);
+    Canonical(record + codeAt_, 5);
+    Canonical(record + noteAt_, textCapacity_);
+    std::memset(record + paddingAt_, 0, paddingSize_);
   }
   tailsClean_ = true;
 }
