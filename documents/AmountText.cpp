@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -76,35 +75,6 @@ std::string ComplementTo(std::string_view f, std::size_t n) {
   while (i > 0 && out[i - 1] == '9') out[--i] = '0';
   if (i > 0) ++out[i - 1];
   return out;
-}
-
-// The integer part and the hundredths an amount's text shows. The integer part is
-// kept as a double, so sums beyond the 32-bit range keep every digit instead of
-// wrapping.
-void SplitAmount(double amount, double& i, double& cents) {
-  // Below 2^52 the integer part is found by a conversion to an integer and the
-  // hundredths are rounded, halves to even, by adding and taking away 1.5 * 2^52;
-  // both give what trunc and nearbyint give in the default rounding mode, without
-  // their library calls and the saving of the floating-point state. Larger amounts
-  // are whole numbers.
-  static_assert(FLT_EVAL_METHOD == 0, "the rounding needs doubles computed as doubles");
-  constexpr double kWhole = 4503599627370496.0;      // 2^52
-  constexpr double kRounding = 6755399441055744.0;  // 1.5 * 2^52
-  if (std::fabs(amount) < kWhole) {
-    i = std::copysign(double(std::int64_t(amount)), amount);
-    const double h = (amount - i) * 100;  // |h| < 100
-    cents = std::copysign((std::fabs(h) + kRounding) - kRounding, h);
-  } else {
-    i = std::trunc(amount);
-    cents = std::nearbyint((amount - i) * 100);  // halves to even
-  }
-  if (cents == 100) {
-    i += 1;
-    cents = 0;
-  } else if (cents == -100) {
-    i -= 1;
-    cents = 0;
-  }
 }
 
 }  // namespace

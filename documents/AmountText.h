@@ -27,22 +27,44 @@ double TextToAmount(const std::string& text);
 // words: "Entry 7: an amount that is not a number was read as 0." or "Entries 7, 9:
 // ...". The first ten numbers are listed, then "...".
 std::string ZeroedAmountsText(const std::vector<int>& numbers, bool summaryRows = false);
+// The integer part and the hundredths an amount's text shows, the hundredths rounded
+// halves to even. The integer part is kept as a double, so sums beyond the 32-bit
+// range keep every digit instead of wrapping. A load does this for every amount of a
+// document: below 2^52 the integer part comes from a conversion to an integer and
+// the hundredths are rounded by adding and taking away 1.5 * 2^52, which give what
+// trunc and nearbyint give in the default rounding mode without their library calls
+// and the saving of the floating-point state. Larger amounts are whole numbers.
+inline void SplitAmount(double amount, double& i, double& cents) {
+  static_assert(FLT_EVAL_METHOD == 0, "the rounding needs doubles computed as doubles");
+  constexpr double kWhole = 4503599627370496.0;      // 2^52
+  constexpr double kRounding = 6755399441055744.0;  // 1.5 * 2^52
+  if (std::fabs(amount) < kWhole) {
+    i = std::copysign(double(static_cast<long long>(amount)), amount);
+    const double h = (amount - i) * 100;  // |h| < 100
+    cents = std::copysign((std::fabs(h) + kRounding) - kRounding, h);
+  } else {
+    i = std::trunc(amount);
+    cents = std::nearbyint((amount - i) * 100);
+  }
+  if (cents == 100) {
+    i += 1;
+    cents = 0;
+  } else if (cents == -100) {
+    i -= 1;
+    cents = 0;
+  }
+}
+
 // The amount an amount's text stands for, TextToAmount(AmountToText(amount)), worked
 // out without the text: the amount kept to the cents it shows. The amount is finite.
-// A load does this for every amount of a document, so the usual case is worked out
-// here, in a few operations on doubles.
 double ShownAmountOfLarge(double amount);
 inline double ShownAmount(double amount) {
-  static_assert(FLT_EVAL_METHOD == 0, "the rounding needs doubles computed as doubles");
   const double a = std::fabs(amount);
   // Below 2^53 / 100 the text's whole * 100 + cents is an exact double, and one
   // division by 100 rounds it as reading the text does.
   if (!(a < 90071992547409.0)) return ShownAmountOfLarge(amount);
-  // Every double at and above 2^52 is whole, so 1.5 * 2^52 added and taken away
-  // rounds to a whole number, halves to even (the default rounding mode).
-  constexpr double kRounding = 6755399441055744.0;
-  const double whole = double(static_cast<long long>(a));  // a is below 2^47
-  const double cents = ((a - whole) * 100 + kRounding) - kRounding;  // 0 to 100
+  double whole, cents;
+  SplitAmount(a, whole, cents);
   // Adding 0 turns a negative zero into 0 and leaves any other value as it is.
   return std::copysign((whole * 100 + cents) / 100, amount) + 0.0;
 }
