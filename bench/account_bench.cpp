@@ -85,15 +85,20 @@ std::size_t HeapBytes() {
   return info.uordblks + info.hblkhd;
 }
 
+// The floor of a load: the whole file in one read() and copied once.
+double FloorReadOnce(const std::string& path, std::vector<char>& copy) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<char> bytes = FileBytes(path);
+  copy.resize(bytes.size());
+  std::memcpy(copy.data(), bytes.data(), bytes.size());
+  benchmark::DoNotOptimize(copy.data());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_FloorRead(benchmark::State& state) {
   const std::string& path = DocumentPath(int(state.range(0)));
   std::vector<char> copy;
-  for (auto _ : state) {
-    std::vector<char> bytes = FileBytes(path);
-    copy.resize(bytes.size());
-    std::memcpy(copy.data(), bytes.data(), bytes.size());
-    benchmark::DoNotOptimize(copy.data());
-  }
+  for (auto _ : state) FloorReadOnce(path, copy);
 }
 
 // The floor of a save: the same bytes in one write(), fsync and rename, beside the
@@ -113,16 +118,6 @@ void BM_FloorWrite(benchmark::State& state) {
   const int entries = int(state.range(0));
   const std::vector<char> bytes = FileBytes(DocumentPath(entries));
   for (auto _ : state) FloorWriteOnce(bytes, entries);
-}
-
-// The floor of a load: the whole file in one read() and copied once.
-double FloorReadOnce(const std::string& path, std::vector<char>& copy) {
-  const auto start = std::chrono::steady_clock::now();
-  const std::vector<char> bytes = FileBytes(path);
-  copy.resize(bytes.size());
-  std::memcpy(copy.data(), bytes.data(), bytes.size());
-  benchmark::DoNotOptimize(copy.data());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The seconds of a floor and of what is measured beside it, in the order asked for.
