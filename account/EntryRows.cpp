@@ -8,6 +8,7 @@
 
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
+#include "platform/VectorState.h"
 
 namespace {
 
@@ -330,6 +331,7 @@ void TEntryRows::CountAll() const {
   formCounts_ = {};
   numberCounts_ = {};
   counted_ = true;
+  platform::ClearUpperVectorState();
   for (int r = 1; r < rows_; ++r) Count(r, AllShown);
 }
 
@@ -461,6 +463,7 @@ void TEntryRows::TakeRecords(int first, int count, std::vector<int>& zeroed) {
   const double balance = first <= 1 ? 0 : Amount(ColBalance, first - 1);
   std::uint8_t* records = RecordsAt(first);
   double* balances = balances_.get();
+  platform::ClearUpperVectorState();
   switch (recordSize_) {
     case sizeof(TSmartBaseRecord): TakeAmounts<TSmartBaseRecord>(records, first, count, balance, balances, zeroed); break;
     case sizeof(TBigBaseRecord): TakeAmounts<TBigBaseRecord>(records, first, count, balance, balances, zeroed); break;
