@@ -2,22 +2,22 @@
 // A bar chart of one series of points (value, label, colour), drawn with Qt Charts:
 // pages of ten bars, a percentage mark over each bar, a title of several lines, a
 // value axis with round steps, a background gradient, and drawing into any painter
-// for export.
+// for export. The drawing is the chart library's (BarChartSheet.h), loaded with the
+// first chart; a library that cannot be loaded makes the constructor throw
+// std::runtime_error with the program's words for it.
 //
 //   platform::TBarChart chart(parent, "Chart1", "BarSeries3");
 //   chart.AddPoint(250.0, "Food(FOOD)", 126146);  // value, label, 0x00BBGGRR
 //   chart.SetPage(2);
-#include <QChartView>
 #include <QColor>
-#include <QRectF>
+#include <QWidget>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class QBarCategoryAxis;
-class QGraphicsItemGroup;
+class QChart;
+class QGraphicsScene;
 class QStackedBarSeries;
-class QValueAxis;
 
 namespace platform {
 
@@ -28,7 +28,9 @@ QColor ColorOfValue(TColorValue value);
 // One bar chart with a single series of points (value, label, colour), shown one
 // page of ten points at a time. Each point gets its own colour; the bar of a point
 // carries a mark with its share of the series total in percent.
-class TBarChart : public QChartView {
+class TBarChartSheet;
+
+class TBarChart : public QWidget {
   Q_OBJECT
 
  public:
@@ -44,7 +46,10 @@ class TBarChart : public QChartView {
   double PointValue(int i) const { return points_.at(static_cast<std::size_t>(i)).value; }
   // The mark of point i: its share of the sum of all values' sizes, e.g. "33.33 %".
   std::string MarkText(int i) const;
-  QStackedBarSeries* Series() const { return series_; }
+  // The chart, its scene and its one series as Qt Charts holds them.
+  QChart* chart() const;
+  QGraphicsScene* scene() const;
+  QStackedBarSeries* Series() const;
 
   // --- paging ---
   // The number of points divided by ten, rounded up (0 without points).
@@ -76,9 +81,6 @@ class TBarChart : public QChartView {
   // Brings the bars, the marks and the value axis in line with the page.
   void Repaint();
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   struct Point {
     double value;
@@ -86,8 +88,6 @@ class TBarChart : public QChartView {
     TColorValue color;
   };
   void Rebuild();
-  void PlaceMarks();
-  QBrush BarBrush(const QColor& color) const;
 
   std::vector<Point> points_;
   std::vector<std::string> title_;
@@ -96,11 +96,7 @@ class TBarChart : public QChartView {
   int shownPoints_ = -1;    // the number of points they were built with
   QColor gradientStart_;
   bool barGradient_ = false;
-  QStackedBarSeries* series_;
-  QBarCategoryAxis* bottomAxis_;
-  QValueAxis* leftAxis_;
-  QGraphicsItemGroup* marks_ = nullptr;
-  std::vector<QRectF> markBoxes_;
+  TBarChartSheet* sheet_;  // a child widget: deleted with this one
 };
 
 }  // namespace platform

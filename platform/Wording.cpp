@@ -31,6 +31,7 @@ const char* English(TPlatformText text) {
     case TPlatformText::PrintJobNotStarted: return "The print job cannot start on \"%s\".";
     case TPlatformText::PrintJobFailed: return "The print job on \"%s\" failed.";
     case TPlatformText::FolderFilesBusy: return "The files of the folder \"%s\" are being changed by another program.";
+    case TPlatformText::ProgramFileMissing: return "The program file %s cannot be loaded.";
   }
   return "";
 }

@@ -30,6 +30,7 @@ enum class TPlatformText {
   PrintJobNotStarted,   // The print job cannot start on "%s".
   PrintJobFailed,       // The print job on "%s" failed.
   FolderFilesBusy,      // The files of the folder "%s" are being changed by another program.
+  ProgramFileMissing,   // The program file %s cannot be loaded.
 };
 
 // Answers the language's text, or an empty text for "use the English words".

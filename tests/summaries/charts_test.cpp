@@ -1,5 +1,6 @@
 // The chart window driven off screen: paging buttons and titles, the bars of a page
 // with their colours, the legend window, and the bitmap export read back from disk.
+#include <QChart>
 #include <QBarSet>
 #include <QCheckBox>
 #include <QFileDialog>
