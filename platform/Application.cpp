@@ -4,6 +4,8 @@
 #include "platform/ErrorBox.h"
 #include "platform/Wording.h"
 
+#include <QIconEngine>
+#include <QPointer>
 #include <QProxyStyle>
 #include <csignal>
 #include <exception>
@@ -12,11 +14,55 @@ namespace platform {
 
 namespace {
 
+// A picture of the style's own, read the first time it is drawn or measured. Qt reads
+// its pictures of the toolbars' extension button by asking every image plug-in
+// whether it knows them, which loads all the plug-ins (and the JPEG library) while
+// the toolbars are made at the start; the button shows only on a toolbar too narrow
+// for its buttons.
+class TStandardIconAtFirstUse final : public QIconEngine {
+ public:
+  TStandardIconAtFirstUse(QStyle* style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
+
+  QIconEngine* clone() const override { return new TStandardIconAtFirstUse(*this); }
+  QString key() const override { return QStringLiteral("TStandardIconAtFirstUse"); }
+  bool isNull() override { return false; }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+
+ private:
+  QIcon& Icon() {
+    if (!read_ && style_) icon_ = style_->standardIcon(which_);
+    read_ = true;
+    return icon_;
+  }
+
+  QPointer<QStyle> style_;
+  QStyle::StandardPixmap which_;
+  bool read_ = false;
+  QIcon icon_;
+};
+
 // The style of the desktop, with "*" for every character of a password field, as
 // the program's dialogs show passwords, and with captions alone on the buttons of
 // the platform's message boxes, as on every button of the program's own dialogs.
 class TProgramStyle : public QProxyStyle {
  public:
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+      return QIcon(new TStandardIconAtFirstUse(baseStyle(), which));
+    return QProxyStyle::standardIcon(which, option, widget);
+  }
+
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returnData) const override {
     if (hint == SH_LineEdit_PasswordCharacter) return '*';

@@ -2,7 +2,15 @@
 #include "platform/RecordFile.h"
 #include "tests/support/ModalResponder.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -63,4 +71,36 @@ TEST(Application, PasswordFieldsShowAStarForEveryCharacter) {
   EXPECT_EQ(edit.displayText(), QString(11, QLatin1Char('*')));
   edit.setEchoMode(QLineEdit::Normal);
   EXPECT_EQ(edit.displayText(), QString::fromUtf8("tajné heslo"));
+}
+
+namespace {
+
+bool ImagePluginsLoaded() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+}  // namespace
+
+TEST(Application, AToolbarsExtensionButtonReadsItsPictureOnlyWhenItShows) {
+  QStyle* style = QApplication::style();
+  ASSERT_NE(qobject_cast<QProxyStyle*>(style), nullptr);
+  QMainWindow window;
+  auto* bar = new QToolBar(&window);
+  window.addToolBar(bar);
+  EXPECT_FALSE(ImagePluginsLoaded()) << "making a toolbar asked the image plug-ins";
+  for (int i = 0; i < 20; ++i) bar->addAction(QStringLiteral("Button %1").arg(i));
+  window.resize(200, 100);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(extension, nullptr);
+  ASSERT_TRUE(extension->isVisible()) << "a toolbar too narrow for its buttons shows the button";
+  const QImage shown = extension->icon().pixmap(16, 16).toImage();
+  const QImage fusion =
+      static_cast<QProxyStyle*>(style)->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+          .pixmap(16, 16)
+          .toImage();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown, fusion);
 }
