@@ -1,5 +1,6 @@
 #include "platform/ProgramModule.h"
 
+#include "platform/BarChartSheet.h"
 #include "platform/Codepage.h"
 #include "platform/Wording.h"
 
@@ -7,21 +8,42 @@
 #include <QFile>
 #include <QString>
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace platform {
+namespace {
 
-void* ProgramModuleEntry(const char* file, const char* entry) {
+// The folders a library is looked for in, in that order.
+std::vector<std::string> ModuleFolders() {
   std::vector<std::string> folders;
   if (QCoreApplication::instance())
     folders.push_back(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
 #ifdef FISKORA_MODULE_DIR
   folders.push_back(FISKORA_MODULE_DIR);
 #endif
+  return folders;
+}
+
+}  // namespace
+
+bool IsProgramModuleFile(const std::string& path) {
+  struct stat file{};
+  if (stat(path.c_str(), &file) != 0) return false;
+  for (const std::string& folder : ModuleFolders())
+    for (const char* module : {kBarChartLibrary}) {
+      struct stat own{};
+      if (stat((folder + "/" + module).c_str(), &own) == 0 && own.st_dev == file.st_dev && own.st_ino == file.st_ino)
+        return true;
+    }
+  return false;
+}
+
+void* ProgramModuleEntry(const char* file, const char* entry) {
   std::string reason;
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : ModuleFolders()) {
     const std::string path = folder + "/" + file;
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {

@@ -7,7 +7,13 @@
 //
 // A library is looked for beside the program's executable, then in the folder the
 // program was built in. It stays loaded for the rest of the run.
+#include <string>
+
 namespace platform {
+
+// Whether the file, under whatever name it is reached, is one of these libraries of
+// the program: they are no plug-ins, even before they are loaded.
+bool IsProgramModuleFile(const std::string& path);
 
 // The address of the entry named entry of the library file; throws
 // std::runtime_error with the program's words when the library or the entry cannot

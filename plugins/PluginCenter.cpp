@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/Codepage.h"
+#include "platform/ProgramModule.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginMessage.h"
 
@@ -52,10 +53,12 @@ std::set<FileIdentity> LoadedLibraryFiles() {
 
 const std::set<FileIdentity> ProgramLibraries = LoadedLibraryFiles();
 
-// Whether the file is one of the program's own libraries, under whatever name.
+// Whether the file is one of the program's own libraries, under whatever name: one it
+// was started with, or one it loads when first needed.
 bool IsProgramLibrary(const std::string& path) {
   struct stat st{};
-  return stat(path.c_str(), &st) == 0 && ProgramLibraries.count({st.st_dev, st.st_ino}) != 0;
+  return stat(path.c_str(), &st) == 0 &&
+         (ProgramLibraries.count({st.st_dev, st.st_ino}) != 0 || platform::IsProgramModuleFile(path));
 }
 
 // Names in the folder matching "*.so" (letter case ignored), whatever the kind

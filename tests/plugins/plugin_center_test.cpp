@@ -117,6 +117,9 @@ TEST_F(PluginCenterTest, TheProgramsOwnLibrariesAreNeverOffered) {
   const std::string own = ProgramSharedMemoryLibrary();
   ASSERT_FALSE(own.empty());
   ASSERT_EQ(symlink(own.c_str(), Path("libsharemem.so").c_str()), 0);
+  // The chart library, which the program loads only with its first chart.
+  const std::string chart = std::string(FISKORA_EXAMPLE_PLUGINS_DIR) + "/../../libfiskora_barchart.so";
+  ASSERT_EQ(symlink(chart.c_str(), Path("libfiskora_barchart.so").c_str()), 0);
   const std::string plugin = AddPlugin("full");
   center->AutoInstallNew = false;
   LogIn("ann");
@@ -126,7 +129,9 @@ TEST_F(PluginCenterTest, TheProgramsOwnLibrariesAreNeverOffered) {
   EXPECT_EQ(notLoaded, std::vector<std::string>{plugin});
   LogOut();
 
-  ASSERT_TRUE(testsupport::WriteFileBytes(Path("ann.plg"), Record(Path("libsharemem.so"), 1, 0) + Record(plugin, 1, 0)));
+  ASSERT_TRUE(testsupport::WriteFileBytes(Path("ann.plg"), Record(Path("libsharemem.so"), 1, 0) +
+                                                           Record(Path("libfiskora_barchart.so"), 1, 0) +
+                                                           Record(plugin, 1, 0)));
   center->AutoSearch = false;
   LogIn("ann");
   notLoaded.clear();
