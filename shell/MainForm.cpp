@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <dirent.h>
 
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
@@ -369,20 +370,24 @@ void TForm1::CreateMenus() {
 }
 
 void TForm1::BuildLanguageMenu() {
-  // Every entry of the language folder that matches "*.lng", folders included, in
-  // the order the file system returns them.
-  const QDir folder(platform::FileNameToQString(LanguageFolder()));
-  const QStringList entries =
-      folder.entryList({QStringLiteral("*.lng")},
-                       QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Unsorted);
-  for (const QString& entry : entries) {
-    QString caption = entry;
+  // Every entry of the language folder that matches "*.lng" (letter case ignored),
+  // folders included, in the order the file system returns them. Read with readdir:
+  // QDir's name filter compiles a regular expression, a good part of a millisecond
+  // of every start.
+  DIR* folder = opendir(LanguageFolder().c_str());
+  if (!folder) return;
+  while (const dirent* entry = readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == ".." || name.size() < 4 ||
+        !QLatin1String(name.data() + name.size() - 4, 4).startsWith(QLatin1String(".lng"), Qt::CaseInsensitive))
+      continue;
+    QString caption = platform::FileNameToQString(name);
     caption.replace(QLatin1Char('&'), QLatin1String("&&"));  // shown as written, no accelerator
     QAction* action = Jazyk1->addAction(caption);
-    action->setData(QByteArray::fromStdString(FileSystemBytes(entry)));
+    action->setData(QByteArray::fromStdString(name));
     connect(action, &QAction::triggered, this, [this, action] { ChangeLanguage(action); });
   }
+  closedir(folder);
 }
 
 std::string CommandLineDocument(const QStringList& arguments) {

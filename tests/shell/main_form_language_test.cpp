@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
+
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/Form.h"
@@ -214,3 +216,22 @@ TEST_F(MainFormTest, LanguageMenuSwitchesToSlovakAndBack) {
 }
 
 #include "main_form_language_test.moc"
+
+TEST_F(MainFormTest, LanguageMenuListsEveryEntryEndingInLngWhateverItsCase) {
+  const std::string slovak = "Sloven\xC4\x8Dina.lng";  // UTF-8 bytes of the name, as on disk
+  ASSERT_TRUE(testsupport::WriteFileBytes(folder.file("Language/" + slovak), ""));
+  ASSERT_TRUE(testsupport::WriteFileBytes(folder.file("Language/A&B.LNG"), ""));
+  ASSERT_TRUE(testsupport::WriteFileBytes(folder.file("Language/readme.txt"), ""));
+  ASSERT_TRUE(testsupport::WriteFileBytes(folder.file("Language/lng"), ""));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("Language/Old.lng"))));
+  Start();
+  QStringList captions;
+  QByteArray slovakData;
+  for (QAction* action : form->Jazyk1->actions()) {
+    captions << action->text();
+    if (action->text() == QString::fromUtf8("Sloven\xC4\x8Dina.lng")) slovakData = action->data().toByteArray();
+  }
+  captions.sort();
+  EXPECT_EQ(captions, QStringList({"A&&B.LNG", "English.lng", "Old.lng", "Slovak.lng", QString::fromUtf8("Sloven\xC4\x8Dina.lng")}));
+  EXPECT_EQ(slovakData.toStdString(), slovak);
+}
