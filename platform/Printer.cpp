@@ -2,15 +2,15 @@
 
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
+#include "platform/PrintSupport.h"
+#include "platform/ProgramModule.h"
 #include "platform/Wording.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPaintDevice>
 #include <QRegularExpression>
 #include <cstdlib>
 #include <memory>
@@ -18,8 +18,20 @@
 namespace platform {
 namespace {
 
+// Qt's printer, through the print library, loaded at the first use of the printer.
+TPrintSupport& Library() {
+  static TPrintSupport* const support =
+      reinterpret_cast<TGetPrintSupport>(ProgramModuleEntry(kPrintLibrary, kGetPrintSupport))();
+  return *support;
+}
+
+struct PrinterDeleter {
+  void operator()(QPrinter* printer) const { Library().DeletePrinter(printer); }
+};
+using TPrinterPointer = std::unique_ptr<QPrinter, PrinterDeleter>;
+
 struct PrinterState {
-  std::unique_ptr<QPrinter> printer;
+  TPrinterPointer printer;
   // The PDF file the print dialog chose, and how many jobs have written it or one of
   // its numbered siblings since.
   QString chosenFile;
@@ -36,27 +48,11 @@ PrinterState& State() {
 // The PDF printer prints at the resolution of a common office printer.
 constexpr int kPdfResolution = 300;
 
-void UsePdf(QPrinter& printer) {
-  if (printer.outputFormat() != QPrinter::PdfFormat) printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setResolution(kPdfResolution);
-}
+void UsePdf(QPrinter& printer) { Library().UsePdf(printer, kPdfResolution); }
 
 // A fresh printer with the settings of the old one: the way out when a job failed to
 // start and left the old one stuck in its active state.
-std::unique_ptr<QPrinter> CopyPrinter(const QPrinter& old) {
-  auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  if (old.outputFormat() == QPrinter::NativeFormat && !old.printerName().isEmpty()) {
-    fresh->setPrinterName(old.printerName());
-  } else {
-    fresh->setOutputFormat(QPrinter::PdfFormat);
-    fresh->setOutputFileName(old.outputFileName());
-    fresh->setResolution(old.resolution());
-  }
-  fresh->setPageLayout(old.pageLayout());
-  fresh->setCopyCount(old.copyCount());
-  fresh->setColorMode(old.colorMode());
-  return fresh;
-}
+TPrinterPointer CopyPrinter(const QPrinter& old) { return TPrinterPointer(Library().CopyPrinter(old)); }
 
 // "out.pdf", 3 -> "out-3.pdf"; a name without an extension gets the number at its end.
 QString NumberedFile(const QString& file, int n) {
@@ -90,8 +86,7 @@ long NextFolderJob(const QString& folder) {
 }
 
 void CheckIdle(const QPrinter& printer) {
-  if (printer.printerState() == QPrinter::Active)
-    throw EPrinterError(Wording(TPlatformText::PrinterBusy));
+  if (Library().Active(printer)) throw EPrinterError(Wording(TPlatformText::PrinterBusy));
 }
 
 }  // namespace
@@ -99,9 +94,9 @@ void CheckIdle(const QPrinter& printer) {
 QPrinter& Printer() {
   PrinterState& s = State();
   if (!s.printer) {
-    s.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    s.printer = TPrinterPointer(Library().NewPrinter());
     // Without a printer set up, Qt's printer is the PDF printer.
-    if (!PdfFolder().isEmpty() || s.printer->outputFormat() == QPrinter::PdfFormat) UsePdf(*s.printer);
+    if (!PdfFolder().isEmpty() || Library().IsPdf(*s.printer)) UsePdf(*s.printer);
   }
   return *s.printer;
 }
@@ -115,7 +110,7 @@ QString PdfFolder() {
 QStringList InstalledPrinters() {
   const QString folder = PdfFolder();
   if (!folder.isEmpty()) return {folder};
-  return QPrinterInfo::availablePrinterNames();
+  return Library().PrinterNames();
 }
 
 int PrinterCount() { return int(InstalledPrinters().size()); }
@@ -123,8 +118,8 @@ int PrinterCount() { return int(InstalledPrinters().size()); }
 bool PrintOutputReady() {
   if (!PdfFolder().isEmpty()) return true;
   const QPrinter& printer = Printer();
-  if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
-  return !printer.printerName().isEmpty();
+  if (Library().IsPdf(printer)) return !Library().OutputFile(printer).isEmpty();
+  return !Library().PrinterName(printer).isEmpty();
 }
 
 QString NoPrintOutputText() {
@@ -135,21 +130,21 @@ QString NoPrintOutputText() {
 }
 
 TPrinterOrientation PrinterOrientation() {
-  return Printer().pageLayout().orientation() == QPageLayout::Landscape ? poLandscape : poPortrait;
+  return Library().Landscape(Printer()) ? poLandscape : poPortrait;
 }
 
 void SetPrinterOrientation(TPrinterOrientation orientation) {
   QPrinter& printer = Printer();
   CheckIdle(printer);
-  const auto wanted = orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  if (printer.pageLayout().orientation() == wanted) return;
-  if (!printer.setPageOrientation(wanted)) throw EPrinterError(Wording(TPlatformText::OrientationRefused));
+  const bool landscape = orientation == poLandscape;
+  if (Library().Landscape(printer) == landscape) return;
+  if (!Library().SetLandscape(printer, landscape)) throw EPrinterError(Wording(TPlatformText::OrientationRefused));
 }
 
-int PrinterDpiX() { return Printer().logicalDpiX(); }
-int PrinterDpiY() { return Printer().logicalDpiY(); }
-int PrinterPageWidth() { return Printer().width(); }
-int PrinterPageHeight() { return Printer().height(); }
+int PrinterDpiX() { return Library().Device(Printer())->logicalDpiX(); }
+int PrinterDpiY() { return Library().Device(Printer())->logicalDpiY(); }
+int PrinterPageWidth() { return Library().Device(Printer())->width(); }
+int PrinterPageHeight() { return Library().Device(Printer())->height(); }
 
 bool ExecutePrintDialog(QWidget* parent, const QString& objectName) {
   QPrinter& printer = Printer();
@@ -159,16 +154,14 @@ bool ExecutePrintDialog(QWidget* parent, const QString& objectName) {
   const QString folder = PdfFolder();
   if (!folder.isEmpty()) {
     UsePdf(printer);
-    printer.setOutputFileName(FolderJobFile(folder, NextFolderJob(folder)));
+    Library().SetOutputFile(printer, FolderJobFile(folder, NextFolderJob(folder)));
   }
-  QPrintDialog dialog(&printer, parent);
-  dialog.setObjectName(objectName);
-  // Every print of the program prints all its pages; there is no range to choose.
-  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
-  if (ShowModal(&dialog) != QDialog::Accepted) return false;
+  const std::unique_ptr<QDialog> dialog(Library().NewPrintDialog(printer, parent));
+  dialog->setObjectName(objectName);
+  if (ShowModal(dialog.get()) != QDialog::Accepted) return false;
   PrinterState& s = State();
   if (!folder.isEmpty()) UsePdf(*s.printer);
-  s.chosenFile = s.printer->outputFormat() == QPrinter::PdfFormat ? s.printer->outputFileName() : QString();
+  s.chosenFile = Library().IsPdf(*s.printer) ? Library().OutputFile(*s.printer) : QString();
   s.chosenFileJobs = 0;
   return true;
 }
@@ -183,8 +176,8 @@ TPrintJob::TPrintJob(const QString& title) {
     UsePdf(printer);
     folderJob = NextFolderJob(folder);
     file_ = FolderJobFile(folder, folderJob);
-  } else if (printer.outputFormat() == QPrinter::PdfFormat) {
-    const QString chosen = printer.outputFileName();
+  } else if (Library().IsPdf(printer)) {
+    const QString chosen = Library().OutputFile(printer);
     if (chosen.isEmpty()) throw EPrinterError(NoPrintOutputText().toStdString());
     if (chosen != s.chosenFile) {
       // A file set other than through the print dialog starts a numbering of its own.
@@ -194,19 +187,19 @@ TPrintJob::TPrintJob(const QString& title) {
     const int n = s.chosenFileJobs + 1;
     file_ = n == 1 ? chosen : NumberedFile(chosen, n);
     restoreFile_ = chosen;
-  } else if (printer.printerName().isEmpty()) {
+  } else if (Library().PrinterName(printer).isEmpty()) {
     throw EPrinterError(NoPrintOutputText().toStdString());
   }
-  if (!file_.isEmpty()) printer.setOutputFileName(file_);
-  printer.setDocName(title.isEmpty() ? QStringLiteral("Fiskora") : title);
+  if (!file_.isEmpty()) Library().SetOutputFile(printer, file_);
+  Library().SetDocName(printer, title.isEmpty() ? QStringLiteral("Fiskora") : title);
   const bool existed = !file_.isEmpty() && QFile::exists(file_);
-  if (!painter_.begin(&printer)) {
-    const QString where = file_.isEmpty() ? printer.printerName() : file_;
+  if (!painter_.begin(Library().Device(printer))) {
+    const QString where = file_.isEmpty() ? Library().PrinterName(printer) : file_;
     // A refused start can leave the printer marked active for good: replace it.
-    if (printer.printerState() == QPrinter::Active) s.printer = CopyPrinter(printer);
+    if (Library().Active(printer)) s.printer = CopyPrinter(printer);
     if (!file_.isEmpty() && !existed) QFile::remove(file_);
     file_.clear();
-    if (!restoreFile_.isEmpty()) s.printer->setOutputFileName(restoreFile_);
+    if (!restoreFile_.isEmpty()) Library().SetOutputFile(*s.printer, restoreFile_);
     throw EPrinterError(WithValue(Wording(TPlatformText::PrintJobNotStarted), QStringToAnsi(where)));
   }
   if (!restoreFile_.isEmpty()) ++s.chosenFileJobs;
@@ -215,19 +208,19 @@ TPrintJob::TPrintJob(const QString& title) {
 
 void TPrintJob::Finish() {
   // The printer keeps the file the user chose, not the numbered one of this job.
-  if (!restoreFile_.isEmpty()) Printer().setOutputFileName(restoreFile_);
+  if (!restoreFile_.isEmpty()) Library().SetOutputFile(Printer(), restoreFile_);
 }
 
 void TPrintJob::End() {
   if (ended_) return;
   ended_ = true;
   QPrinter& printer = Printer();
-  const bool ok = painter_.end() && printer.printerState() != QPrinter::Error;
+  const bool ok = painter_.end() && !Library().Failed(printer);
   Finish();
   if (!ok || (!file_.isEmpty() && QFileInfo(file_).size() == 0)) {
     if (!file_.isEmpty()) QFile::remove(file_);
     throw EPrinterError(WithValue(Wording(TPlatformText::PrintJobFailed),
-                                  QStringToAnsi(file_.isEmpty() ? printer.printerName() : file_)));
+                                  QStringToAnsi(file_.isEmpty() ? Library().PrinterName(printer) : file_)));
   }
 }
 
@@ -235,7 +228,7 @@ TPrintJob::~TPrintJob() {
   if (ended_ || !painter_.isActive()) return;
   // A printer that cannot abort (the PDF writer cannot) finishes the document, and
   // its file is removed: half a page never comes out.
-  State().printer->abort();
+  Library().Abort(*State().printer);
   painter_.end();
   Finish();
   if (!file_.isEmpty()) QFile::remove(file_);

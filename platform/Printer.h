@@ -2,6 +2,10 @@
 // The printer: the program's one current printer, the installed printers, the print
 // dialog and print jobs.
 //
+// Qt Print Support comes from the print library (PrintSupport.h), loaded at the first
+// use of the printer; a library that cannot be loaded makes that use throw
+// std::runtime_error with the program's words for it.
+//
 // The current printer is a QPrinter at the device's own resolution. With printers
 // set up (CUPS), a job goes to the printer chosen in the print dialog, the system's
 // default printer until then. Where no printer is set up, the current printer is a

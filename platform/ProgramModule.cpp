@@ -2,6 +2,7 @@
 
 #include "platform/BarChartSheet.h"
 #include "platform/Codepage.h"
+#include "platform/PrintSupport.h"
 #include "platform/Wording.h"
 
 #include <QCoreApplication>
@@ -33,7 +34,7 @@ bool IsProgramModuleFile(const std::string& path) {
   struct stat file{};
   if (stat(path.c_str(), &file) != 0) return false;
   for (const std::string& folder : ModuleFolders())
-    for (const char* module : {kBarChartLibrary}) {
+    for (const char* module : {kBarChartLibrary, kPrintLibrary}) {
       struct stat own{};
       if (stat((folder + "/" + module).c_str(), &own) == 0 && own.st_dev == file.st_dev && own.st_ino == file.st_ino)
         return true;

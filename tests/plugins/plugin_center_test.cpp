@@ -117,9 +117,11 @@ TEST_F(PluginCenterTest, TheProgramsOwnLibrariesAreNeverOffered) {
   const std::string own = ProgramSharedMemoryLibrary();
   ASSERT_FALSE(own.empty());
   ASSERT_EQ(symlink(own.c_str(), Path("libsharemem.so").c_str()), 0);
-  // The chart library, which the program loads only with its first chart.
-  const std::string chart = std::string(FISKORA_EXAMPLE_PLUGINS_DIR) + "/../../libfiskora_barchart.so";
-  ASSERT_EQ(symlink(chart.c_str(), Path("libfiskora_barchart.so").c_str()), 0);
+  // The chart and print libraries, which the program loads only when first needed.
+  for (const char* library : {"libfiskora_barchart.so", "libfiskora_print.so"}) {
+    const std::string built = std::string(FISKORA_EXAMPLE_PLUGINS_DIR) + "/../../" + library;
+    ASSERT_EQ(symlink(built.c_str(), Path(library).c_str()), 0);
+  }
   const std::string plugin = AddPlugin("full");
   center->AutoInstallNew = false;
   LogIn("ann");
@@ -131,6 +133,7 @@ TEST_F(PluginCenterTest, TheProgramsOwnLibrariesAreNeverOffered) {
 
   ASSERT_TRUE(testsupport::WriteFileBytes(Path("ann.plg"), Record(Path("libsharemem.so"), 1, 0) +
                                                            Record(Path("libfiskora_barchart.so"), 1, 0) +
+                                                           Record(Path("libfiskora_print.so"), 1, 0) +
                                                            Record(plugin, 1, 0)));
   center->AutoSearch = false;
   LogIn("ann");
