@@ -1,5 +1,6 @@
 #include "account/WindowGrid.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QStyle>
@@ -9,6 +10,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <list>
 
 #include "platform/Codepage.h"
 
@@ -44,17 +46,34 @@ namespace {
 // Room kept on both sides of a cell text at the least, whatever the style asks.
 constexpr int TextMargin = 4;
 
-// The row whose text in column col is widest, estimated from the advances of its
-// characters (cheap enough for every cell of a large document); -1 when the column
-// holds no text.
-int WidestTextRow(const platform::TStringGrid& grid, int col, const QFont& font) {
+// The advances of the code page's characters in the font. Measuring the 255 of them
+// took most of a refit's time, so each font's are measured once; the fonts of a
+// grid and of its header are few.
+const std::array<double, 256>& Advances(const QFont& font) {
+  struct Measured {
+    QFont font;
+    std::array<double, 256> advance;
+  };
+  static std::list<Measured> measured;
+  for (const Measured& m : measured)
+    if (m.font == font) return m.advance;
+  if (measured.empty()) qAddPostRoutine([] { measured.clear(); });  // no font outlives the application
+  if (measured.size() >= 8) measured.pop_front();
   const QFontMetricsF metrics(font);
   std::array<double, 256> advance{};
   for (int b = 1; b < 256; ++b) {
     const QString ch = platform::AnsiToQString(std::string(1, char(b)));
     advance[std::size_t(b)] = ch.isEmpty() ? 0 : metrics.horizontalAdvance(ch);
   }
-  return grid.WidestTextRow(col, advance);
+  measured.push_back({font, advance});
+  return measured.back().advance;
+}
+
+// The row whose text in column col is widest, estimated from the advances of its
+// characters (cheap enough for every cell of a large document); -1 when the column
+// holds no text.
+int WidestTextRow(const platform::TStringGrid& grid, int col, const QFont& font) {
+  return grid.WidestTextRow(col, Advances(font));
 }
 
 }  // namespace
