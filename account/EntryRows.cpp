@@ -519,6 +519,7 @@ void TEntryRows::RecalcBalances(int firstRow) {
   if (rows_ <= 1) return;
   firstRow = std::max(firstRow, 1);
   double balance = firstRow == 1 ? 0 : Amount(ColBalance, firstRow - 1);
+  platform::ClearUpperVectorState();
   for (int r = firstRow; r < rows_; ++r) {
     balance = balance + Amount(ColIncome, r) - Amount(ColExpense, r);
     Uncount(r, BalanceBit);

@@ -2,6 +2,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/ErrorBox.h"
+#include "platform/VectorState.h"
 #include "platform/Wording.h"
 
 #include <QIconEngine>
@@ -81,6 +82,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+  // A paint before this event may have left the vector registers' upper halves in use,
+  // which would slow every piece of double arithmetic of the handler (VectorState.h).
+  ClearUpperVectorState();
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {

@@ -7,7 +7,9 @@
 // halves, until something clears them, which makes a loop of double arithmetic many
 // times slower: a load's pass over the amounts of 10,000 entries took 0.19 ms instead
 // of 0.04 ms. On a processor with AVX, vzeroupper marks the upper halves clear again;
-// without AVX there is nothing to clear.
+// without AVX there is nothing to clear. The application clears them before each
+// event it hands on; a loop that may run elsewhere (a benchmark, a test) clears them
+// itself.
 //
 //   platform::ClearUpperVectorState();
 //   for (...) { /* double arithmetic */ }
