@@ -58,7 +58,13 @@ QColor ColorOf(TColor color) { return QColor(int(color & 0xFF), int((color >> 8)
 
 TPrintTab::TPrintTab(QObject* owner)
     : QObject(owner), tableFont_(TPrintFont::Default()), pageInfoFont_(TPrintFont::Default()) {
-  InitPrinterResolution();
+  try {
+    InitPrinterResolution();
+  } catch (const std::exception&) {
+    // A printer that cannot be reached now (its library missing) leaves the resolution
+    // unknown: a window carrying the component still opens, and a print job measures
+    // the printer again and reports what stops it.
+  }
 }
 
 TPrintTab::~TPrintTab() = default;

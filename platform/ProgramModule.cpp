@@ -12,13 +12,20 @@
 #include <sys/stat.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 namespace {
 
+std::vector<std::string>& FoldersForTests() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
 // The folders a library is looked for in, in that order.
 std::vector<std::string> ModuleFolders() {
+  if (!FoldersForTests().empty()) return FoldersForTests();
   std::vector<std::string> folders;
   if (QCoreApplication::instance())
     folders.push_back(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
@@ -29,6 +36,8 @@ std::vector<std::string> ModuleFolders() {
 }
 
 }  // namespace
+
+void SetProgramModuleFoldersForTests(std::vector<std::string> folders) { FoldersForTests() = std::move(folders); }
 
 bool IsProgramModuleFile(const std::string& path) {
   struct stat file{};

@@ -8,6 +8,7 @@
 // A library is looked for beside the program's executable, then in the folder the
 // program was built in. It stays loaded for the rest of the run.
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -19,5 +20,8 @@ bool IsProgramModuleFile(const std::string& path);
 // std::runtime_error with the program's words when the library or the entry cannot
 // be found ("The program file %s cannot be loaded.", the loader's reason after it).
 void* ProgramModuleEntry(const char* file, const char* entry);
+
+// Test-only: the folders looked in instead of the usual two; none brings them back.
+void SetProgramModuleFoldersForTests(std::vector<std::string> folders);
 
 }  // namespace platform

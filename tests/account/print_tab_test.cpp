@@ -2,12 +2,14 @@
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/Printer.h"
+#include "platform/ProgramModule.h"
 #include "platform/StringGrid.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/PdfOutput.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPrinter>
@@ -329,3 +331,27 @@ TEST(PrintTabWithoutPrinter, AsksOncePerCommandAndNeverForAChosenFile) {
 }
 
 }  // namespace
+
+// Without the print library a window's print component is still made; printing then
+// reports the missing library in the program's words.
+TEST(PrintTabWithoutItsLibraryTest, TheComponentIsMadeAndAPrintReportsTheMissingLibrary) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libfiskora_print.so"))
+    GTEST_SKIP() << "an earlier test of this process loaded the print library";
+  testsupport::TempProgramFolder program;
+  InitLanguageLists();
+  LoadLanguageFile(program.file("Language/English.lng"));
+  platform::SetProgramModuleFoldersForTests({program.file("no-such-folder")});
+  auto grid = MakeGrid(3);
+  TPrintTab tab;
+  tab.SetStringGrid(grid.get());
+  EXPECT_EQ(tab.PixelsPerMmX(), 0);
+  try {
+    tab.PrintPage(1);
+    ADD_FAILURE() << "the page printed without the print library";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("The program file libfiskora_print.so cannot be loaded.", 0), 0u) << e.what();
+  }
+  platform::SetProgramModuleFoldersForTests({});
+  DoneLanguageLists();
+}
