@@ -78,11 +78,12 @@ void TPrintTab::InitPrinterResolution() const {
 
 void TPrintTab::SetOrientation(platform::TPrinterOrientation orientation) {
   orientation_ = orientation;
-  if (NoPrinterInstalled()) return;
   try {
+    if (NoPrinterInstalled()) return;
     platform::SetPrinterOrientation(orientation);
   } catch (const std::exception&) {
-    // The stored value stays; a window carrying the component still opens.
+    // The stored value stays; a window carrying the component still opens, also
+    // when the printer cannot be reached at all.
   }
 }
 

@@ -346,6 +346,8 @@ TEST(PrintTabWithoutItsLibraryTest, TheComponentIsMadeAndAPrintReportsTheMissing
   TPrintTab tab;
   tab.SetStringGrid(grid.get());
   EXPECT_EQ(tab.PixelsPerMmX(), 0);
+  tab.SetOrientation(platform::poLandscape);  // as the account window sets it
+  EXPECT_EQ(tab.Orientation(), platform::poLandscape);
   try {
     tab.PrintPage(1);
     ADD_FAILURE() << "the page printed without the print library";
