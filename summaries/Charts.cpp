@@ -133,7 +133,7 @@ TGraf::TGraf(QWidget* parent) : platform::TForm<QDialog>(parent) {
 
   PageControl1 = Place<QTabWidget>(this, "PageControl1", {0, 0, 401, 289});
   auto sheet = [this](const char* name, TBarChart*& chart, const char* chartName, const char* seriesName) {
-    auto* page = new QWidget;
+    auto* page = new QWidget(PageControl1);  // owned already, should the chart fail to load
     page->setObjectName(QString::fromLatin1(name));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
