@@ -1,5 +1,6 @@
 #include "platform/Codepage.h"
 
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 using platform::AnsiToQString;
@@ -23,6 +24,16 @@ TEST(Codepage, EveryByteRoundTripsTheUnassignedOnesIncluded) {
   EXPECT_EQ(AnsiToQString("\x81\x98").toStdU16String(), std::u16string(u"\u0081\u0098"));
   // A few characters of the upper half, against the code page table.
   EXPECT_EQ(AnsiToQString("\x80\x8A\xA0\xE0\xFF"), QString::fromUtf8("\u20AC\u0160\u00A0\u0155\u02D9"));
+}
+
+TEST(Codepage, EveryAssignedByteIsTheCharacterQtsWindows1250CodecGives) {
+  QStringDecoder decoder("windows-1250", QStringDecoder::Flag::Stateless);
+  if (!decoder.isValid()) GTEST_SKIP() << "this Qt has no Windows-1250 codec";
+  for (int b = 0; b < 256; ++b) {
+    if (b == 0x81 || b == 0x83 || b == 0x88 || b == 0x90 || b == 0x98) continue;  // unassigned
+    const char c = static_cast<char>(b);
+    EXPECT_EQ(AnsiToQString(std::string(1, c)), decoder.decode(QByteArrayView(&c, 1))) << b;
+  }
 }
 
 TEST(Codepage, CharacterOutsideTheCodePageBecomesQuestionMark) {
