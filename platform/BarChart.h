@@ -25,11 +25,11 @@ namespace platform {
 using TColorValue = std::uint32_t;
 QColor ColorOfValue(TColorValue value);
 
+class TBarChartSheet;
+
 // One bar chart with a single series of points (value, label, colour), shown one
 // page of ten points at a time. Each point gets its own colour; the bar of a point
 // carries a mark with its share of the series total in percent.
-class TBarChartSheet;
-
 class TBarChart : public QWidget {
   Q_OBJECT
 

@@ -52,7 +52,7 @@ struct CodeTable {
   int fromUnicode(char32_t u) const {
     if (u < 128) return int(u);
     for (int b = 128; b < 256; ++b)
-      if (toUnicode[b] == u && u != 0xFFFD) return b;
+      if (toUnicode[b] == u) return b;
     return -1;
   }
 };
