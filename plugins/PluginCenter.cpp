@@ -314,12 +314,16 @@ void TPluginCenter::SaveLog() {
   platform::RecordFile file;
   file.Assign(SearchDir + "/Status.log");
   // A log, not a document: an existing one is overwritten in place, without the
-  // wait for the disk that a replacing rewrite makes (twice at every log-in).
+  // wait for the disk that a replacing rewrite makes (twice at every log-in). It is
+  // cut to its new length after the write, not emptied before it: a file emptied and
+  // written again is put on the disk at once when it is closed (ext4 does so to keep
+  // a replaced file's contents), a cost of most of a millisecond at each log-in.
   if (file.TryReset(platform::OpenMode::WriteOnly)) {
+    file.Write(bytes.data(), bytes.size());
     file.Truncate();
   } else {
     file.Rewrite();
+    file.Write(bytes.data(), bytes.size());
   }
-  file.Write(bytes.data(), bytes.size());
   CloseOrRaise(file);
 }
