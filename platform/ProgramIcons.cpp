@@ -3,26 +3,53 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QImageReader>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QSysInfo>
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <png.h>
 #include <vector>
 
 namespace platform {
 namespace {
 
-// A shipped picture, read as the PNG it is: the image plug-ins are not asked
-// whether they know the file, which would load every one of them.
+// A shipped picture, decoded from the PNG it is with libpng. Qt's image reader would
+// read the description of every installed image plug-in first, to learn whether one
+// of them claims PNG: a millisecond of the program's start for its first picture.
 QPixmap ReadPicture(const QString& path) {
-  QImageReader reader(path, "png");
-  reader.setAutoDetectImageFormat(false);
-  return QPixmap::fromImage(reader.read());
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes = file.readAll();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.constData(), std::size_t(bytes.size()))) return {};
+  if (image.format & PNG_FORMAT_FLAG_LINEAR) {
+    // libpng takes 16 bits a channel for linear light and would turn the picture
+    // into sRGB; Qt keeps the values as they are, as the pictures were drawn.
+    png_image_free(&image);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+  }
+  // The byte order of QImage::Format_ARGB32 in memory.
+  image.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  QImage picture(int(image.width), int(image.height), QImage::Format_ARGB32);
+  if (picture.isNull()) {
+    png_image_free(&image);
+    return {};
+  }
+  if (!png_image_finish_read(&image, nullptr, picture.bits(), picture.bytesPerLine(), nullptr)) return {};
+  return QPixmap::fromImage(std::move(picture));
 }
 
 constexpr std::array<int, 4> ShippedSizes = {16, 32, 48, 256};
