@@ -35,6 +35,7 @@
 #include "platform/MenuMerge.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcons.h"
+#include "platform/WindowMemory.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
@@ -90,6 +91,17 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   if (!DocumentFrame()) SetDocumentFrame(this);
   setObjectName(QStringLiteral("Form1"));
   setWindowIcon(platform::ProgramIcon(QStringLiteral("program")));
+  // Centred on the desktop, with room for a document window beside the tool panel.
+  resize(1024, 720);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect desktop = screen->availableGeometry();
+    resize(size().boundedTo(desktop.size()));
+    move(desktop.center() - rect().center());
+  }
+  // The window's pixels are made ready on another thread while the rest of the
+  // window is built (WindowMemory.h).
+  if (isWindow()) create();
+  const platform::TWindowMemoryWarmUp warmUp(this);
 
   auto* central = new QWidget(this);
   central->setObjectName(QStringLiteral("ClientPanel"));
@@ -173,14 +185,6 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
     dialog->setWindowTitle(QStringLiteral("Load plugin"));
     return dialog;
   });
-
-  // Centred on the desktop, with room for a document window beside the tool panel.
-  resize(1024, 720);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect desktop = screen->availableGeometry();
-    resize(size().boundedTo(desktop.size()));
-    move(desktop.center() - rect().center());
-  }
 }
 
 TForm1::~TForm1() {

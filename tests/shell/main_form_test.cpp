@@ -2,10 +2,12 @@
 // the tools strip, the login suppression by resizes, closing child windows and the
 // toolbar reset timer. Its language choice and menu captions: main_form_language_test.
 #include <QAction>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -15,8 +17,10 @@
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -201,6 +205,27 @@ TEST_F(MainFormTest, IconsAreReadOnceAtTheSizesDrawn) {
   for (const char* picture : {"new", "save", "logout", "entry-add", "summary-open", "chart"})
     EXPECT_EQ(distinct.count(std::string(picture) + "-16.png"), 1u) << picture;
   for (const std::string& name : names) EXPECT_EQ(name.find("-256.png"), std::string::npos) << name;
+}
+
+// The window's pixels are made ready while it is built (WindowMemory.h); that is
+// only worth it if the first paint draws into that same picture, at the window's
+// size and place on the desktop.
+
+TEST_F(MainFormTest, TheFirstPaintDrawsIntoThePictureMadeReadyWhileTheWindowWasBuilt) {
+  Start();
+  auto bits = [this]() -> const uchar* {
+    QBackingStore* store = form->backingStore();
+    if (!store || !store->paintDevice() || store->paintDevice()->devType() != QInternal::Image) return nullptr;
+    return static_cast<QImage*>(store->paintDevice())->constBits();
+  };
+  const uchar* ready = bits();
+  ASSERT_NE(ready, nullptr) << "no picture was made while the window was built";
+  const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(form->size(), QSize(1024, 720).boundedTo(desktop.size()));
+  EXPECT_EQ(form->geometry().center(), desktop.center());
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  EXPECT_EQ(bits(), ready) << "the first paint made a picture of its own";
 }
 
 TEST_F(MainFormTest, PluginPanelFitsTheButtonsOfAShownWindow) {
