@@ -35,15 +35,15 @@ TEST_F(ProgramIconsTest, EveryKindOfPngReadsAsQtReadsIt) {
   } cases[] = {
       {"colour with alpha", QImage::Format_ARGB32},
       {"colour", QImage::Format_RGB888},
-      {"palette", QImage::Format_Indexed8},
-      {"grey", QImage::Format_Grayscale8},
+      {"paleta ťažká", QImage::Format_Indexed8},
+      {"šedý obrázok", QImage::Format_Grayscale8},
       {"one bit", QImage::Format_Mono},
       {"16 bits a channel", QImage::Format_RGBA64},
       {"16-bit grey", QImage::Format_Grayscale16},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
-    const QString name = QString::fromLatin1(c.kind) + QStringLiteral(".png");
+    const QString name = QString::fromUtf8(c.kind) + QStringLiteral(".png");
     ASSERT_TRUE(Pattern(c.format).save(Path(name), "PNG"));
     const QImage expected = QImage(Path(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     ASSERT_FALSE(expected.isNull());
