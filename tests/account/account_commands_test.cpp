@@ -2,6 +2,7 @@
 // remove with the entry editor and the question, undo and redo with the Edit menu's
 // state, save as, find and find next, and print; checked in the grid and on disk.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <cmath>
 #include <functional>
@@ -158,6 +160,60 @@ TEST_F(CommandsTest, ATypedDateReadsBackAsTheSameDayInEveryRecordSize) {
     EXPECT_EQ(ReadFileBytes(path), DocumentBytes({{c.stored, item, "JED", note, 13, 0}}, c.kind));
     again->close();
     QCoreApplication::processEvents();
+  }
+}
+
+TEST_F(CommandsTest, ADateTypedAsItIsShownIsStoredAsThatDay) {
+  // F5, the date typed key by key into the date field as the user's format shows
+  // dates, Tab, the item name, Enter; the entry is stored with the whole date.
+  struct Case {
+    const char* format;
+    const char* typed;
+    QDate day;
+  };
+  const Case cases[] = {
+      {"d.M.yyyy", "5.1.2026", {2026, 1, 5}},    {"d.M.yyyy", "05.01.2026", {2026, 1, 5}},
+      {"d.M.yyyy", "5.1.26", {2026, 1, 5}},      {"d.M.yyyy", "1.1.2026", {2026, 1, 1}},
+      {"d.M.yyyy", "31.10.2025", {2025, 10, 31}}, {"dd.MM.yyyy", "5.1.2026", {2026, 1, 5}},
+      {"dd.MM.yyyy", "05.01.26", {2026, 1, 5}},  {"dd.MM.yyyy", "12.3.1999", {1999, 3, 12}},
+      {"M/d/yyyy", "1/5/2026", {2026, 1, 5}},    {"yyyy-MM-dd", "2026-1-5", {2026, 1, 5}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    platform::SetShortDateFormatForTests(QString::fromLatin1(c.format));
+    for (std::uint8_t kind : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(c.format) + " " + c.typed + " kind " + std::to_string(kind));
+      const std::string path = Write("Typed" + std::to_string(n++) + ".qv3", DocumentBytes({}, kind));
+      TfQEV* w = Open(path);
+      ASSERT_NE(w, nullptr);
+      QDate shown;
+      responder.expect("fAdd").run([&](QDialog& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto* picker = d.findChild<QDateEdit*>("DateTimePicker1");
+        for (int wait = 0; wait < 100 && !picker->hasFocus(); ++wait) QTest::qWait(10);
+        ASSERT_TRUE(picker->hasFocus()) << "the editor opens in the date";
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        if (!picker->hasFocus()) {
+          ADD_FAILURE() << "a separator left the date";
+          d.reject();
+          return;
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>("Edit1"));
+        QTest::keyClicks(QApplication::focusWidget(), "Rent");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      });
+      main->activateWindow();  // the offscreen platform does not give it back after a dialog
+      ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+      QTest::keyClick(main.get(), Qt::Key_F5);
+      ASSERT_EQ(responder.pending(), 0);
+      if (w->EntryCount != 1) continue;
+      w->Uloisbor1Click(nullptr);
+      const std::string stored = platform::DateToShortText(c.day, DateCapacityOf(kind));
+      EXPECT_EQ(ReadFileBytes(path), DocumentBytes({{stored, "Rent", "JED", "", 0, 0}}, kind));
+      w->close();
+      QCoreApplication::processEvents();
+    }
   }
 }
 
