@@ -82,6 +82,9 @@ TNovySubor::TNovySubor(QWidget* parent) : TForm(parent) {
   Button4 = Named<QPushButton>(this, "Button4");
   Button5 = Named<QPushButton>(this, "Button5");
   Button5->setEnabled(false);
+  // Enter is the create button's, also while a password button has the focus: it
+  // never sets or removes the password on the way.
+  for (QPushButton* b : {Button4, Button5}) b->setAutoDefault(false);
   Button1 = Named<QPushButton>(this, "Button1");
   Button1->setDefault(true);
   Button1->setFont(bold);
@@ -170,6 +173,12 @@ void TNovySubor::Button4Click() {
   if (!AskNewPassword(password, this)) return;
   NewDocumentHeader.PasswordFlag = 1;
   NewDocumentHeader.Password = password;  // cut to 10 characters
+  // On to what the user does next, the name or the create button, before the
+  // disabled button hands its focus to the remove button beside it.
+  if (StripBlanks(platform::QStringToAnsi(Edit1->text())).empty())
+    Edit1->setFocus();
+  else
+    Button1->setFocus();
   Button5->setEnabled(true);
   Button4->setEnabled(false);
 }
@@ -177,8 +186,9 @@ void TNovySubor::Button4Click() {
 void TNovySubor::Button5Click() {
   NewDocumentHeader.PasswordFlag = 0;
   NewDocumentHeader.Password = "";
-  Button5->setEnabled(false);
   Button4->setEnabled(true);
+  Button4->setFocus();
+  Button5->setEnabled(false);
 }
 
 void TNovySubor::Button1Click() {

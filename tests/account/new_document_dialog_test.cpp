@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QApplication>
 
 #include "account/NewDocumentDialog.h"
 #include "documents/DocumentFormat.h"
@@ -13,6 +14,7 @@
 #include "platform/RecordFile.h"
 #include "tests/account/document_dialogs_fixture.h"
 #include "tests/support/DocumentBytes.h"
+#include "tests/support/Keyboard.h"
 #include "userstate/SharedState.h"
 
 using testsupport::ModalResponder;
@@ -155,4 +157,51 @@ TEST_F(NewDocumentDialogTest, AFailedWriteIsReportedAndSetsNothing) {
   platform::FailNthRecordFileWriteForTests(0);
   EXPECT_TRUE(NewFileName.empty());
   EXPECT_EQ(ReadFileBytes(UserFile("keep.qv3")), "old bytes");
+}
+
+TEST_F(NewDocumentDialogTest, APasswordSetFromTheKeyboardIsKeptByEnter) {
+  // Space on "set password", the password typed twice with Tab between and Enter;
+  // then the name (when it was not typed before) and Enter: the document is created
+  // with its password.
+  using testsupport::PressKey;
+  using testsupport::TypeKeys;
+  struct Case {
+    const char* name;
+    bool nameFirst;
+    bool enterOnRemove;  // Enter pressed while the remove button has the focus
+  };
+  for (const Case& c : {Case{"Safe", true, false}, Case{"Later", false, false}, Case{"OnRemove", true, true}}) {
+    SCOPED_TRACE(c.name);
+    const bool nameFirst = c.nameFirst;
+    const QString name = QString::fromLatin1(c.name);
+    ModalResponder responder;
+    responder.expect("FilePass").run([](QDialog& d) {
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      TypeKeys(d, "Tajne1");
+      PressKey(d, Qt::Key_Tab);
+      TypeKeys(d, "Tajne1");
+      PressKey(d, Qt::Key_Return);
+    });
+    responder.expect("NovySubor").run([&](QDialog& d) {
+      TNovySubor& dialog = Dialog(d);
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      ASSERT_EQ(QApplication::focusWidget(), dialog.Edit1) << "the dialog opens in the name";
+      if (nameFirst) TypeKeys(d, name);
+      dialog.Button4->setFocus();
+      PressKey(d, Qt::Key_Space);
+      ASSERT_TRUE(dialog.Button5->isEnabled()) << "the password is set";
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      EXPECT_EQ(QApplication::focusWidget(), nameFirst ? static_cast<QWidget*>(dialog.Button1) : dialog.Edit1);
+      if (!nameFirst) TypeKeys(d, name);
+      if (c.enterOnRemove) dialog.Button5->setFocus();
+      PressKey(d, Qt::Key_Return);
+      if (d.isVisible()) PressKey(d, Qt::Key_Return);  // a second try, as a user would
+      if (d.isVisible()) dialog.Button2->click();
+    });
+    ASSERT_TRUE(ShowNewDocumentDialog());
+    const std::string bytes = ReadFileBytes(UserFile(name.toStdString() + ".qv3"));
+    ASSERT_EQ(bytes.size(), 32u);
+    EXPECT_EQ(bytes[28], 1) << "password flag";
+    EXPECT_EQ(bytes, testsupport::DocumentHeaderBytes("FK3", SelectorsOf(bytes), "Tajne1", 0, 1, 1));
+  }
 }
