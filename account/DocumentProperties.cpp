@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -124,6 +125,17 @@ TSuborVL::TSuborVL(QWidget* parent) : TForm(parent) {
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
+  // Tab in the order the fields stand: the record size (its chosen button), the
+  // owner box, the password buttons, then OK, Cancel and Help. Enter is the default
+  // button's, also while a password button has the focus.
+  setTabOrder(RadioGroup1->Button(RadioGroup1->Count() - 1), CheckBox1);
+  setTabOrder(CheckBox1, Button3);
+  setTabOrder(Button3, Button2);
+  setTabOrder(Button2, Button4);
+  setTabOrder(Button4, Button1);
+  setTabOrder(Button1, Button5);
+  for (QPushButton* b : {Button3, Button2}) b->setAutoDefault(false);
+
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
@@ -159,6 +171,9 @@ void TSuborVL::Button3Click() {
   if (!AskNewPassword(password, this)) return;
   PropertiesHeader.PasswordFlag = 1;
   PropertiesHeader.Password = password;  // cut to 10 characters
+  // On to closing the dialog, before the disabled button hands its focus to the
+  // remove button beside it.
+  Button4->setFocus();
   Button2->setEnabled(true);
   Button3->setEnabled(false);
 }
@@ -166,8 +181,9 @@ void TSuborVL::Button3Click() {
 void TSuborVL::Button2Click() {
   AskPassword(PropertiesHeader.Password.str(), FileNamePart(PropertiesPath));
   if (PasswordCancelled) return;
-  Button2->setEnabled(false);
   Button3->setEnabled(true);
+  Button3->setFocus();
+  Button2->setEnabled(false);
   PropertiesHeader.PasswordFlag = 0;
   PropertiesHeader.Password = "";
 }

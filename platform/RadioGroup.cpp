@@ -9,6 +9,14 @@ namespace platform {
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
   new QVBoxLayout(this);
   connect(group_, &QButtonGroup::idClicked, this, [this] { emit Click(); });
+  connect(group_, &QButtonGroup::idToggled, this, [this] { FollowChoiceWithTabStop(); });
+}
+
+void TRadioGroup::FollowChoiceWithTabStop() {
+  QAbstractButton* stop = group_->checkedButton();
+  if (!stop && !buttons_.empty()) stop = buttons_.front();
+  for (QRadioButton* button : buttons_)
+    button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TRadioGroup::SetItems(const QStringList& items) {
@@ -20,6 +28,7 @@ void TRadioGroup::SetItems(const QStringList& items) {
     layout()->addWidget(button);
     buttons_.push_back(button);
   }
+  FollowChoiceWithTabStop();
 }
 
 QRadioButton* TRadioGroup::Button(int index) const {
@@ -37,6 +46,7 @@ void TRadioGroup::SetItemIndex(int index) {
   group_->setExclusive(false);
   for (QRadioButton* button : buttons_) button->setChecked(false);
   group_->setExclusive(true);
+  FollowChoiceWithTabStop();
 }
 
 }  // namespace platform

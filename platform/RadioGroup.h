@@ -1,6 +1,8 @@
 #pragma once
 // A framed group of radio buttons of which one (or none) is chosen, read and set by
-// its item index.
+// its item index. From the keyboard the group is one stop of the Tab order, and Tab
+// lands on the chosen button (on the first while none is chosen); the arrow keys
+// then move the choice, not only the focus.
 #include <QGroupBox>
 #include <QStringList>
 #include <vector>
@@ -31,6 +33,9 @@ class TRadioGroup : public QGroupBox {
   void Click();
 
  private:
+  // Only the chosen button takes the focus by Tab.
+  void FollowChoiceWithTabStop();
+
   QButtonGroup* group_;
   std::vector<QRadioButton*> buttons_;
 };

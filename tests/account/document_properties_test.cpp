@@ -1,5 +1,6 @@
 // The document-properties command on a document on disk: the header written in
 // place, password and owner changes, and record-size conversion.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,8 +12,10 @@
 #include "documents/DocumentFile.h"
 #include "platform/RadioGroup.h"
 #include "platform/RecordFile.h"
+#include "platform/ShortDate.h"
 #include "tests/account/document_dialogs_fixture.h"
 #include "tests/support/DocumentBytes.h"
+#include "tests/support/Keyboard.h"
 
 using testsupport::ModalResponder;
 using testsupport::PlainEntry;
@@ -164,4 +167,78 @@ TEST_F(DocumentPropertiesTest, AFailedHeaderWriteRaisesWithTheDialogsValuesKept)
   EXPECT_FALSE(file.IsOpen());
   EXPECT_EQ(header.OwnerKey, StringKey("JANA"));
   EXPECT_EQ(ReadFileBytes(path).substr(24, 4), std::string(4, '\0'));
+}
+
+// The focus widget by its name, a radio button by its text.
+std::string Focused() {
+  QWidget* w = QApplication::focusWidget();
+  if (!w) return "nothing";
+  return (w->objectName().isEmpty() ? w->property("text").toString() : w->objectName()).toStdString();
+}
+
+TEST_F(DocumentPropertiesTest, FromTheKeyboardTabGoesInOrderAndTheArrowsChooseTheRecordSize) {
+  using testsupport::PressKey;
+  const std::string path = Make("keys.qv3", "FK3", "", 0, 1);
+  TDocumentHeader header = Opened(path);
+  ModalResponder responder;
+  responder.expect("SuborVL").run([](QDialog& d) {
+    ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+    std::string order = Focused();
+    for (int i = 0; i < 6; ++i) {
+      PressKey(d, Qt::Key_Tab);
+      order += " " + Focused();
+    }
+    EXPECT_EQ(order, "NormalBase CheckBox1 Button3 Button4 Button1 Button5 NormalBase")
+        << "the chosen size first, the buttons last; the disabled remove button is passed over";
+    PressKey(d, Qt::Key_Down);
+    EXPECT_EQ(Dialog(d).RadioGroup1->ItemIndex(), 2);
+    EXPECT_EQ(Focused(), "BigBase");
+    PressKey(d, Qt::Key_Return);  // Cancel, the default button: the change still applies
+  });
+  Run(path, header);
+  std::string expected = testsupport::DocumentHeaderBytes("FK3", kSel, "", 0, 0, 2);
+  for (PlainEntry e : kEntries) {
+    QDate day;
+    ASSERT_TRUE(platform::ShortTextToDate(e.Date, day));
+    e.Date = platform::DateToShortText(day, DateCapacityOf(2));  // a two-digit year
+    expected += testsupport::DocumentRecordBytes("FK3", kSel, 2, e);
+  }
+  EXPECT_EQ(ReadFileBytes(path), expected);
+  EXPECT_EQ(header.RecordSizeKind, 2);
+}
+
+TEST_F(DocumentPropertiesTest, APasswordSetFromTheKeyboardIsKeptByEnter) {
+  // Space on "set password", the password twice, Enter; then Enter, from where the
+  // focus went and from the remove button: the dialog closes with the password set.
+  using testsupport::PressKey;
+  using testsupport::TypeKeys;
+  for (const bool onRemove : {false, true}) {
+    SCOPED_TRACE(onRemove ? "Enter on the remove button" : "Enter where the focus went");
+    const std::string path = Make("pass.qv3", "FK3", "", 0, 1);
+    const std::string records = ReadFileBytes(path).substr(32);
+    TDocumentHeader header = Opened(path);
+    ModalResponder responder;
+    responder.expect("FilePass").run([](QDialog& d) {
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      TypeKeys(d, "Heslo");
+      PressKey(d, Qt::Key_Tab);
+      TypeKeys(d, "Heslo");
+      PressKey(d, Qt::Key_Return);
+    });
+    responder.expect("SuborVL").run([&](QDialog& d) {
+      TSuborVL& dialog = Dialog(d);
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      dialog.Button3->setFocus();
+      PressKey(d, Qt::Key_Space);
+      ASSERT_TRUE(dialog.Button2->isEnabled()) << "the password is set";
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      EXPECT_EQ(Focused(), "Button4");
+      if (onRemove) dialog.Button2->setFocus();
+      PressKey(d, Qt::Key_Return);
+      if (d.isVisible()) dialog.Button4->click();
+    });
+    Run(path, header);
+    EXPECT_EQ(responder.shown().size(), 2u) << "no password prompt";
+    EXPECT_EQ(ReadFileBytes(path), testsupport::DocumentHeaderBytes("FK3", kSel, "Heslo", 0, 1, 1) + records);
+  }
 }
