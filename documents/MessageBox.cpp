@@ -248,6 +248,9 @@ void Tfheslo::Button1Click() {
     Bevel2->show();
     Label1->show();
     setFixedSize(PromptWidth, PromptHeight);
+    // The next try is typed in place of the wrong one, also after a click on OK.
+    Edit1->setFocus();
+    Edit1->selectAll();
   }
 }
 

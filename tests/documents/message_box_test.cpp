@@ -2,6 +2,7 @@
 #include "documents/MessageBox.h"
 #include "documents/NumberCheck.h"
 #include "platform/Codepage.h"
+#include "tests/support/Keyboard.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -199,6 +201,34 @@ TEST_F(MessageBoxTest, PasswordPromptComparesOnlyAsciiLettersWithoutCase) {
     EXPECT_EQ(seen.label("Label2"), QString::fromUtf8("user Čierny"));
     EXPECT_EQ(seen.buttons.at("Button1"), "OK");
     EXPECT_EQ(seen.buttons.at("Button2"), "Cancel");
+  }
+}
+
+TEST_F(MessageBoxTest, AfterAWrongPasswordTheNextTryIsTypedInPlaceOfIt) {
+  // The wrong password typed key by key and confirmed with Enter or a click on OK;
+  // the next try typed straight away replaces it, and Enter gives it.
+  for (const bool byClick : {false, true}) {
+    SCOPED_TRACE(byClick ? "OK clicked" : "Enter");
+    testsupport::ModalResponder responder;
+    responder.expect("fheslo").run([byClick](QDialog& d) {
+      auto& prompt = *qobject_cast<Tfheslo*>(&d);
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      testsupport::TypeKeys(d, "wrong");
+      if (byClick)
+        QTest::mouseClick(prompt.Button1, Qt::LeftButton);
+      else
+        testsupport::PressKey(d, Qt::Key_Return);
+      ASSERT_TRUE(d.isVisible());
+      EXPECT_EQ(prompt.Label1->text().toStdString(), "Wrong password!");
+      EXPECT_EQ(QApplication::focusWidget(), prompt.Edit1);
+      EXPECT_EQ(prompt.Edit1->selectedText().toStdString(), "wrong") << "the wrong password is selected";
+      testsupport::TypeKeys(d, "abc");
+      EXPECT_EQ(prompt.Edit1->text().toStdString(), "abc");
+      testsupport::PressKey(d, Qt::Key_Return);
+      if (d.isVisible()) prompt.Button2->click();
+    });
+    AskPassword("Abc", "Kniha.qv3");
+    EXPECT_FALSE(PasswordCancelled);
   }
 }
 
