@@ -6,11 +6,15 @@
 #include "platform/Codepage.h"
 #include "platform/ErrorBox.h"
 #include "platform/MessageDialogs.h"
+#include "platform/Wording.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QProgressDialog>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -41,6 +45,45 @@ bool IsBlank(const std::string& text) {
 }
 
 QColor WindowTextColor() { return QGuiApplication::palette().color(QPalette::WindowText); }
+
+// A print command is running (of any component): no other starts until it ends.
+bool printCommandRunning = false;
+
+// A print command shows its progress once it looks to take longer than this.
+constexpr int kShowProgressAfterMs = 700;
+
+// The progress window of a print command: the page line of the page about to print
+// and Cancel. It is modal to the window that prints (to every window without one),
+// so that while the program's events run between two pages nobody can close or edit
+// what is being printed or start another print. The events run only while it is
+// shown: a print too short to show it runs through without them, as it always did.
+class TPrintProgress {
+ public:
+  TPrintProgress(QWidget* window, int pages)
+      : dialog_(QString(), platform::AnsiToQString(GetLangText(CaptionTexts, 10)), 0, pages, window),
+        pages_(pages) {
+    dialog_.setObjectName(QStringLiteral("PrintProgress"));
+    dialog_.setWindowTitle(platform::TApplication::Title());
+    dialog_.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog_.setMinimumDuration(kShowProgressAfterMs);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+  }
+
+  // Before page p: its page line, and the events that came since the last page.
+  // False when the user cancelled; the pages before p are then printed whole.
+  bool BeforePage(int page) {
+    dialog_.setLabelText(platform::AnsiToQString(
+        FormatText(GetLangText(MessageTexts, 36), {std::to_string(page), std::to_string(pages_)})));
+    dialog_.setValue(page - 1);
+    if (dialog_.isVisible()) QCoreApplication::processEvents();
+    return !dialog_.wasCanceled();
+  }
+
+ private:
+  QProgressDialog dialog_;
+  int pages_;
+};
 
 }  // namespace
 
@@ -139,20 +182,21 @@ void TPrintTab::PrintPage(std::uint16_t page) {
 }
 
 void TPrintTab::PrintAllPages(const std::string& documentName) {
+  if (printCommandRunning) throw platform::EPrinterError(platform::Wording(platform::TPlatformText::PrinterBusy));
   const int pages = PageCount();
   if (pages == 0) return;
   if (NoPrinterInstalled() && !ConfirmWithoutPrinter()) return;
-  withinPrintCommand_ = true;
-  try {
-    for (int p = 1; p <= pages; ++p) {
-      SetPageInfo(FormatPageLine(documentName, p, pages));
-      PrintPage(std::uint16_t(p));
-    }
-  } catch (...) {
-    withinPrintCommand_ = false;
-    throw;
+  struct Running {
+    bool& own;
+    explicit Running(bool& flag) : own(flag) { own = printCommandRunning = true; }
+    ~Running() { own = printCommandRunning = false; }
+  } running(withinPrintCommand_);
+  TPrintProgress progress(qobject_cast<QWidget*>(parent()), pages);
+  for (int p = 1; p <= pages; ++p) {
+    if (!progress.BeforePage(p)) break;
+    SetPageInfo(FormatPageLine(documentName, p, pages));
+    PrintPage(std::uint16_t(p));
   }
-  withinPrintCommand_ = false;
 }
 
 const QImage& TPrintTab::DrawPage(int page) {

@@ -8,7 +8,8 @@
 //   tab->SetStringGrid(grid);                    // not owned
 //   tab->SetLeftMargin(5); ...                   // the window's settings
 //   tab->PrintAllPages(path);                    // one print job per page, each
-//                                                // under FormatPageLine(path, p, n)
+//                                                // under FormatPageLine(path, p, n),
+//                                                // with a progress window and Cancel
 //
 // Lengths are millimetres; the page is laid out in device pixels of the printer (or
 // of the preview picture), from the printer's resolution and printable page.
@@ -118,6 +119,10 @@ class TPrintTab : public QObject {
   void PrintPage(std::uint16_t page);
   // One print command: every page, each its own print job, under the page line of
   // the document's name. Without a printer the question is asked once for all pages.
+  // A long print shows its progress (the page about to print, of how many) with
+  // Cancel, modal to the component's window, and runs the program's events between
+  // two pages; Cancel stops before the next page, so every job that came out is
+  // whole. Throws platform::EPrinterError while another print command runs.
   void PrintAllPages(const std::string& documentName);
   // Draws the page into the page picture (3 pixels per millimetre of the printer
   // page, framed) and answers it; the picture stays the component's and is valid

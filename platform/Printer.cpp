@@ -6,6 +6,7 @@
 #include "platform/ProgramModule.h"
 #include "platform/Wording.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,8 @@ struct PrinterState {
   int chosenFileJobs = 0;
   // The number of the last job of the PDF folder in this run.
   long folderJobs = 0;
+  // The printer is given back when the application object goes.
+  bool releaseAtApplicationEnd = false;
 };
 
 PrinterState& State() {
@@ -85,6 +88,16 @@ long NextFolderJob(const QString& folder) {
   return n;
 }
 
+// The printer goes back to the print library while the application and the library
+// still live. Left to the end of the program, it would be deleted among the
+// program's statics, after the library's own if this state was made before the
+// library was first used.
+void ReleasePrinter() {
+  PrinterState& s = State();
+  s.printer.reset();
+  s.releaseAtApplicationEnd = false;
+}
+
 void CheckIdle(const QPrinter& printer) {
   if (Library().Active(printer)) throw EPrinterError(Wording(TPlatformText::PrinterBusy));
 }
@@ -97,6 +110,10 @@ QPrinter& Printer() {
     s.printer = TPrinterPointer(Library().NewPrinter());
     // Without a printer set up, Qt's printer is the PDF printer.
     if (!PdfFolder().isEmpty() || Library().IsPdf(*s.printer)) UsePdf(*s.printer);
+    if (!s.releaseAtApplicationEnd) {
+      qAddPostRoutine(ReleasePrinter);
+      s.releaseAtApplicationEnd = true;
+    }
   }
   return *s.printer;
 }

@@ -54,8 +54,9 @@ enum TPrinterOrientation : std::uint8_t { poPortrait = 0, poLandscape = 1 };
 // The name of the PDF folder switch.
 inline constexpr char kPrintToPdfDirVariable[] = "FISKORA_PRINT_TO_PDF_DIR";
 
-// The current printer, made on first use (the application object must exist). A
-// print job that fails to start may replace it: do not keep the reference across one.
+// The current printer, made on first use (the application object must exist) and
+// deleted with the application object. A print job that fails to start may replace
+// it: do not keep the reference across one.
 QPrinter& Printer();
 
 // The folder of the PDF switch; empty when the switch is off.

@@ -67,6 +67,8 @@ class TQtPrintSupport final : public TPrintSupport {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) TPrintSupport* FiskoraPrintSupport() {
-  static TQtPrintSupport support;
-  return &support;
+  // Never destroyed: it holds nothing, and the printer layer may still give a printer
+  // back to it while the program's statics are destroyed.
+  static TQtPrintSupport* const support = new TQtPrintSupport;
+  return support;
 }

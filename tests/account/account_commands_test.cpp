@@ -9,14 +9,18 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cmath>
 #include <functional>
 
 #include "account/EntryEditor.h"
 #include "account/FindDialog.h"
+#include "account/PrintPreview.h"
 #include "account/PrintTab.h"
 #include "platform/Codepage.h"
 #include "platform/Printer.h"
@@ -517,6 +521,87 @@ TEST_F(CommandsTest, PrintMakesOneJobPerPageWithThePageLine) {
     EXPECT_TRUE(text.contains(header));
     for (const QString& s : pages[p - 1].shown) EXPECT_TRUE(text.contains(s)) << s.toStdString();
     for (const QString& s : pages[p - 1].notShown) EXPECT_FALSE(text.contains(s)) << s.toStdString();
+  }
+}
+
+// A long print runs the program's events between its pages, under a progress window
+// modal to the window that prints: a timer started before the print fires during it,
+// a second print is refused, and Cancel stops the print with every job that came out
+// whole. The same for the account window's print and the preview's.
+TEST_F(CommandsTest, ALongPrintShowsItsProgressAndCancelLeavesTheFinishedJobs) {
+  testsupport::HideSystemPrinters();
+  testsupport::PdfPrintFolder pdf;
+  std::vector<testsupport::PlainEntry> entries;
+  for (int i = 1; i <= 3000; ++i) entries.push_back({"01.05.2024", "Item " + std::to_string(i), "JED", "", 0, 1});
+  TfQEV* w = Open(Write("Long.qv3", DocumentBytes(entries)));
+  ASSERT_NE(w, nullptr);
+  ASSERT_GE(w->uPrintTab->PageCount(), 60);
+
+  struct Case {
+    const char* name;
+    std::function<void(int& pages, QWidget*& window)> print;
+  };
+  const Case cases[] = {
+      {"print command",
+       [&](int& pages, QWidget*& window) {
+         pages = w->uPrintTab->PageCount();
+         window = w->window();
+         responder.expect("PrintDialog1").run([](QDialog& d) { d.done(QDialog::Accepted); });
+         w->Tlai1Click(nullptr);
+       }},
+      {"preview",
+       [&](int& pages, QWidget*& window) {
+         responder.expect("Nahlad")
+             .run([&](QDialog& d) {
+               auto* preview = qobject_cast<TNahlad*>(&d);
+               preview->AVBtnLabel1->click();  // with the page line
+               pages = preview->pPrintTab->PageCount();
+               window = preview;
+               preview->SpeedButton3->click();
+               EXPECT_TRUE(preview->isVisible());
+               EXPECT_EQ(QApplication::activeModalWidget(), preview) << "the preview works on";
+             })
+             .closeByFrame();
+         w->Nhad1Click(nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = int(pdf.files().size());
+    int pages = 0;
+    QWidget* window = nullptr;
+    int fired = 0;
+    int cancelledAfter = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      ++fired;
+      const int done = int(pdf.files().size()) - before;
+      if (cancelledAfter > 0 || done < 2) return;
+      auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(progress, nullptr);
+      EXPECT_TRUE(progress->isVisible());
+      EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
+      EXPECT_EQ(progress->parentWidget()->window(), window);
+      EXPECT_EQ(progress->labelText(), QString("Page %1 of %2").arg(done + 1).arg(pages));
+      EXPECT_THROW(w->uPrintTab->PrintAllPages(w->DocumentPath), platform::EPrinterError);
+      auto* cancel = progress->findChild<QPushButton*>();
+      ASSERT_NE(cancel, nullptr);
+      EXPECT_EQ(cancel->text(), QString("Cancel"));
+      cancel->click();
+      cancelledAfter = done;
+    });
+    timer.start(0);
+    c.print(pages, window);
+    timer.stop();
+    ASSERT_GE(pages, 60);
+    EXPECT_GT(fired, 1);
+    ASSERT_GE(cancelledAfter, 2);
+    const QStringList files = pdf.files().mid(before);
+    ASSERT_EQ(files.size(), cancelledAfter);
+    for (const QString& file : files) EXPECT_EQ(testsupport::PdfPageCount(file), 1) << file.toStdString();
+    EXPECT_TRUE(testsupport::PdfText(files.last()).contains(QString("page %1 of %2").arg(cancelledAfter).arg(pages)));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(w->isVisible());
   }
 }
 

@@ -2,6 +2,7 @@
 // language: no caption is wider than its widget or cut off by the window's edge, and
 // no captioned button shows a picture.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -12,8 +13,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,6 +45,7 @@
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/LanguageWindowFixture.h"
 #include "tests/support/ModalResponder.h"
+#include "tests/support/PdfOutput.h"
 #include "tests/support/TempProgramFolder.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserSettings.h"
@@ -79,10 +83,11 @@ class CaptionFitTest : public testsupport::LanguageWindowTest {
       Expect(d, what + " page " + std::to_string(i));
     }
   }
-  std::string WriteDocument(const std::string& name) {
+  std::string WriteDocument(const std::string& name, int entries = 1) {
     const testsupport::Selectors selectors = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
     std::string bytes = testsupport::DocumentHeaderBytes("FK3", selectors, "", 0, 0, 1);
-    bytes += testsupport::DocumentRecordBytes("FK3", selectors, 1, {"01.05.2024", "Salary", "PLAT", "May", 1000, 0});
+    for (int i = 0; i < entries; ++i)
+      bytes += testsupport::DocumentRecordBytes("FK3", selectors, 1, {"01.05.2024", "Salary", "PLAT", "May", 1000, 0});
     const std::string path = folder.file("JANA MAXIMILIANOVA/" + name);
     EXPECT_TRUE(testsupport::WriteFileBytes(path, bytes));
     return path;
@@ -175,6 +180,26 @@ TEST_P(CaptionFitTest, NoWindowClipsACaption) {
   Modal("Nahlad", "print preview").closeByFrame();
   account->Nhad1Click(nullptr);
   account->Modified = false;
+  {
+    // The progress of a long print, looked at once it shows; then the print is cancelled.
+    testsupport::PdfPrintFolder pdf;
+    TfQEV* long_ = OpenAccountWindow(WriteDocument("Long.qv3", 3000));
+    ASSERT_NE(long_, nullptr);
+    bool seen = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&seen] {
+      auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      if (seen || !progress) return;
+      seen = true;
+      Expect(*progress, "print progress");
+      progress->cancel();
+    });
+    look.start(0);
+    responder.expect("PrintDialog1").run([](QDialog& d) { d.done(QDialog::Accepted); });
+    long_->Tlai1Click(nullptr);
+    EXPECT_TRUE(seen);
+    long_->Modified = false;
+  }
 
   // The summaries: the chooser of each kind, the run, the result and its windows.
   for (QAction* command :

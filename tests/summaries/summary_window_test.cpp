@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QLabel>
@@ -431,6 +432,37 @@ TEST_F(SummaryWindowTest, PrintMakesOneJobPerPageWithItsPageLine) {
     const std::string line = summaries::FormatMessage(35, {Caption(1), std::to_string(p), std::to_string(pages)});
     EXPECT_TRUE(testsupport::PdfText(files[p - 1]).contains(platform::AnsiToQString(line)));
   }
+}
+
+// A long summary print shows its progress modal to the window and runs the events
+// between pages; Cancel leaves the jobs printed so far, each whole.
+TEST_F(SummaryWindowTest, ALongPrintCanBeCancelledBetweenTwoPages) {
+  testsupport::HideSystemPrinters();
+  testsupport::PdfPrintFolder pdf;
+  SummaryTable.clear();
+  for (int i = 1; i <= 3000; ++i) SummaryTable.push_back(Row(("C" + std::to_string(i)).c_str(), "Category", true, i, 0, 1));
+  TfSum* w = Result();
+  const int pages = w->sumPrintTab->PageCount();
+  ASSERT_GE(pages, 60);
+  int cancelledAfter = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    const int done = int(pdf.files().size());
+    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    if (cancelledAfter > 0 || done < 2 || !progress) return;
+    EXPECT_EQ(progress->parentWidget()->window(), w->window());
+    EXPECT_EQ(progress->labelText(), QString("Page %1 of %2").arg(done + 1).arg(pages));
+    progress->findChild<QPushButton*>()->click();
+    cancelledAfter = done;
+  });
+  timer.start(0);
+  ModalResponder responder;
+  responder.expect("PrintDialog1").run([](QDialog& d) { d.done(QDialog::Accepted); });
+  w->Tlai1Click(nullptr);
+  ASSERT_GE(cancelledAfter, 2);
+  const QStringList files = pdf.files();
+  ASSERT_EQ(files.size(), cancelledAfter);
+  for (const QString& file : files) EXPECT_EQ(testsupport::PdfPageCount(file), 1) << file.toStdString();
 }
 
 // Confirms a print dialog with its own Print button, so that its checks of the
