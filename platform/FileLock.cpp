@@ -181,6 +181,7 @@ bool ReplaceUnwritableLockFile(const std::string& lockFile, int& readOnly) {
         if (tookOld || ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, lockFile.c_str(), RENAME_EXCHANGE) == 0)
           ::unlink(temporary.c_str());
       } else {
+        again = errno == ENOENT;  // removed meanwhile: a new one is made
         ::unlink(temporary.c_str());
       }
       CloseQuietly(fresh);
