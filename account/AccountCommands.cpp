@@ -59,6 +59,7 @@ void TfQEV::Vlastnostisboru1Click(QObject* Sender) {
   TDocumentFrame* frame = DocumentFrame();
   RunDocumentProperties(DocumentFile, DocumentPath, DocumentHeader, EntryCount, frame ? frame->FrameWindow() : nullptr,
                         frame ? frame->ProgressBar() : nullptr);
+  RenewDocumentLock();  // a new record size is a new file
 }
 
 void TfQEV::Zlohova2Click(QObject* Sender) {
@@ -76,6 +77,7 @@ void TfQEV::Obnovizozlohy1Click(QObject* Sender) {
   std::unique_ptr<QFileDialog> open(MakeRestoreOpenDialog(this));
   TBackupWindow window{DocumentFile, DocumentPath, DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};
   RestoreDocumentFromBackup(window);
+  RenewDocumentLock();
 }
 
 // The print preview: no menu item opens it; kept for the plug-ins and the tests.

@@ -42,7 +42,8 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   // A document another program has open is not written over; the window's lock
   // moves to the new name once the save went through.
   platform::FileLock newLock;
-  if (RefusedAsOpenElsewhere(newLock, path)) return;
+  platform::FileLock::Outcome locked = platform::FileLock::Outcome::Held;
+  if (RefusedAsOpenElsewhere(newLock, path, &locked)) return;
   // From now on the window is the new file, its history that of the new name; a
   // save that fails leaves it the old one.
   const std::string oldPath = DocumentPath;
@@ -59,7 +60,10 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
     throw;
   }
   DocumentLock = std::move(newLock);
+  // A name that led to no file had only its name guarded: now the file is there.
+  if (RenewDocumentLock() == platform::FileLock::Outcome::Unavailable) locked = platform::FileLock::Outcome::Unavailable;
   setWindowFilePath(platform::FileNameToQString(DocumentPath));
   HistoryChanged(true, true);
   if (Owner) Owner->SetStatusText(1, std::string());
+  if (locked == platform::FileLock::Outcome::Unavailable) WarnUnguarded(DocumentPath);
 }

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <unistd.h>
 
 #include "account/PrintTab.h"
 #include "documents/AmountText.h"
@@ -238,7 +239,8 @@ void TfQEV::FormCreate() {
   };
   // Another program that has the document open would write its own entries over
   // whatever this window saved, and this window over its.
-  if (RefusedAsOpenElsewhere(DocumentLock, DocumentPath)) {
+  platform::FileLock::Outcome locked = platform::FileLock::Outcome::Held;
+  if (RefusedAsOpenElsewhere(DocumentLock, DocumentPath, &locked)) {
     giveUp();
     return;
   }
@@ -261,6 +263,8 @@ void TfQEV::FormCreate() {
     }
   }
   CloseDocumentFile(DocumentFile);
+  // Told before anything can be changed.
+  if (locked == platform::FileLock::Outcome::Unavailable) WarnUnguarded(DocumentPath);
   FormResize();
   Modified = false;
   LoadDocument();
@@ -480,7 +484,7 @@ void TfQEV::ChooseHistoryStem() {
   historyStem_ = plain;
   platform::FileLock stemLock;
   for (int n = 2; taken.contains(platform::FileNameToQString(historyStem_)) ||
-                  platform::TryLockFile(stemLock, UndoFileName()) == platform::FileLock::Outcome::HeldElsewhere;
+                  platform::TryLockFileName(stemLock, UndoFileName()) == platform::FileLock::Outcome::HeldElsewhere;
        ++n)
     historyStem_ = plain + "~" + std::to_string(n);
   historyLock_ = std::move(stemLock);
@@ -533,12 +537,34 @@ void TfQEV::Obnovi1Click(QObject* Sender) {
   Redo();
 }
 
-bool TfQEV::MayChangeDocument() { return DocumentLock.Held() || !RefusedAsOpenElsewhere(DocumentLock, DocumentPath); }
+namespace {
+
+void SayOpenElsewhere(const std::string& path) {
+  ShowMessageBox(Message(59, {platform::QStringToAnsi(platform::FileNameToQString(path))}), mkWarning, {mbOK});
+}
+
+}  // namespace
+
+// Taken again before every change: another program may have opened, under another
+// name, the file that the window's last save made.
+bool TfQEV::MayChangeDocument() {
+  if (RenewDocumentLock() != platform::FileLock::Outcome::HeldElsewhere) return true;
+  SayOpenElsewhere(DocumentPath);
+  return false;
+}
+
+platform::FileLock::Outcome TfQEV::RenewDocumentLock() {
+  platform::FileLock renewed;
+  const platform::FileLock::Outcome outcome = platform::TryLockFile(renewed, DocumentPath);
+  if (outcome == platform::FileLock::Outcome::Held || !DocumentLock.Held()) DocumentLock = std::move(renewed);
+  return outcome;
+}
 
 void TfQEV::Uloisbor1Click(QObject* Sender) {
   (void)Sender;
   if (!MayChangeDocument()) return;
   SaveDocument(DocumentPath);
+  RenewDocumentLock();
   if (Owner) Owner->SetStatusText(1, std::string());
 }
 
@@ -553,11 +579,18 @@ TfQEV* OpenAccountWindow(const std::string& path) {
   return window;
 }
 
-bool RefusedAsOpenElsewhere(platform::FileLock& lock, const std::string& path) {
-  if (platform::TryLockFile(lock, path) != platform::FileLock::Outcome::HeldElsewhere) return false;
-  const std::string shown = platform::QStringToAnsi(platform::FileNameToQString(path));
-  ShowMessageBox(Message(59, {shown}), mkWarning, {mbOK});
+bool RefusedAsOpenElsewhere(platform::FileLock& lock, const std::string& path, platform::FileLock::Outcome* outcome) {
+  const platform::FileLock::Outcome locked = platform::TryLockFile(lock, path);
+  if (outcome) *outcome = locked;
+  if (locked != platform::FileLock::Outcome::HeldElsewhere) return false;
+  SayOpenElsewhere(path);
   return true;
+}
+
+void WarnUnguarded(const std::string& path) {
+  // A document this program cannot change either needs no lock.
+  if (::access(path.c_str(), W_OK) != 0 && ::access(platform::ContainingFolder(path).c_str(), W_OK) != 0) return;
+  ShowMessageBox(Message(81, {platform::QStringToAnsi(platform::FileNameToQString(path))}), mkWarning, {mbOK});
 }
 
 bool RefusedAsOpenElsewhere(const std::string& path) {

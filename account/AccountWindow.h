@@ -112,13 +112,18 @@ class TfQEV : public TDocumentWindow, public TAccountDocument {
   // The window gave up opening its document; its handlers then do nothing.
   bool OpenFailed = false;
   // The document's lock, held from the opening until the window closes, so that no
-  // other program opens or changes the document meanwhile (Save as moves it to the
-  // new name). Where no lock can be had the window works without one.
+  // other program opens or changes the document meanwhile, under this name or any
+  // other link to the file (Save as moves it to the new name). Where no lock can be
+  // had the window says so as it opens the document, and works without one.
   platform::FileLock DocumentLock;
   // True when this program may change the document file: the window holds its lock,
   // takes it now, or no lock can be had there. False, after saying so, when another
   // program holds the document open.
   bool MayChangeDocument();
+  // Takes the document's lock again for the file its name leads to now (a save makes
+  // a new file), without letting the old one go first. Unless the new lock was had,
+  // the window keeps what it held.
+  platform::FileLock::Outcome RenewDocumentLock();
   // Components, named as their objectName (Owner, the frame, is TDocumentWindow's).
   QWidget* ClientArea;
   platform::TStringGrid* dTab;
@@ -195,5 +200,9 @@ TfQEV* OpenAccountWindow(const std::string& path);
 // neither opened for writing nor replaced here.
 bool RefusedAsOpenElsewhere(const std::string& path);
 // The same for a document about to be written: takes its lock into `lock` when the
-// document is free.
-bool RefusedAsOpenElsewhere(platform::FileLock& lock, const std::string& path);
+// document is free, and gives the outcome of the lock when asked.
+bool RefusedAsOpenElsewhere(platform::FileLock& lock, const std::string& path,
+                            platform::FileLock::Outcome* outcome = nullptr);
+// Says that another program is not kept from changing the document at the same time:
+// for a document whose lock could not be had, when this program may change it.
+void WarnUnguarded(const std::string& path);

@@ -3,6 +3,8 @@
 // and the commands that would write over it are refused while another program holds it.
 #include <QFileInfo>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Codepage.h"
 #include "platform/FileLock.h"
@@ -42,6 +44,15 @@ class TwoProgramsTest : public AccountTest {
   }
   void ExpectRefusal(const ModalResponder& answered, const std::string& path) const {
     EXPECT_EQ(platform::QStringToAnsi(answered.last().label("Label1").trimmed()), InUse(path));
+  }
+  std::string Unguarded(const std::string& path) const {
+    std::string text = GetLangText(MessageTexts, 81);
+    text.replace(text.find("%s"), 2, platform::QStringToAnsi(QString::fromStdString(path)));
+    return text;
+  }
+  static ino_t Inode(const std::string& path) {
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
   }
 };
 
@@ -157,6 +168,115 @@ TEST_F(TwoProgramsTest, TwoProgramsOfOneUserKeepApartTheHistoriesOfDocumentsOfOn
   w->close();
   QCoreApplication::processEvents();
   EXPECT_EQ(ReadFileBytes(theirs), history) << "closing this window leaves the other's history";
+}
+
+TEST_F(TwoProgramsTest, ADocumentOpenInAnotherProgramIsRefusedUnderEveryNameOfItsFile) {
+  // Jún.qv3 has a second name in its folder and a third in the user's folder.
+  const std::string bytes = DocumentBytes(ThreeEntries(), 1);
+  const std::string path = Write("Jún.qv3", bytes);
+  const std::string sameFolder = folder.file("Jún – kópia.qv3");
+  const std::string otherFolder = folder.file("Eva/Jún.qv3");
+  ASSERT_EQ(::link(path.c_str(), sameFolder.c_str()), 0);
+  ASSERT_EQ(::link(path.c_str(), otherFolder.c_str()), 0);
+
+  // A window of this program on the second name, which lost its hold (as one does that
+  // opened where no lock could be had), while another program opened the first.
+  TfQEV* w = Open(sameFolder);
+  ASSERT_NE(w, nullptr);
+  w->DocumentLock.Release();
+  ForkedChild other = OtherProgramHolding(path);
+  ASSERT_TRUE(other.WaitReady());
+  w->Modified = true;
+
+  {
+    ModalResponder responder;
+    responder.expect("msgForm").click("Button4");
+    EXPECT_EQ(OpenAccountWindow(otherFolder), nullptr);
+    QCoreApplication::processEvents();
+    ExpectRefusal(responder, otherFolder);
+  }
+  const std::function<void()> commands[] = {
+      [w] { w->Uloisbor1Click(nullptr); },
+      [w] { w->Obnovizozlohy1Click(nullptr); },
+      [w] { w->Vlastnostisboru1Click(nullptr); },
+  };
+  for (const auto& command : commands) {
+    ModalResponder responder;
+    responder.expect("msgForm").click("Button4");
+    command();
+    ExpectRefusal(responder, sameFolder);
+  }
+  // Save as of another document onto a name of the file.
+  TfQEV* second = Open(Write("Júl.qv3", DocumentBytes({}, 1)));
+  ASSERT_NE(second, nullptr);
+  {
+    ModalResponder responder;
+    responder.expect("SaveDialog1").chooseFile(QString::fromStdString(otherFolder));
+    responder.expect("msgForm").click("Button4");
+    second->Uloiako1Click(nullptr);
+    ExpectRefusal(responder, otherFolder);
+  }
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+  EXPECT_EQ(Inode(otherFolder), Inode(path)) << "still one file";
+  EXPECT_EQ(Inode(sameFolder), Inode(path));
+}
+
+TEST_F(TwoProgramsTest, TheLockFollowsTheDocumentToEveryFileItsSavesMake) {
+  TfQEV* w = Open(Write("Máj.qv3", DocumentBytes(ThreeEntries(), 1)));
+  ASSERT_NE(w, nullptr);
+  // A save gives the document a new file; a link to it made afterwards leads to this
+  // window's document.
+  const ino_t before = Inode(w->DocumentPath);
+  w->Modified = true;
+  w->Uloisbor1Click(nullptr);
+  ASSERT_NE(Inode(w->DocumentPath), before);
+  const std::string saved = folder.file("Eva/Máj uložený.qv3");
+  ASSERT_EQ(::link(w->DocumentPath.c_str(), saved.c_str()), 0);
+  EXPECT_TRUE(HeldByThisProgram(saved));
+
+  // Save as onto a name that led to no file: the new file is guarded under every name.
+  const std::string copy = folder.file("Nový.qv3");
+  {
+    ModalResponder responder;
+    responder.expect("SaveDialog1").chooseFile(QString::fromStdString(copy));
+    w->Uloiako1Click(nullptr);
+  }
+  ASSERT_EQ(w->DocumentPath, copy);
+  const std::string link = folder.file("Eva/Nový.qv3");
+  ASSERT_EQ(::link(copy.c_str(), link.c_str()), 0);
+  EXPECT_TRUE(HeldByThisProgram(link));
+  EXPECT_FALSE(HeldByThisProgram(saved)) << "the file the window left is free";
+}
+
+TEST_F(TwoProgramsTest, WhereNoLockCanBeHadTheWindowSaysSoAndWorks) {
+  // A FIFO where the folder's lock file belongs: nothing can be locked in that folder.
+  const std::string locked = folder.file("Eva/lockless");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(locked)));
+  ASSERT_EQ(::mkfifo(platform::LockFileOfFolder(locked).c_str(), 0600), 0);
+  const std::string path = Write(locked + "/Apríl.qv3", DocumentBytes(ThreeEntries(), 1));
+  TfQEV* w;
+  {
+    ModalResponder responder;
+    responder.expect("msgForm").click("Button4");
+    w = Open(path);
+    EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()), Unguarded(path));
+  }
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->EntryCount, 3);
+
+  // Saved under a name there from a window that had its lock: told as well.
+  TfQEV* guarded = Open(Write("Marec.qv3", DocumentBytes(ThreeEntries(), 1)));
+  ASSERT_NE(guarded, nullptr);
+  const std::string copy = locked + "/Marec.qv3";
+  {
+    ModalResponder responder;
+    responder.expect("SaveDialog1").chooseFile(QString::fromStdString(copy));
+    responder.expect("msgForm").click("Button4");
+    guarded->Uloiako1Click(nullptr);
+    EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()), Unguarded(copy));
+  }
+  EXPECT_EQ(guarded->DocumentPath, copy);
+  EXPECT_EQ(ReadFileBytes(copy), DocumentBytes(ThreeEntries(), 1));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <chrono>
+#include <fcntl.h>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -164,6 +166,191 @@ TEST_F(FileLockTest, AnUnusedLockFileCanBeRemovedAndOneInUseStays) {
   EXPECT_TRUE(platform::RemoveUnusedLockFile(folder.path())) << "none is none";
   FileLock lock;
   EXPECT_EQ(lock.TryAcquire(lockFile, 12), Outcome::Held) << "the next lock makes a new file";
+}
+
+// --- Several users, one folder --------------------------------------------------
+
+constexpr uid_t Root = 0;
+constexpr uid_t Nobody = 65534;
+constexpr uid_t AnotherUser = 65533;
+
+// Makes the forked child the user `uid` with nothing of root left (root stays root),
+// with the usual umask.
+bool BecomeUser(uid_t uid) {
+  ::umask(022);
+  if (uid == Root) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0 && ::geteuid() == uid;
+}
+
+// A program of user `uid` that takes byte `slot` and keeps it until it is killed.
+ForkedChild UserHolding(uid_t uid, const std::string& lockFile, std::uint64_t slot) {
+  return ForkedChild([=](const std::function<void()>& ready) {
+    if (!BecomeUser(uid)) return 9;
+    FileLock lock;
+    if (lock.TryAcquire(lockFile, slot) != Outcome::Held) return 1;
+    ready();
+    for (;;) pause();
+  });
+}
+
+// What a program of user `uid` gets when it tries the lock now.
+Outcome UserTries(uid_t uid, const std::string& lockFile, std::uint64_t slot) {
+  ForkedChild probe([=](const std::function<void()>&) {
+    if (!BecomeUser(uid)) return 9;
+    FileLock lock;
+    return static_cast<int>(lock.TryAcquire(lockFile, slot));
+  });
+  return static_cast<Outcome>(probe.Wait());
+}
+
+// True when a program of user `uid` finds the folder's shared files being changed.
+bool UserFindsFolderFilesBusy(uid_t uid, const std::string& folder) {
+  ForkedChild probe([=](const std::function<void()>&) {
+    if (!BecomeUser(uid)) return 9;
+    try {
+      platform::FolderLock change(folder, 50);
+    } catch (const platform::EInOutError&) {
+      return 0;
+    }
+    return 1;
+  });
+  return probe.Wait() == 0;
+}
+
+class SharedFolderTest : public FileLockTest {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != Root) GTEST_SKIP() << "needs root, to run programs of other users";
+    // The test's own folder lets everyone through; "shared" is the folder every user may write.
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    ForkedChild reach([this](const std::function<void()>&) {
+      return BecomeUser(Nobody) && ::access(shared.c_str(), W_OK | X_OK) == 0 ? 0 : 1;
+    });
+    if (reach.Wait() != 0) GTEST_SKIP() << "another user cannot reach " << shared;
+  }
+  const std::string shared = folder.file("shared");
+  const std::string sharedLock = platform::LockFileOfFolder(shared);
+};
+
+TEST_F(SharedFolderTest, EveryUserWhoMayWriteTheFolderTakesItsLocksWhoeverMadeTheLockFile) {
+  struct Case {
+    uid_t first, second;
+  };
+  for (const Case c : {Case{Root, Nobody}, Case{Nobody, Root}, Case{Nobody, AnotherUser}}) {
+    SCOPED_TRACE(std::to_string(c.first) + " first, then " + std::to_string(c.second));
+    ::unlink(sharedLock.c_str());
+    {
+      ForkedChild first = UserHolding(c.first, sharedLock, 7);
+      ASSERT_TRUE(first.WaitReady());
+      ForkedChild folderFiles = UserHolding(c.first, sharedLock, 0);
+      ASSERT_TRUE(folderFiles.WaitReady());
+      struct stat info{};
+      ASSERT_EQ(::stat(sharedLock.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, 0666u) << "whatever the umask";
+      EXPECT_EQ(info.st_uid, c.first);
+
+      EXPECT_EQ(UserTries(c.second, sharedLock, 7), Outcome::HeldElsewhere);
+      EXPECT_EQ(UserTries(c.second, sharedLock, 8), Outcome::Held);
+      EXPECT_TRUE(UserFindsFolderFilesBusy(c.second, shared));
+      first.Kill();
+      EXPECT_EQ(UserTries(c.second, sharedLock, 7), Outcome::Held);
+    }
+    ForkedChild second = UserHolding(c.second, sharedLock, 7);
+    ASSERT_TRUE(second.WaitReady());
+    EXPECT_EQ(UserTries(c.first, sharedLock, 7), Outcome::HeldElsewhere);
+  }
+}
+
+TEST_F(SharedFolderTest, ALockFileThatAnotherUserMayNotWriteIsReplacedOnceNoProgramUsesIt) {
+  // Left by an older version under umask 022: readable by all, writable by root only.
+  const int fd = ::open(sharedLock.c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fchmod(fd, 0644), 0);
+  struct stat old{};
+  ASSERT_EQ(::fstat(fd, &old), 0);
+  ::close(fd);
+  {
+    // An older program holds byte 7 of it: the file stays, and another user sees that
+    // lock, though he can take none there.
+    ForkedChild older([this](const std::function<void()>& ready) {
+      const int lockFd = ::open(sharedLock.c_str(), O_RDWR);
+      struct flock range{};
+      range.l_type = F_WRLCK;
+      range.l_whence = SEEK_SET;
+      range.l_start = 7;
+      range.l_len = 1;
+      if (lockFd < 0 || ::fcntl(lockFd, F_OFD_SETLK, &range) != 0) return 1;
+      ready();
+      for (;;) pause();
+    });
+    ASSERT_TRUE(older.WaitReady());
+    EXPECT_EQ(UserTries(Nobody, sharedLock, 7), Outcome::HeldElsewhere);
+    EXPECT_EQ(UserTries(Nobody, sharedLock, 8), Outcome::Unavailable);
+    struct stat now{};
+    ASSERT_EQ(::stat(sharedLock.c_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, old.st_ino);
+  }
+  ForkedChild nobody = UserHolding(Nobody, sharedLock, 7);
+  ASSERT_TRUE(nobody.WaitReady());
+  struct stat replaced{};
+  ASSERT_EQ(::stat(sharedLock.c_str(), &replaced), 0);
+  EXPECT_NE(replaced.st_ino, old.st_ino);
+  EXPECT_EQ(replaced.st_mode & 07777, 0666u);
+  EXPECT_EQ(OtherProgramTries(sharedLock, 7), Outcome::HeldElsewhere) << "root locks in the same file";
+  EXPECT_EQ(UserTries(AnotherUser, sharedLock, 7), Outcome::HeldElsewhere);
+  EXPECT_EQ(QDir(QString::fromStdString(shared)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{".fiskora.lock"})
+      << "no file of the replacement is left";
+}
+
+TEST_F(SharedFolderTest, ALockFileMadeWithANarrowModeIsWidenedByWhoeverMayChangeIt) {
+  // Its owner (and root) keep the file and give it the mode everyone can lock.
+  const int fd = ::open(sharedLock.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::fchmod(fd, 0600), 0);
+  ::close(fd);
+  ForkedChild root = UserHolding(Root, sharedLock, 3);
+  ASSERT_TRUE(root.WaitReady());
+  struct stat info{};
+  ASSERT_EQ(::stat(sharedLock.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0666u);
+  EXPECT_EQ(UserTries(Nobody, sharedLock, 3), Outcome::HeldElsewhere);
+}
+
+// --- One file, several names ----------------------------------------------------
+
+TEST_F(FileLockTest, EveryHardLinkOfAFileInAnyFolderGivesItsLock) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("a"))));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("b"))));
+  const std::string path = folder.file("a/Máj.qv3");
+  ASSERT_TRUE(testsupport::WriteFileBytes(path, "x"));
+  ASSERT_TRUE(testsupport::WriteFileBytes(folder.file("a/Jún.qv3"), "x"));
+  ASSERT_EQ(::link(path.c_str(), folder.file("a/Kópia.qv3").c_str()), 0);
+  ASSERT_EQ(::link(path.c_str(), folder.file("b/Máj.qv3").c_str()), 0);
+
+  ForkedChild holder([&](const std::function<void()>& ready) {
+    FileLock lock;
+    if (platform::TryLockFile(lock, path) != Outcome::Held) return 1;
+    ready();
+    for (;;) pause();
+  });
+  ASSERT_TRUE(holder.WaitReady());
+  for (const std::string& other : {folder.file("a/Kópia.qv3"), folder.file("b/Máj.qv3")})
+    EXPECT_TRUE(platform::FileLockedElsewhere(other)) << other;
+  EXPECT_FALSE(platform::FileLockedElsewhere(folder.file("a/Jún.qv3")));
+  FileLock link;
+  EXPECT_EQ(platform::TryLockFile(link, folder.file("b/Máj.qv3")), Outcome::HeldElsewhere);
+  EXPECT_FALSE(link.Held());
+  // The name alone is another name's.
+  EXPECT_EQ(platform::TryLockFileName(link, folder.file("b/Máj.qv3")), Outcome::Held);
+  holder.Kill();
+  EXPECT_EQ(platform::TryLockFile(link, folder.file("b/Máj.qv3")), Outcome::Held);
+  struct stat info{};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(OtherProgramTries(lockFile, platform::LockSlotOfFile(info.st_dev, info.st_ino)), Outcome::HeldElsewhere)
+      << "the file's byte of the program folder's lock file";
 }
 
 }  // namespace
