@@ -11,6 +11,7 @@
 
 #include "account/History.h"
 #include "documents/AmountText.h"
+#include "documents/TextFormat.h"
 #include "platform/Codepage.h"
 #include "tests/account/AccountFixture.h"
 
@@ -462,4 +463,33 @@ TEST_F(HistoryTest, UndoAndRedoKeysSelectTheChangedRowInView) {
       EXPECT_TRUE(inView(step.selectedAfter)) << w->dTab->TopRow();
     }
   }
+}
+
+// After Save as the window's history is that of the new name; what another document
+// left there is refused, not applied to these rows.
+TEST_F(HistoryTest, HistoryFoundUnderTheNameOfASaveAsIsRefused) {
+  const std::string path = Write("Mai.qv3", DocumentBytes(ThreeEntries()));
+  THistoryRecord foreign;
+  foreign.Kind = HistoryEdited;
+  foreign.Row = 1;
+  foreign.Entry = testsupport::ToEntryRecord(kCoffee);
+  AppendHistoryRecord(UserFile("Jun.und"), foreign);
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  ModalResponder responder;
+  responder.expect("SaveDialog1").chooseFile(QString::fromStdString(folder.file("Jun.qv3")));
+  w->Uloiako1Click(nullptr);
+  ASSERT_EQ(w->UndoFileName(), UserFile("Jun.und"));
+  w->prevy1Click(nullptr);
+  ASSERT_TRUE(w->Sp1->isEnabled());
+  responder.expect("msgForm").click("Button4");
+  w->Sp1->trigger();
+  EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()),
+            FormatText(GetLangText(MessageTexts, 81), {"Jun.qv3"}));
+  EXPECT_EQ(Row(*w, 1)[2], "Salary");
+  EXPECT_FALSE(w->Modified);
+  EXPECT_EQ(w->UndoCount(), 0);
+  EXPECT_FALSE(main->ToolButton16->isEnabled());
+  w->SaveDocument(w->DocumentPath);
+  EXPECT_EQ(ReadFileBytes(folder.file("Jun.qv3")), DocumentBytes(ThreeEntries()));
 }
