@@ -96,6 +96,10 @@ void TAccountDocument::SaveDocument(const platform::TStringGrid& grid, const std
     throw platform::EInOutError(code, MessageWith(60, {platform::FileNameToAnsi(path)}));
   }
   Modified = false;
+  // The file now is what the newest undo record leads to, unless stale records lie
+  // below this document's own.
+  if (path == DocumentPath && staleUndo_ == 0 && staleRedo_ == 0)
+    MarkHistoryInStep(UndoFileName(), RedoFileName(), path);
 }
 
 void TAccountDocument::RecalcBalances(platform::TStringGrid& grid, int firstRow) {
@@ -153,14 +157,36 @@ void TAccountDocument::InsertEntryRow(platform::TStringGrid& grid, int row, cons
   RecalcBalances(grid, row);
 }
 
+namespace {
+
+// Whether a row that shows `shown` shows the entry: the same texts, and the amounts
+// as a row keeps them.
+bool ShowsEntry(const TEntryRecord& shown, const TEntryRecord& entry) {
+  return shown.Date.str() == entry.Date.str() && shown.ItemName.str() == entry.ItemName.str() &&
+         shown.ShortcutCode.str() == entry.ShortcutCode.str() && shown.Note.str() == entry.Note.str() &&
+         ShownAmount(shown.Income) == ShownAmount(entry.Income) &&
+         ShownAmount(shown.Expense) == ShownAmount(entry.Expense);
+}
+
+}  // namespace
+
+bool TAccountDocument::RecordFits(const platform::TStringGrid& grid, const THistoryRecord& record, bool redo) const {
+  // A record from another run or another document may name any row and any entry:
+  // only one that fits is applied, so that no other entry changes and EntryCount
+  // always matches the rows shown.
+  const int row = record.Row;
+  if (record.Kind == (redo ? HistoryAdded : HistoryRemoved)) return row >= 1 && row <= EntryCount + 1;
+  if (record.Kind == (redo ? HistoryRemoved : HistoryAdded))
+    return row >= 1 && row <= EntryCount && ShowsEntry(RowEntry(grid, row), record.Entry);
+  if (record.Kind == HistoryEdited) return row >= 1 && row <= EntryCount;
+  return true;
+}
+
 bool TAccountDocument::ApplyHistory(platform::TStringGrid& grid, THistoryRecord& record, bool redo) {
   const int row = record.Row;
   const bool reinsert = record.Kind == (redo ? HistoryAdded : HistoryRemoved);
   const bool takeOut = record.Kind == (redo ? HistoryRemoved : HistoryAdded);
-  // A record from another run or another document may name any row: only rows the
-  // grid has are touched, so that EntryCount always matches the rows shown.
-  if (reinsert && (row < 1 || row > EntryCount + 1)) return false;
-  if ((takeOut || record.Kind == HistoryEdited) && (row < 1 || row > EntryCount)) return false;
+  if (!RecordFits(grid, record, redo)) return false;
   if (reinsert) {
     InsertEntryRow(grid, row, record.Entry);
   } else if (takeOut) {
@@ -176,6 +202,7 @@ bool TAccountDocument::ApplyHistory(platform::TStringGrid& grid, THistoryRecord&
     }
     RecalcBalances(grid, row);
   }
+  if (reinsert || takeOut || record.Kind == HistoryEdited) grid.SetRow(std::min(row, std::max(EntryCount, 1)));
   return true;
 }
 
@@ -190,6 +217,14 @@ void TAccountDocument::PutEntryCells(platform::TStringGrid& grid, int row, const
 }
 
 namespace {
+
+// The entry given to an edit, with an amount that is no finite number taken as 0;
+// zeroed tells whether one was.
+TEntryRecord WithNumberAmounts(TEntryRecord entry, bool& zeroed) {
+  const bool income = ZeroNonFiniteAmount(entry.Income);
+  zeroed = ZeroNonFiniteAmount(entry.Expense) || income;
+  return entry;
+}
 
 THistoryRecord Change(std::uint8_t kind, int row, const TEntryRecord& entry) {
   THistoryRecord record;
@@ -206,7 +241,9 @@ void TAccountDocument::BeginChange() {
   ClearRedo();
 }
 
-void TAccountDocument::AddEntry(platform::TStringGrid& grid, const TEntryRecord& entry) {
+void TAccountDocument::AddEntry(platform::TStringGrid& grid, const TEntryRecord& given) {
+  bool zeroed = false;
+  const TEntryRecord entry = WithNumberAmounts(given, zeroed);
   BeginChange();
   CurrentDocumentHeader = DocumentHeader;
   EntryBuffer = entry;
@@ -219,10 +256,13 @@ void TAccountDocument::AddEntry(platform::TStringGrid& grid, const TEntryRecord&
   RecalcBalances(grid, row);
   PushUndo(Change(HistoryAdded, row, EntryBuffer));
   Modified = true;
+  if (zeroed) AmountZeroed(row);
 }
 
-void TAccountDocument::ReplaceEntry(platform::TStringGrid& grid, int row, const TEntryRecord& entry) {
+void TAccountDocument::ReplaceEntry(platform::TStringGrid& grid, int row, const TEntryRecord& given) {
   const THistoryRecord record = Change(HistoryEdited, row, RowEntry(grid, row));
+  bool zeroed = false;
+  const TEntryRecord entry = WithNumberAmounts(given, zeroed);
   BeginChange();
   CurrentDocumentHeader = DocumentHeader;
   EntryBuffer = record.Entry;
@@ -230,6 +270,7 @@ void TAccountDocument::ReplaceEntry(platform::TStringGrid& grid, int row, const 
   Modified = true;
   PutEntryCells(grid, row, entry);
   RecalcBalances(grid, row);
+  if (zeroed) AmountZeroed(row);
 }
 
 void TAccountDocument::RemoveEntry(platform::TStringGrid& grid, int row) {
@@ -245,16 +286,28 @@ void TAccountDocument::StepHistory(platform::TStringGrid& grid, bool redo) {
   THistoryRecord record;
   bool zeroed = false;
   if (!ReadNewestHistoryRecord(from, record, &zeroed)) return;
-  if (zeroed) HistoryAmountZeroed(record.Row);
-  const bool applied = ApplyHistory(grid, record, redo);
+  // A stale record, or one that does not fit the rows, changes nothing; the history
+  // that holds it offers nothing more.
+  const bool stale = HistoryRecordCount(from) <= (redo ? staleRedo_ : staleUndo_);
+  if (stale || !ApplyHistory(grid, record, redo)) {
+    ClearHistory();
+    HistoryRefused(redo);
+    return;
+  }
   // Taken off before the other file is written: should that fail, the change is
   // never applied twice.
   DropNewestHistoryRecord(from);
-  if (applied) redo ? PushUndo(record) : PushRedo(record);
-  HistoryChanged(true, true);
-  if (!applied) return;
+  KeepHistoryOutOfStep(from, DocumentPath);
+  redo ? PushUndo(record) : PushRedo(record);
   Modified = true;
   ShowModified();
+  if (zeroed) AmountZeroed(record.Row);
+}
+
+void TAccountDocument::TakeFoundHistory(bool replaced) {
+  const bool inStep = !replaced && HistoryInStep(UndoFileName(), RedoFileName(), DocumentPath);
+  staleUndo_ = inStep ? 0 : UndoCount();
+  staleRedo_ = inStep ? 0 : RedoCount();
 }
 
 void TAccountDocument::Undo(platform::TStringGrid& grid) { StepHistory(grid, false); }
@@ -265,24 +318,30 @@ int TAccountDocument::RedoCount() const { return HistoryRecordCount(RedoFileName
 
 void TAccountDocument::PushUndo(const THistoryRecord& record) {
   const std::string file = UndoFileName();
-  if (!file.empty()) AppendHistoryRecord(file, record);
+  if (!file.empty()) {
+    AppendHistoryRecord(file, record);
+    KeepHistoryOutOfStep(file, DocumentPath);
+  }
   HistoryChanged(true, true);
 }
 
 void TAccountDocument::PushRedo(const THistoryRecord& record) {
   const std::string file = RedoFileName();
-  if (!file.empty()) AppendHistoryRecord(file, record);
+  if (!file.empty()) {
+    AppendHistoryRecord(file, record);
+    KeepHistoryOutOfStep(file, DocumentPath);
+  }
   HistoryChanged(true, true);
 }
 
 void TAccountDocument::ClearRedo() {
-  DeleteHistoryFile(RedoFileName());
+  if (DeleteHistoryFile(RedoFileName())) staleRedo_ = 0;
   HistoryChanged(false, true);
 }
 
 void TAccountDocument::ClearHistory() {
   ClearRedo();
-  DeleteHistoryFile(UndoFileName());
+  if (DeleteHistoryFile(UndoFileName())) staleUndo_ = 0;
   HistoryChanged(true, false);
 }
 

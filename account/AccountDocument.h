@@ -70,28 +70,43 @@ class TAccountDocument {
   // show, note.
   void PutEntry(platform::TStringGrid& grid, int row, const TEntryRecord& entry) const;
 
-  // Reverses (undo) or re-applies (redo) a change on the grid; the record's Entry
-  // then holds what the opposite file must keep. False, with nothing changed, when
-  // the record's row lies outside the current rows (a stale or foreign record).
+  // Reverses (undo) or re-applies (redo) a change on the grid and selects the row it
+  // changed (after a removal the row now in its place); the record's Entry then
+  // holds what the opposite file must keep. False, with nothing changed, when the
+  // record does not fit the rows it names (a stale or foreign record): a row to take
+  // out must show the record's entry, a row to change must be an entry row, and a
+  // re-inserted entry must go at most one row past the last.
   bool ApplyHistory(platform::TStringGrid& grid, THistoryRecord& record, bool redo);
 
   // --- Recorded edits: the change on the grid and its undo record ---
   // Each begins a change (ShowModified, the redo history goes) and pushes the record
   // that undoes it. The entry's texts and amounts go into the cells as the entry
   // editor gives them: an amount shows as the document shows it when loaded again.
+  // An amount that is no finite number is taken as 0, as a load takes it, and
+  // reported through AmountZeroed once the change is made.
   // A new last entry, selected.
-  void AddEntry(platform::TStringGrid& grid, const TEntryRecord& entry);
+  void AddEntry(platform::TStringGrid& grid, const TEntryRecord& given);
   // Entry row `row` takes the entry; the record keeps the row as it was shown. Here
   // and in RemoveEntry a row whose amount cell is no amount throws EConvertError
   // before anything changes.
-  void ReplaceEntry(platform::TStringGrid& grid, int row, const TEntryRecord& entry);
+  void ReplaceEntry(platform::TStringGrid& grid, int row, const TEntryRecord& given);
   // Removes entry row `row` (see DeleteRow).
   void RemoveEntry(platform::TStringGrid& grid, int row);
   // Reverses the newest change of the undo file (redo: re-applies the newest of the
-  // redo file) and moves its record to the other file. A record that names no
-  // current row is dropped and changes nothing.
+  // redo file) and moves its record to the other file. A record that does not fit
+  // (see ApplyHistory), or one of stale history found at the opening, changes
+  // nothing: the whole history is cleared, so that nothing more is offered, and
+  // HistoryRefused says so.
   void Undo(platform::TStringGrid& grid);
   void Redo(platform::TStringGrid& grid);
+  // Takes the history files that are there when the document opens, or under its
+  // new name after Save as (replaced true: the document there is about to be written
+  // over). They were left by a program that ended without closing its window, or
+  // belong to another document of the same file name. Unless they are in step with
+  // the document file (HistoryInStep), their records are stale: an undo or redo
+  // that reaches one of them is refused. The records made from now on are this
+  // document's own.
+  void TakeFoundHistory(bool replaced);
 
   // The history files (see History.h); empty, as in the plain model, keeps none.
   virtual std::string UndoFileName() const { return std::string(); }
@@ -117,8 +132,15 @@ class TAccountDocument {
   virtual void ShowModified() {}
   // The undo file (undo) and/or the redo file (redo) changed.
   virtual void HistoryChanged(bool /*undo*/, bool /*redo*/) {}
-  // An amount of the history record for entry `row` was no number and is taken as 0.
-  virtual void HistoryAmountZeroed(int /*row*/) {}
+  // An amount given for entry `row` (by an edit or a history record) was no number
+  // and is taken as 0.
+  virtual void AmountZeroed(int /*row*/) {}
+  // An undo (redo false) or redo was refused and the history cleared.
+  virtual void HistoryRefused(bool /*redo*/) {}
+
+  // The stale records at the bottom of the undo and redo files (TakeFoundHistory).
+  int staleUndo_ = 0;
+  int staleRedo_ = 0;
 
  private:
   TEntryRows& Rows(platform::TStringGrid& grid) const { return EntryRowsOf(grid, DocumentHeader); }
@@ -129,4 +151,5 @@ class TAccountDocument {
   void BeginChange();
   // Undo (redo false) or Redo.
   void StepHistory(platform::TStringGrid& grid, bool redo);
+  bool RecordFits(const platform::TStringGrid& grid, const THistoryRecord& record, bool redo) const;
 };

@@ -49,14 +49,20 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   const std::string oldPath = DocumentPath;
   const std::string oldStem = historyStem_;
   platform::FileLock oldHistoryLock = std::move(historyLock_);
+  const int oldStaleUndo = staleUndo_, oldStaleRedo = staleRedo_;
   DocumentPath = path;
   ChooseHistoryStem();
+  // History files of another name were left by another document: its records do not
+  // fit these rows.
+  if (historyStem_ != oldStem) TakeFoundHistory(true);
   try {
     SaveDocument(DocumentPath);
   } catch (...) {
     DocumentPath = oldPath;
     historyStem_ = oldStem;
     historyLock_ = std::move(oldHistoryLock);
+    staleUndo_ = oldStaleUndo;
+    staleRedo_ = oldStaleRedo;
     throw;
   }
   DocumentLock = std::move(newLock);

@@ -269,6 +269,7 @@ void TfQEV::FormCreate() {
   Modified = false;
   LoadDocument();
   ChooseHistoryStem();
+  TakeFoundHistory(false);
 
   StartPluginClient(fQevPluginSpravca, true);
   if (Owner) Owner->DocumentOpened(TDocumentKind::Account);
@@ -522,7 +523,11 @@ void TfQEV::ShowModified() {
   if (Owner) Owner->SetStatusText(1, ModifiedText);
 }
 
-void TfQEV::HistoryAmountZeroed(int row) { platform::ShowExceptionReport(ZeroedAmountsText({row}).c_str()); }
+void TfQEV::AmountZeroed(int row) { platform::ShowExceptionReport(ZeroedAmountsText({row}).c_str()); }
+
+void TfQEV::HistoryRefused(bool /*redo*/) {
+  ShowMessageBox(Message(82, {Shown(FileNamePart(DocumentPath))}), mkWarning, {mbOK});
+}
 
 void TfQEV::Undo() { TAccountDocument::Undo(*dTab); }
 void TfQEV::Redo() { TAccountDocument::Redo(*dTab); }

@@ -181,7 +181,9 @@ class TfQEV : public TDocumentWindow, public TAccountDocument {
   void HistoryChanged(bool undo, bool redo) override;
   // The status bar says the document has unsaved changes.
   void ShowModified() override;
-  void HistoryAmountZeroed(int row) override;
+  void AmountZeroed(int row) override;
+  // Says that the change cannot be undone or redone and its history is gone.
+  void HistoryRefused(bool redo) override;
   // Shows the entry editor; true when the user confirmed it.
   bool EditorConfirmed(TfAdd& editor);
   // Selects the row a find found, or says that nothing was found (row < 1).

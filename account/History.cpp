@@ -1,9 +1,12 @@
 #include "account/History.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <unistd.h>
 
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
@@ -92,4 +95,50 @@ void DropNewestHistoryRecord(const std::string& fileName) {
 
 bool DeleteHistoryFile(const std::string& fileName) {
   return ::unlink(fileName.c_str()) == 0 || errno == ENOENT;
+}
+
+namespace {
+
+bool ModificationTime(const std::string& path, timespec& time) {
+  struct stat info;
+  if (path.empty() || ::stat(path.c_str(), &info) != 0) return false;
+  time = info.st_mtim;
+  return true;
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+void SetModificationTime(const std::string& path, const timespec& time) {
+  const timespec times[2] = {{0, UTIME_OMIT}, time};
+  // A time that cannot be set leaves the file out of step, which only costs its
+  // records after a crash.
+  (void)::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+}  // namespace
+
+bool HistoryInStep(const std::string& undoFile, const std::string& redoFile, const std::string& documentPath) {
+  timespec document{}, history{};
+  const bool documentThere = ModificationTime(documentPath, document);
+  for (const std::string* file : {&undoFile, &redoFile})
+    if (ModificationTime(*file, history) && (!documentThere || !SameTime(history, document))) return false;
+  return true;
+}
+
+void MarkHistoryInStep(const std::string& undoFile, const std::string& redoFile, const std::string& documentPath) {
+  timespec document{}, history{};
+  if (!ModificationTime(documentPath, document)) return;
+  for (const std::string* file : {&undoFile, &redoFile})
+    if (ModificationTime(*file, history)) SetModificationTime(*file, document);
+}
+
+void KeepHistoryOutOfStep(const std::string& historyFile, const std::string& documentPath) {
+  timespec document{}, history{};
+  if (!ModificationTime(historyFile, history) || !ModificationTime(documentPath, document) ||
+      !SameTime(history, document))
+    return;
+  // A second, so that file systems that keep coarse times see it too.
+  timespec moved = history;
+  --moved.tv_sec;
+  SetModificationTime(historyFile, moved);
 }

@@ -41,3 +41,17 @@ bool ReadNewestHistoryRecord(const std::string& fileName, THistoryRecord& record
 void DropNewestHistoryRecord(const std::string& fileName);
 // Deletes the file; a file that does not exist is no error. False when it stays.
 bool DeleteHistoryFile(const std::string& fileName);
+
+// Whether history files hold the changes of the document file as it is on disk. A
+// document just saved is the state the newest undo record leads to, and each
+// history file that exists then takes the document's modification time as its own
+// (MarkHistoryInStep); any later change of a history file gives it a time of its
+// own (KeepHistoryOutOfStep after each change). History files left behind by a
+// program that ended without closing its window are therefore in step with the
+// document exactly when that program saved after its last change. No file of the
+// two exists: in step. Empty names are no files.
+bool HistoryInStep(const std::string& undoFile, const std::string& redoFile, const std::string& documentPath);
+void MarkHistoryInStep(const std::string& undoFile, const std::string& redoFile, const std::string& documentPath);
+// After a change of the history file: should it carry the document's time still
+// (both written within one tick of the clock), it is set a second earlier.
+void KeepHistoryOutOfStep(const std::string& historyFile, const std::string& documentPath);

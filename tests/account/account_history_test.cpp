@@ -3,12 +3,15 @@
 // and the document model's recorded edits on a bare grid, with no window.
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "account/History.h"
 #include "documents/AmountText.h"
+#include "documents/TextFormat.h"
 #include "platform/Codepage.h"
 #include "tests/account/AccountFixture.h"
 
@@ -191,7 +194,10 @@ TEST_F(HistoryTest, ARecordNamingNoCurrentRowChangesNothing) {
     record.Row = c.row;
     record.Entry = testsupport::ToEntryRecord(kCoffee);
     AppendHistoryRecord(w->UndoFileName(), record);
+    ModalResponder responder;
+    responder.expect("msgForm").click("Button4");
     w->Undo();
+    EXPECT_EQ(responder.shown().size(), 1u) << "the refusal is reported";
     EXPECT_EQ(w->EntryCount, 3) << int(c.kind) << " " << c.row;
     EXPECT_EQ(w->dTab->RowCount(), 4);
     EXPECT_FALSE(w->Modified);
@@ -355,4 +361,135 @@ TEST_F(HistoryTest, AnUndoRecordWithAnAmountThatIsNoNumberUndoesWithZero) {
   std::vector<PlainEntry> expected = ThreeEntries();
   expected[1].ItemName = item;
   EXPECT_EQ(ReadFileBytes(path), DocumentBytes(expected));
+}
+
+// An entry added or edited with an amount that is no number takes 0 in its place,
+// reported as a load reports it; the other entries stay, the document saves and
+// loads again, and the change undoes.
+TEST_F(HistoryTest, AnEntryGivenAnAmountThatIsNoNumberTakesZero) {
+  const double notNumbers[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+  for (const bool add : {true, false})
+    for (const double bad : notNumbers)
+      for (const bool income : {true, false}) {
+        SCOPED_TRACE(std::string(add ? "add " : "edit ") + std::to_string(bad) + (income ? " income" : " expense"));
+        const std::string path = Write("Jún.qv3", DocumentBytes(ThreeEntries()));
+        TfQEV* w = Open(path);
+        ASSERT_NE(w, nullptr);
+        PlainEntry given = {"04.05.2024", "Tea", "JED", "green", 7.5, 1.25};
+        (income ? given.Income : given.Expense) = bad;
+        const int row = add ? 4 : 2;
+        {
+          ModalResponder responder;
+          responder.expect("ErrorBox").click("OK");
+          if (add) {
+            ASSERT_NO_THROW(Add(*w, given));
+          } else {
+            ASSERT_NO_THROW(Edit(*w, row, given));
+          }
+          ASSERT_EQ(responder.shown().size(), 1u);
+          EXPECT_EQ(responder.last().label("qt_msgbox_label").toStdString(),
+                    "Entry " + std::to_string(row) + ": an amount that is not a number was read as 0.");
+        }
+        EXPECT_EQ(w->dTab->Cells(income ? ColIncome : ColExpense, row), "0");
+        PlainEntry stored = given;
+        (income ? stored.Income : stored.Expense) = 0;
+        std::vector<PlainEntry> expected = ThreeEntries();
+        if (add)
+          expected.push_back(stored);
+        else
+          expected[1] = stored;
+        ASSERT_NO_THROW(w->SaveDocument(path));
+        EXPECT_EQ(ReadFileBytes(path), DocumentBytes(expected));
+
+        platform::TStringGrid grid;
+        TAccountDocument again;
+        again.DocumentPath = path;
+        again.LoadDocument(grid);
+        EXPECT_EQ(again.EntryCount, int(expected.size()));
+        EXPECT_TRUE(again.ZeroedAmountEntries.empty());
+
+        w->Undo();
+        ASSERT_NO_THROW(w->SaveDocument(path));
+        EXPECT_EQ(ReadFileBytes(path), DocumentBytes(ThreeEntries()));
+        w->close();
+        QCoreApplication::processEvents();
+      }
+}
+
+// Ctrl+Z and Shift+Ctrl+Z select the row the undo or redo changed, scrolled into
+// view, wherever the selection was before.
+TEST_F(HistoryTest, UndoAndRedoKeysSelectTheChangedRowInView) {
+  std::vector<PlainEntry> entries;
+  for (int i = 1; i <= 80; ++i) entries.push_back({"01.05.2024", "Entry " + std::to_string(i), "JED", "", 0, double(i)});
+  TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(entries)));
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+  ASSERT_LT(w->dTab->VisibleRowCount(), 40);
+  auto press = [&](bool redo, int selectedBefore) {
+    w->dTab->SetRow(selectedBefore);
+    QCoreApplication::processEvents();
+    QTest::keyClick(w->dTab, Qt::Key_Z, redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    QCoreApplication::processEvents();
+  };
+  // Wholly within the grid's view (model rows start below the header row).
+  auto inView = [&](int row) {
+    const int top = w->dTab->rowViewportPosition(row - 1);
+    return top >= 0 && top + w->dTab->rowHeight(row - 1) <= w->dTab->viewport()->height();
+  };
+  struct Step {
+    bool redo;
+    int selectedBefore;
+    int selectedAfter;
+    int entries;
+  };
+  const PlainEntry tea = {"04.05.2024", "Tea", "JED", "", 0, 3};
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    std::vector<Step> steps;
+  } cases[] = {
+      // Undoing an addition selects the row that took its place, the last.
+      {"add", [&] { Add(*w, tea); }, {{false, 1, 80, 80}, {true, 1, 81, 81}}},
+      {"edit", [&] { Edit(*w, 40, tea); }, {{false, 1, 40, 81}, {true, 81, 40, 81}}},
+      {"remove", [&] { Remove(*w, 5); }, {{false, 79, 5, 81}, {true, 1, 5, 80}}},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(std::string(c.change) + (step.redo ? " redo" : " undo"));
+      press(step.redo, step.selectedBefore);
+      ASSERT_EQ(w->EntryCount, step.entries);
+      EXPECT_EQ(w->dTab->Row(), step.selectedAfter);
+      EXPECT_TRUE(inView(step.selectedAfter)) << w->dTab->TopRow();
+    }
+  }
+}
+
+// After Save as the window's history is that of the new name; what another document
+// left there is refused, not applied to these rows.
+TEST_F(HistoryTest, HistoryFoundUnderTheNameOfASaveAsIsRefused) {
+  const std::string path = Write("Mai.qv3", DocumentBytes(ThreeEntries()));
+  THistoryRecord foreign;
+  foreign.Kind = HistoryEdited;
+  foreign.Row = 1;
+  foreign.Entry = testsupport::ToEntryRecord(kCoffee);
+  AppendHistoryRecord(UserFile("Jun.und"), foreign);
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  ModalResponder responder;
+  responder.expect("SaveDialog1").chooseFile(QString::fromStdString(folder.file("Jun.qv3")));
+  w->Uloiako1Click(nullptr);
+  ASSERT_EQ(w->UndoFileName(), UserFile("Jun.und"));
+  w->prevy1Click(nullptr);
+  ASSERT_TRUE(w->Sp1->isEnabled());
+  responder.expect("msgForm").click("Button4");
+  w->Sp1->trigger();
+  EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()),
+            FormatText(GetLangText(MessageTexts, 82), {"Jun.qv3"}));
+  EXPECT_EQ(Row(*w, 1)[2], "Salary");
+  EXPECT_FALSE(w->Modified);
+  EXPECT_EQ(w->UndoCount(), 0);
+  EXPECT_FALSE(main->ToolButton16->isEnabled());
+  w->SaveDocument(w->DocumentPath);
+  EXPECT_EQ(ReadFileBytes(folder.file("Jun.qv3")), DocumentBytes(ThreeEntries()));
 }

@@ -2,14 +2,19 @@
 // lock, so another program is told that it is open elsewhere instead of opening it,
 // and the commands that would write over it are refused while another program holds it.
 #include <QFileInfo>
+#include <QToolButton>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
+#include <signal.h>
 
 #include "platform/Codepage.h"
+#include "documents/TextFormat.h"
 #include "platform/FileLock.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/ForkedChild.h"
+#include "userstate/UserFolder.h"
 
 using namespace accounttest;
 using testsupport::ForkedChild;
@@ -277,6 +282,126 @@ TEST_F(TwoProgramsTest, WhereNoLockCanBeHadTheWindowSaysSoAndWorks) {
   }
   EXPECT_EQ(guarded->DocumentPath, copy);
   EXPECT_EQ(ReadFileBytes(copy), DocumentBytes(ThreeEntries(), 1));
+// A program with the document's history files where Eva's account window keeps them:
+// it makes its changes on a grid of its own, as the window does, and is then killed.
+class ProgramKilledWithChanges : public TAccountDocument {
+ public:
+  std::string UndoFileName() const override { return UserFolderFile("Eva", "Mai.und"); }
+  std::string RedoFileName() const override { return UserFolderFile("Eva", "Mai.red"); }
+};
+
+enum class Change { Add, Edit, Remove, Save, Undo };
+
+// The changes of a program that is killed before it closes its window, and then what
+// the undo (redo false) and redo presses of the next program that opens the document
+// do: leave these entries, or (none) be refused.
+struct CrashCase {
+  const char* name;
+  std::vector<Change> changes;
+  std::vector<std::pair<bool, std::optional<std::vector<PlainEntry>>>> presses;
+};
+
+TEST_F(TwoProgramsTest, HistoryLeftByAKilledProgramUndoesOnlyWhatTheDocumentHolds) {
+  const std::vector<PlainEntry> abc = ThreeEntries();
+  const PlainEntry added = {"04.05.2024", "Tea", "JED", "", 0, 3};
+  const PlainEntry edited = {"05.05.2024", "Bread and milk", "JED", "", 0, 4.25};
+  // Add puts `added` last, Edit puts `edited` into the first row, Remove takes row 1.
+  auto with = [](std::vector<PlainEntry> entries, const std::vector<std::pair<int, PlainEntry>>& rows) {
+    for (const auto& [row, entry] : rows) {
+      if (row > int(entries.size()))
+        entries.push_back(entry);
+      else
+        entries[std::size_t(row - 1)] = entry;
+    }
+    return entries;
+  };
+  const auto abcd = with(abc, {{4, added}});
+  const auto xbcd = with(abcd, {{1, edited}});
+  const std::nullopt_t refused = std::nullopt;
+  const CrashCase cases[] = {
+      {"an added entry not saved", {Change::Add}, {{false, refused}}},
+      {"a removal not saved", {Change::Remove}, {{false, refused}}},
+      {"an edit after a removal, neither saved", {Change::Remove, Change::Edit}, {{false, refused}}},
+      {"an edit after the save", {Change::Add, Change::Save, Change::Edit}, {{false, refused}}},
+      {"an undo after the save", {Change::Add, Change::Save, Change::Undo}, {{true, refused}}},
+      {"changes saved before the kill",
+       {Change::Add, Change::Edit, Change::Save},
+       {{false, abcd}, {false, abc}, {true, abcd}, {true, xbcd}, {false, abcd}}},
+      {"an undo saved before the kill",
+       {Change::Add, Change::Edit, Change::Undo, Change::Save},
+       {{false, abc}, {true, abcd}, {true, xbcd}}},
+  };
+  for (const CrashCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("Mai.qv3", DocumentBytes(abc));
+    ForkedChild other([&](const std::function<void()>& ready) -> int {
+      platform::TStringGrid grid;
+      ProgramKilledWithChanges document;
+      document.DocumentPath = path;
+      document.LoadDocument(grid);
+      for (const Change change : c.changes) {
+        switch (change) {
+          case Change::Add: document.AddEntry(grid, testsupport::ToEntryRecord(added)); break;
+          case Change::Edit: document.ReplaceEntry(grid, 1, testsupport::ToEntryRecord(edited)); break;
+          case Change::Remove: document.RemoveEntry(grid, 1); break;
+          case Change::Save: document.SaveDocument(grid, path); break;
+          case Change::Undo: document.Undo(grid); break;
+        }
+      }
+      ready();
+      for (;;) pause();
+    });
+    ASSERT_TRUE(other.WaitReady());
+    other.Kill();
+    const std::string leftOnDisk = ReadFileBytes(path);
+    ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(folder.file("Eva/Mai.und"))) ||
+                QFileInfo::exists(QString::fromStdString(folder.file("Eva/Mai.red"))));
+
+    TfQEV* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->UndoFileName(), folder.file("Eva/Mai.und"));
+    for (const auto& [redo, leaves] : c.presses) {
+      SCOPED_TRACE(redo ? "redo" : "undo");
+      const std::string before = ReadFileBytes(path);
+      std::vector<std::vector<std::string>> shown;
+      for (int r = 1; r <= w->EntryCount; ++r) shown.push_back(Row(*w, r));
+      const bool modified = w->Modified;
+      // As a person does it: the Edit menu opens, its item is lit and chosen.
+      w->prevy1Click(nullptr);
+      QAction* item = redo ? w->Obnovi1 : w->Sp1;
+      ASSERT_TRUE(item->isEnabled());
+      ModalResponder responder;
+      if (!leaves) responder.expect("msgForm").click("Button4");
+      item->trigger();
+      QCoreApplication::processEvents();
+      if (leaves) {
+        EXPECT_EQ(responder.shown().size(), 0u);
+        w->SaveDocument(path);
+        EXPECT_EQ(ReadFileBytes(path), DocumentBytes(*leaves));
+        continue;
+      }
+      // Refused: said once, nothing changed, nothing more offered.
+      ASSERT_EQ(responder.shown().size(), 1u);
+      EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()),
+                FormatText(GetLangText(MessageTexts, 82), {"Mai.qv3"}));
+      std::vector<std::vector<std::string>> after;
+      for (int r = 1; r <= w->EntryCount; ++r) after.push_back(Row(*w, r));
+      EXPECT_EQ(after, shown);
+      EXPECT_EQ(w->Modified, modified);
+      EXPECT_FALSE(main->ToolButton16->isEnabled());
+      EXPECT_FALSE(main->ToolButton17->isEnabled());
+      w->prevy1Click(nullptr);
+      EXPECT_FALSE(w->Sp1->isEnabled());
+      EXPECT_FALSE(w->Obnovi1->isEnabled());
+      EXPECT_EQ(w->UndoCount() + w->RedoCount(), 0);
+      w->SaveDocument(path);
+      EXPECT_EQ(ReadFileBytes(path), before);
+    }
+    EXPECT_EQ(ReadFileBytes(path) == leftOnDisk, c.presses.back().second == std::nullopt);
+    w->Modified = false;
+    w->close();
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace
