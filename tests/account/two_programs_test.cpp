@@ -4,10 +4,10 @@
 #include <QFileInfo>
 #include <QToolButton>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <optional>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Codepage.h"
 #include "documents/TextFormat.h"
@@ -282,6 +282,8 @@ TEST_F(TwoProgramsTest, WhereNoLockCanBeHadTheWindowSaysSoAndWorks) {
   }
   EXPECT_EQ(guarded->DocumentPath, copy);
   EXPECT_EQ(ReadFileBytes(copy), DocumentBytes(ThreeEntries(), 1));
+}
+
 // A program with the document's history files where Eva's account window keeps them:
 // it makes its changes on a grid of its own, as the window does, and is then killed.
 class ProgramKilledWithChanges : public TAccountDocument {
