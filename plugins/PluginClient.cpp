@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/Codepage.h"
+#include "platform/MenuMerge.h"
 #include "platform/TextParts.h"
 #include "plugins/PluginMessage.h"
 
@@ -237,6 +238,8 @@ void TPluginClient::AddMenuItem(TClientPlgType* item) {
   // Walk the path: each "n/" picks item n of the level reached so far (a negative
   // n the first, one past the end the last). A part that is not a number, or a
   // level without items, ends the walk; the item then goes to the level reached.
+  // The top level is the menu's own: a document window's items merged into the
+  // main window's bar belong to that window and leave with it.
   std::string text = platform::Trimmed(plugin->Info.MenuPath.Get());
   QAction* parent = nullptr;
   while (text.size() >= 2) {
@@ -246,7 +249,8 @@ void TPluginClient::AddMenuItem(TClientPlgType* item) {
       int n;
       if (!ParseIndex(text.substr(0, slash), n)) break;
       const QList<QAction*> level =
-          parent ? (parent->menu() ? parent->menu()->actions() : QList<QAction*>()) : MainMenu->actions();
+          parent ? (parent->menu() ? parent->menu()->actions() : QList<QAction*>())
+                 : platform::TMenuMerger::OwnItems(MainMenu);
       if (level.isEmpty()) break;
       parent = level[std::clamp<qsizetype>(n, 0, level.size() - 1)];
     }

@@ -10,6 +10,8 @@
 //     (ASCII case ignored, first match).
 //   - MainMenu: a widget whose actions are the top-level menu items (the window's
 //     QMenuBar, or a QMenu); each item's sub-items are the actions of its menu().
+//     A frame bar with a document window's items merged in is walked by its own
+//     items (platform::TMenuMerger::OwnItems).
 //     Plug-in items are QActions owned by MainMenu. Null: no items.
 //   - ToolBar: the panel for plug-in buttons (the main window's "Plugins"); its
 //     integer dynamic property "Tag" counts the plug-in buttons on it and places
