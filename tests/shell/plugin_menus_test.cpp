@@ -2,6 +2,7 @@
 // windows: where the items go while document windows come and go, and a key that
 // the program's own items already use.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -29,6 +30,13 @@ std::vector<QAction*> ItemsNamed(const QList<QAction*>& actions, const QString& 
 
 class PluginMenusTest : public DocumentCommandsTest {
  protected:
+  void TearDown() override {
+    DocumentCommandsTest::TearDown();
+    // The login made the user folder current and pointed the settings at the
+    // plug-in folder; both go with the program folder.
+    QDir::setCurrent(QDir::tempPath());
+    DefaultUserSettings(UserSettings);
+  }
   std::string PluginFolder() const { return folder.file("Plugins"); }
   // The example plug-in "full" under its own name, with its settings.
   std::string AddPlugin(const std::string& name, const std::string& cfg) {
@@ -105,4 +113,62 @@ TEST_F(PluginMenusTest, TheMainWindowsItemsStayInItsOwnMenusWhileDocumentWindows
   ASSERT_EQ(items.size(), 1u);
   items.front()->trigger();
   EXPECT_EQ(Runs(), 1u);
+}
+
+// Two items of one key would both go dead: the program's own item keeps its key and
+// a plug-in item whose key is taken shows none. A free key works from the keyboard.
+TEST_F(PluginMenusTest, APluginKeyThatTheProgramUsesStaysTheProgramsAndTheItemShowsNone) {
+  // Ctrl+P prints in an account window; Ctrl+K is the program's nowhere.
+  AddPlugin("Alpha", "Display=Alpha item\nForms=Form1,fQev\nMenuPath=5/\nShortCut=16464\n");
+  AddPlugin("Beta", "Display=Beta item\nForms=fQev\nMenuPath=1/\nShortCut=16459\n");
+  LogInWithPlugins("ANNA", true);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const QString print = QStringLiteral("Ctrl+P");
+  ModalResponder responder;
+  auto press = [&](int key) {
+    // The offscreen platform leaves no window active once a dialog has closed.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+    QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+    QCoreApplication::processEvents();
+  };
+
+  // Without a document window the main window's Tools item has the key, and the key runs it.
+  const std::vector<QAction*> mainItems = ItemsNamed(form->Nstroje1->actions(), QStringLiteral("Alpha item"));
+  ASSERT_EQ(mainItems.size(), 1u);
+  EXPECT_EQ(mainItems.front()->shortcut().toString(), print);
+  press(Qt::Key_P);
+  EXPECT_EQ(Runs(), 1u);
+
+  TfQEV* window = OpenAccountWindow(Write("ANNA/Jan2024.qv3", AccountBytes(kEntries)));
+  ASSERT_NE(window, nullptr);
+  QCoreApplication::processEvents();
+  window->dTab->setFocus();
+  // The account window's Print has Ctrl+P: neither the main window's item nor the
+  // account window's own item of the plug-in shows it; Beta keeps Ctrl+K.
+  EXPECT_EQ(mainItems.front()->shortcut().toString(), QString());
+  // 5/ is past the account window's last menu: its Search menu.
+  const std::vector<QAction*> alpha = ItemsNamed(window->Hada1->actions(), QStringLiteral("Alpha item"));
+  const std::vector<QAction*> beta = ItemsNamed(window->prevy1->actions(), QStringLiteral("Beta item"));
+  ASSERT_EQ(alpha.size(), 1u);
+  ASSERT_EQ(beta.size(), 1u);
+  EXPECT_EQ(alpha.front()->shortcut().toString(), QString());
+  EXPECT_EQ(beta.front()->shortcut().toString(), QStringLiteral("Ctrl+K"));
+  EXPECT_EQ(window->Tlai1->shortcut().toString(), print);
+  responder.expect("PrintDialog1").closeByFrame();
+  press(Qt::Key_P);
+  EXPECT_EQ(responder.pending(), 0) << "Ctrl+P printed";
+  EXPECT_EQ(Runs(), 1u);
+  press(Qt::Key_K);
+  EXPECT_EQ(Runs(), 2u) << "Ctrl+K ran Beta";
+
+  // With the window gone the main window's item has its key again.
+  window->Close();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->MDIChildren().empty());
+  EXPECT_EQ(mainItems.front()->shortcut().toString(), print);
+  press(Qt::Key_P);
+  EXPECT_EQ(Runs(), 3u);
 }
