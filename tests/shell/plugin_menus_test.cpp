@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Codepage.h"
+#include "platform/Printer.h"
 #include "platform/StringGrid.h"
 #include "tests/support/DocumentCommandsFixture.h"
 
@@ -32,6 +33,7 @@ class PluginMenusTest : public DocumentCommandsTest {
  protected:
   void TearDown() override {
     DocumentCommandsTest::TearDown();
+    platform::ResetPrinterForTests();  // the print dialog's printer goes before the print library
     // The login made the user folder current and pointed the settings at the
     // plug-in folder; both go with the program folder.
     QDir::setCurrent(QDir::tempPath());
