@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -337,7 +338,7 @@ void TPluginClient::ResolveKeys() {
     TCustomStack<QPointer<QObject>>& components = Items->Get(i)->Components;
     for (int c = 0; c <= components.HighIndex(); ++c) {
       auto* action = qobject_cast<QAction*>(components.Get(c)->data());
-      if (action && action->property(WantedKeyProperty).isValid()) ResolveKey(action);
+      if (action && !action->property(WantedKeyProperty).value<QKeySequence>().isEmpty()) ResolveKey(action);
     }
   }
 }
@@ -345,9 +346,19 @@ void TPluginClient::ResolveKeys() {
 bool TPluginClient::eventFilter(QObject* watched, QEvent* event) {
   // A document window's items come into the main window's bar or leave it: the
   // keys they bring are taken, the keys they take away free again.
-  if (watched == MainMenu && Initialized &&
-      (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved))
-    ResolveKeys();
+  // A merge adds and removes the bar's items one by one: the keys are looked at
+  // once it is done.
+  if (watched == MainMenu && Initialized && !KeysPending &&
+      (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved)) {
+    KeysPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          KeysPending = false;
+          if (Initialized) ResolveKeys();
+        },
+        Qt::QueuedConnection);
+  }
   return QObject::eventFilter(watched, event);
 }
 

@@ -99,4 +99,5 @@ class TPluginClient : public QObject {
   bool Initialized = false;
   TCustomStack<TClientPlgType>* Items;
   int ButtonCount = 0;
+  bool KeysPending = false;  // a look at the keys is queued
 };
