@@ -10,6 +10,9 @@
 #include "platform/TextParts.h"
 #include "platform/Wording.h"
 
+#include <QLocale>
+#include <QString>
+
 #include <sys/stat.h>
 
 TStringStack MenuTexts;
@@ -222,6 +225,37 @@ std::string GetLangText(const TStringStack& list, int index) {
   std::string text;
   GetLangText(list, index, text);
   return text;
+}
+
+namespace {
+
+bool IsLocaleName(const std::string& text) {
+  auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+  std::size_t n = 0;
+  while (n < text.size() && lower(text[n])) ++n;
+  if (n < 2 || n > 3) return false;
+  if (n == text.size()) return true;
+  return text.size() == n + 3 && text[n] == '_' && upper(text[n + 1]) && upper(text[n + 2]);
+}
+
+}  // namespace
+
+std::string LanguageLocale(const std::string& languageFileName) {
+  const std::string named = Trimmed(OptionTexts.Get(17).value_or(std::string()));
+  if (IsLocaleName(named) && QLocale(QString::fromLatin1(named)).language() != QLocale::C) return named;
+  // A file without the item (or with something else there): its name may still be
+  // a language's.
+  std::string name = languageFileName.substr(languageFileName.rfind('/') + 1);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  const QString language = QString::fromLatin1(name);
+  if (language.isEmpty()) return {};
+  for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
+    const auto candidate = static_cast<QLocale::Language>(l);
+    if (QLocale::languageToString(candidate).compare(language, Qt::CaseInsensitive) == 0)
+      return QLocale::languageToCode(candidate).toStdString();
+  }
+  return {};
 }
 
 std::string MessageWith(int index, std::initializer_list<std::string> arguments) {

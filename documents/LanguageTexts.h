@@ -74,5 +74,12 @@ void GetLangText(const TStringStack& list, int index, std::string& text);
 std::string GetLangText(const TStringStack& list, int index);
 
 
+// The locale of the loaded language, for the words of Qt's own dialogs: OPTIONS
+// item 17 when it names a locale ("sk", "pt_BR": a language code of two or three
+// small letters, optionally "_" and a country code of two capitals); for a file
+// without one there, the language whose English name the file is named after
+// ("Slovak.lng", letter case ignored); else an empty text.
+std::string LanguageLocale(const std::string& languageFileName);
+
 // The MESSAGES item at the index with its arguments put in (FormatText).
 std::string MessageWith(int index, std::initializer_list<std::string> arguments);

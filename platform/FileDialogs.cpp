@@ -3,6 +3,12 @@
 #include <QCoreApplication>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QListView>
+#include <QSplitter>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
 #include <QMimeDatabase>
 
 namespace platform {
@@ -57,12 +63,41 @@ QAbstractFileIconProvider* PlainFileIcons() {
   return provider;
 }
 
+void FitFileColumns(QFileDialog* dialog) {
+  // Qt's list of details gives each column a width from a sample text of its own
+  // (a size of "128.88 GB", a date of "10/29/81 02:02PM"), which cuts the texts of
+  // other languages and date formats: every column but the name takes the width of
+  // its widest text and its title, the name what remains.
+  auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!details || !details->header()) return;
+  QHeaderView* header = details->header();
+  header->setStretchLastSection(false);
+  header->setMinimumSectionSize(std::max(header->minimumSectionSize(), 40));
+  header->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+void FitPlaces(QFileDialog* dialog) {
+  // The places beside the list ("Computer", the home folder) show their names whole.
+  auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+  auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+  if (!places || !splitter || splitter->count() != 2) return;
+  const int needed = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                     places->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+  const QList<int> sizes = splitter->sizes();
+  if (sizes.size() == 2 && sizes[0] < needed) splitter->setSizes({needed, std::max(sizes[1] - (needed - sizes[0]), 1)});
+}
+
 QFileDialog* MakeFileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode) {
   auto* dialog = new QFileDialog(parent);
   dialog->setObjectName(QString::fromLatin1(name));
   dialog->setOption(QFileDialog::DontUseNativeDialog, true);
   dialog->setIconProvider(PlainFileIcons());
   dialog->setAcceptMode(mode);
+  FitFileColumns(dialog);
+  // Room for a name beside the details of a file in any language.
+  dialog->resize(dialog->sizeHint().expandedTo(QSize(760, 460)));
+  FitPlaces(dialog);
   return dialog;
 }
 

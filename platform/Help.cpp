@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -107,6 +108,11 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     const QString title = Browser->documentTitle();
     setWindowTitle(title.isEmpty() ? QFileInfo(Browser->source().toLocalFile()).fileName() : title);
   });
+
+  // Escape closes the window as its close box does, wherever the focus is in it.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName(QStringLiteral("CloseOnEscape"));
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   resize(720, 640);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

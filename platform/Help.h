@@ -8,7 +8,7 @@
 // Asked for from a modal dialog, it opens in front of that dialog and takes the
 // input until it is closed, so that the help can be read while the dialog waits.
 // Links to other sections stay in the window; links to web pages open in the
-// user's browser.
+// user's browser. Escape closes it, as its close box does.
 #include <QWidget>
 #include <functional>
 #include <string>

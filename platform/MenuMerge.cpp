@@ -32,6 +32,16 @@ TMenuMerger::TMenuMerger(QMenuBar* frameBar) : QObject(frameBar), bar_(frameBar)
   bar_->installEventFilter(this);
 }
 
+QList<QAction*> TMenuMerger::OwnItems(const QWidget* menu) {
+  if (!menu) return {};
+  const auto* merger = menu->findChild<TMenuMerger*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!merger || !merger->child_) return menu->actions();
+  QList<QAction*> own;
+  for (const QPointer<QAction>& action : merger->frameItems_)
+    if (action) own.append(action);
+  return own;
+}
+
 QList<QAction*> TMenuMerger::ChildItems() const {
   return child_ ? child_->actions() : QList<QAction*>();
 }

@@ -6,8 +6,9 @@
 //
 // A top-level item's group is the integer dynamic property "GroupIndex" of its
 // action (0 when it has none). The merged bar is ordered by group: a child item
-// stands after the frame items of its group or lower. Anyone who walks the frame
-// bar's actions (plug-ins address items by position) sees the merged bar.
+// stands after the frame items of its group or lower. The bar's actions are the
+// merged bar; the frame's own items, by which plug-ins of the frame address its
+// menus, are OwnItems(), whichever child is merged.
 //
 //   platform::SetMenuGroup(Edit->menuAction(), 1);            // at creation
 //   platform::TMenuMerger::Of(frameBar)->Merge(childMenuBar);  // child activated
@@ -46,6 +47,11 @@ class TMenuMerger : public QObject {
   void Unmerge(QWidget* childMenu);
   // The child whose items are in the bar, or nullptr.
   QWidget* MergedMenu() const { return child_; }
+
+  // The top-level items of the menu itself, in their order: for a frame bar with a
+  // child merged, the frame's own items (also those of the groups the child's take
+  // the places of); else the menu's actions. Makes no merger.
+  static QList<QAction*> OwnItems(const QWidget* menu);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

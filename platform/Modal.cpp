@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QWindow>
+#include <vector>
 
 #include "platform/FileDialogKeys.h"
 
@@ -45,15 +46,48 @@ bool PlaceAboveOwner(QDialog& dialog) {
   return added;
 }
 
+// A dialog takes the input as soon as it is on the screen and keeps it while it
+// waits. Neither every window manager nor every platform makes a new window active
+// (least of all a tool window such as the message box), and one that gives the
+// focus back to the window below when another dialog closes may do so after this
+// dialog has come up; a dialog that is not active takes the first click only to
+// become so. While the dialog is the innermost modal one, a window of the program
+// that it blocks never keeps the focus. Answers the connections, dropped after the
+// modal loop.
+std::vector<QMetaObject::Connection> KeepActive(QDialog& dialog) {
+  dialog.winId();
+  QWindow* window = dialog.windowHandle();
+  if (!window) return {};
+  auto activate = [&dialog] {
+    dialog.raise();
+    dialog.activateWindow();
+  };
+  std::vector<QMetaObject::Connection> connections;
+  connections.push_back(QObject::connect(window, &QWindow::visibleChanged, &dialog, [activate](bool visible) {
+    if (visible) activate();
+  }));
+  connections.push_back(QObject::connect(
+      qApp, &QGuiApplication::focusWindowChanged, &dialog, [&dialog, window, activate](QWindow* focus) {
+        // No window of the program (another program's window) or one the dialog
+        // does not block (its own pop-ups, a dialog or help window over it) keeps it.
+        if (!focus || focus == window || !dialog.isVisible() || QApplication::activeModalWidget() != &dialog) return;
+        if (focus->type() == Qt::Popup || focus->type() == Qt::ToolTip) return;
+        activate();
+      }));
+  return connections;
+}
+
 }  // namespace
 
 int ShowModal(QDialog* dialog) {
   if (!dialog) return QDialog::Rejected;
   if (auto* files = qobject_cast<QFileDialog*>(dialog)) CloseCompletionAfterEnter(*files);
   const bool raised = PlaceAboveOwner(*dialog);
+  const std::vector<QMetaObject::Connection> activation = KeepActive(*dialog);
   if (Hook()) Hook()(*dialog);
   const QPointer<QDialog> guard(dialog);
   const int result = dialog->exec();
+  for (const QMetaObject::Connection& connection : activation) QObject::disconnect(connection);
   // A dialog shown again later from an ordinary window is an ordinary dialog again.
   if (raised && guard && !guard->isVisible()) guard->setWindowFlag(Qt::WindowStaysOnTopHint, false);
   return result;

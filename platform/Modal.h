@@ -14,7 +14,8 @@ namespace platform {
 // (QDialog::result(): 0 when it was rejected or closed by its frame, unless the
 // dialog set another code). The dialog never opens behind the window it is opened
 // from: while a window of the program that stays on top is shown, the dialog stays
-// on top as well, and a dialog without a parent is tied to that window.
+// on top as well, and a dialog without a parent is tied to that window. Once shown
+// the dialog is the active window, with the input in its focus widget.
 int ShowModal(QDialog* dialog);
 
 // Called with each dialog right before its modal loop starts.

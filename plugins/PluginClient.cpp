@@ -5,18 +5,24 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
 #include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -27,6 +33,7 @@
 #include <vector>
 
 #include "platform/Codepage.h"
+#include "platform/MenuMerge.h"
 #include "platform/TextParts.h"
 #include "plugins/PluginMessage.h"
 
@@ -156,6 +163,21 @@ QMenu* SubMenuOf(QAction* parent, QWidget* mainMenu) {
   return menu;
 }
 
+// The key a plug-in asked for stays with its item; the item shows it only while no
+// other item within reach of its window uses it (see TPluginClient::ResolveKeys).
+constexpr char WantedKeyProperty[] = "PluginKey";
+
+void CollectItems(const QList<QAction*>& level, QList<QAction*>& into, QSet<const QMenu*>& seen) {
+  for (QAction* action : level) {
+    into.append(action);
+    QMenu* menu = action->menu();
+    if (menu && !seen.contains(menu)) {
+      seen.insert(menu);
+      CollectItems(menu->actions(), into, seen);
+    }
+  }
+}
+
 }  // namespace
 
 TPluginClient::TPluginClient(QObject* owner) : QObject(owner), Items(new TCustomStack<TClientPlgType>()) {}
@@ -202,6 +224,7 @@ void TPluginClient::Initialize(bool callCreate, bool sendExisting) {
     throw;
   }
   Initialized = true;
+  if (MainMenu && CanInstallToMenu) MainMenu->installEventFilter(this);
   LogLine("### END ###");
   PluginCenter->SaveLog();
   SendExisting = true;
@@ -237,6 +260,8 @@ void TPluginClient::AddMenuItem(TClientPlgType* item) {
   // Walk the path: each "n/" picks item n of the level reached so far (a negative
   // n the first, one past the end the last). A part that is not a number, or a
   // level without items, ends the walk; the item then goes to the level reached.
+  // The top level is the menu's own: a document window's items merged into the
+  // main window's bar belong to that window and leave with it.
   std::string text = platform::Trimmed(plugin->Info.MenuPath.Get());
   QAction* parent = nullptr;
   while (text.size() >= 2) {
@@ -246,7 +271,8 @@ void TPluginClient::AddMenuItem(TClientPlgType* item) {
       int n;
       if (!ParseIndex(text.substr(0, slash), n)) break;
       const QList<QAction*> level =
-          parent ? (parent->menu() ? parent->menu()->actions() : QList<QAction*>()) : MainMenu->actions();
+          parent ? (parent->menu() ? parent->menu()->actions() : QList<QAction*>())
+                 : platform::TMenuMerger::OwnItems(MainMenu);
       if (level.isEmpty()) break;
       parent = level[std::clamp<qsizetype>(n, 0, level.size() - 1)];
     }
@@ -254,7 +280,7 @@ void TPluginClient::AddMenuItem(TClientPlgType* item) {
   }
 
   auto* action = new QAction(platform::AnsiToQString(plugin->Info.DisplayName.Get()), MainMenu);
-  action->setShortcut(ShortCutToKeySequence(plugin->Info.ShortCut));
+  action->setProperty(WantedKeyProperty, ShortCutToKeySequence(plugin->Info.ShortCut));
   connect(action, &QAction::triggered, action, [plugin] { plugin->Run(); });
   if (MenuIcons && !plugin->Icon.isNull()) {
     QPixmap picture = plugin->Icon;
@@ -266,6 +292,74 @@ void TPluginClient::AddMenuItem(TClientPlgType* item) {
   else
     MainMenu->addAction(action);
   item->Components.Push(new QPointer<QObject>(action));
+  ResolveKey(action);
+}
+
+QList<QAction*> TPluginClient::ItemsInReach() const {
+  // A menu item's key works in the whole window of its menu: the window's own bar
+  // (with a document window's items merged in), this client's menu, and the
+  // window's own shortcuts reach it.
+  QList<QAction*> items;
+  QSet<const QMenu*> seen;
+  CollectItems(MainMenu->actions(), items, seen);
+  QWidget* window = MainMenu->window();
+  if (auto* frame = qobject_cast<QMainWindow*>(window); frame && frame->menuWidget() && frame->menuWidget() != MainMenu)
+    CollectItems(frame->menuWidget()->actions(), items, seen);
+  return items;
+}
+
+bool TPluginClient::KeyTaken(const QAction* item, const QKeySequence& key) const {
+  for (const QAction* other : ItemsInReach()) {
+    if (other == item) continue;
+    // Another plug-in's item takes the key only while it shows it: the first one
+    // installed keeps it.
+    const bool plugin = other->property(WantedKeyProperty).isValid();
+    if (plugin ? other->shortcut() == key : other->shortcuts().contains(key)) return true;
+  }
+  QWidget* window = MainMenu->window();
+  for (const QShortcut* shortcut : window->findChildren<QShortcut*>()) {
+    const auto* owner = qobject_cast<const QWidget*>(shortcut->parent());
+    if (owner && owner->window() == window && shortcut->keys().contains(key)) return true;
+  }
+  return false;
+}
+
+void TPluginClient::ResolveKey(QAction* item) {
+  const QKeySequence wanted = item->property(WantedKeyProperty).value<QKeySequence>();
+  // Two items of one key would both go dead (Qt refuses an ambiguous key): the
+  // program's own item keeps it and the plug-in's shows none.
+  const QKeySequence shown = wanted.isEmpty() || KeyTaken(item, wanted) ? QKeySequence() : wanted;
+  if (item->shortcut() != shown) item->setShortcut(shown);
+}
+
+void TPluginClient::ResolveKeys() {
+  if (!Items) return;
+  for (int i = 0; i <= Items->HighIndex(); ++i) {
+    TCustomStack<QPointer<QObject>>& components = Items->Get(i)->Components;
+    for (int c = 0; c <= components.HighIndex(); ++c) {
+      auto* action = qobject_cast<QAction*>(components.Get(c)->data());
+      if (action && !action->property(WantedKeyProperty).value<QKeySequence>().isEmpty()) ResolveKey(action);
+    }
+  }
+}
+
+bool TPluginClient::eventFilter(QObject* watched, QEvent* event) {
+  // A document window's items come into the main window's bar or leave it: the
+  // keys they bring are taken, the keys they take away free again.
+  // A merge adds and removes the bar's items one by one: the keys are looked at
+  // once it is done.
+  if (watched == MainMenu && Initialized && !KeysPending &&
+      (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved)) {
+    KeysPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          KeysPending = false;
+          if (Initialized) ResolveKeys();
+        },
+        Qt::QueuedConnection);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void TPluginClient::AddToolButton(TClientPlgType* item) {
@@ -377,6 +471,7 @@ void TPluginClient::Finalize(bool callDestroy) {
     failure = std::current_exception();
   }
   Initialized = false;
+  if (MainMenu) MainMenu->removeEventFilter(this);
   if (ToolBar) ToolBar->setProperty("Tag", ToolBar->property("Tag").toInt() - ButtonCount);
   if (failure) std::rethrow_exception(failure);
 }

@@ -10,12 +10,18 @@
 //     (ASCII case ignored, first match).
 //   - MainMenu: a widget whose actions are the top-level menu items (the window's
 //     QMenuBar, or a QMenu); each item's sub-items are the actions of its menu().
-//     Plug-in items are QActions owned by MainMenu. Null: no items.
+//     A frame bar with a document window's items merged in is walked by its own
+//     items (platform::TMenuMerger::OwnItems).
+//     Plug-in items are QActions owned by MainMenu. Null: no items. An item shows
+//     its plug-in's key only while no other item of its window uses that key: the
+//     program's own items keep theirs, and of two plug-ins the first keeps it.
 //   - ToolBar: the panel for plug-in buttons (the main window's "Plugins"); its
 //     integer dynamic property "Tag" counts the plug-in buttons on it and places
 //     the next one at Tag * ButtonWidth. Null: no buttons.
 // The client's objectName is its component name (for example "mainPluginSpravca");
 // it opens the client's section of the plug-in log.
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +30,9 @@
 
 #include "plugins/Plugin.h"
 #include "plugins/PluginCenter.h"
+
+class QAction;
+class QEvent;
 
 // One plug-in installed by a client.
 struct TClientPlgType {
@@ -63,6 +72,9 @@ class TPluginClient : public QObject {
   // Tool buttons added by the last Initialize.
   int GetButtonCount() const { return ButtonCount; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void InstallAll();
   void InstallPluginUI(TClientPlgType* item);
@@ -73,6 +85,13 @@ class TPluginClient : public QObject {
   void RemoveAll();
   void RemoveItemComponents(TClientPlgType* item);
   void LogLine(const std::string& line);
+  // The menu items a key of this client's items must not clash with: MainMenu's and
+  // those of the bar of MainMenu's window, submenus included.
+  QList<QAction*> ItemsInReach() const;
+  bool KeyTaken(const QAction* item, const QKeySequence& key) const;
+  // The item shows its plug-in's key when it is free, else none.
+  void ResolveKey(QAction* item);
+  void ResolveKeys();
 
   bool CallCreate = false;
   bool SendExisting = true;
@@ -80,4 +99,5 @@ class TPluginClient : public QObject {
   bool Initialized = false;
   TCustomStack<TClientPlgType>* Items;
   int ButtonCount = 0;
+  bool KeysPending = false;  // a look at the keys is queued
 };

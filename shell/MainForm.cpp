@@ -30,6 +30,7 @@
 
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
+#include "platform/QtLanguage.h"
 #include "platform/FileDialogs.h"
 #include "platform/MenuKeys.h"
 #include "platform/MenuMerge.h"
@@ -403,7 +404,9 @@ void TForm1::FormCreate() {
   BuildLanguageMenu();
   LanguageFileName = ReadLanguageOption();
   InitLanguageLists();
-  LoadLanguageFile(LanguageFolder() + "/" + platform::AnsiToFileName(LanguageFileName));
+  const std::string languageFile = LanguageFolder() + "/" + platform::AnsiToFileName(LanguageFileName);
+  LoadLanguageFile(languageFile);
+  platform::UseQtLanguage(QString::fromStdString(LanguageLocale(languageFile)));
   ApplyLanguage();
   HelpFileName = platform::ProgramFolder() + "/" + platform::AnsiToFileName(GetLangText(OptionTexts, 0));
   const QStringList arguments = QCoreApplication::arguments();
@@ -500,6 +503,8 @@ void TForm1::ChangeLanguage(QObject* Sender) {
   DoneLanguageLists();
   InitLanguageLists();
   LoadLanguageFile(LanguageFolder() + "/" + name);
+  // Qt's own dialogs follow: the next one shows its labels in the new language.
+  platform::UseQtLanguage(QString::fromStdString(LanguageLocale(name)));
   ApplyLanguage();
   if (StatusText(0) == oldReady) SetStatusText(0, GetLangText(MessageTexts, 2));
   if (StatusText(1) == oldModified) SetStatusText(1, GetLangText(OptionTexts, 13));

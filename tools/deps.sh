@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev zlib1g-dev libpng-dev libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev qt6-translations-l10n zlib1g-dev libpng-dev libgtest-dev libgmock-dev
   libbenchmark-dev fonts-dejavu-core xvfb xauth imagemagick poppler-utils
   shared-mime-info xdg-utils libfile-mimeinfo-perl desktop-file-utils clang)
 missing=()

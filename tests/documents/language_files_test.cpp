@@ -37,7 +37,7 @@ const std::vector<ListSpec>& Lists() {
       {"MENU", &MenuTexts, 57, {46}},
       {"MESSAGES", &MessageTexts, 82, {5, 21, 22, 23, 24, 29, 46}},
       {"CAPTIONS", &CaptionTexts, 174, {13, 93, 94, 95, 96, 105}},
-      {"OPTIONS", &OptionTexts, 16, {14}},
+      {"OPTIONS", &OptionTexts, 17, {14}},
   };
   return lists;
 }

@@ -148,3 +148,33 @@ TEST(LanguageTexts, TheFolderNameMayBeWrittenInLowerCase) {
   LoadLanguageFile(folder.program.file("language/English.lng"));
   EXPECT_EQ(Contents(MenuTexts), Items{"File"});
 }
+
+// The locale of a language for Qt's own dialogs: what the file names at OPTIONS 17,
+// else the language the file's name is the English name of, else none.
+TEST(LanguageTexts, TheLocaleIsTheOneTheFileNamesElseTheLanguageOfItsName) {
+  const std::string options16 = "OPTIONS{h;1;2;3;4;5;6;7;8;9;10;11;12;m;-;t;s;";
+  struct Case {
+    const char* name;
+    std::string options;
+    std::string locale;
+  };
+  const Case cases[] = {
+      {"Mine.lng", options16 + "sk;}", "sk"},
+      {"English.lng", options16 + " pt_BR ;}", "pt_BR"},  // the file's word, blanks aside
+      {"Slovak.lng", options16 + "}", "sk"},              // no item: the file's name
+      {"sLoVaK.LNG", options16 + "}", "sk"},
+      {"Slovak.lng", options16 + "-;}", "sk"},            // no locale there: the name
+      {"Slovak.lng", options16 + "xq;}", "sk"},           // a code no language has
+      {"Slovak.lng", options16 + "SK;}", "sk"},
+      {"Mine.lng", options16 + "}", ""},
+      {"Slovensky.lng", options16 + "}", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.options);
+    LanguageFolder folder;
+    const std::string path = folder.write(c.name, c.options);
+    InitLanguageLists();
+    LoadLanguageFile(path);
+    EXPECT_EQ(LanguageLocale(path), c.locale);
+  }
+}

@@ -2,12 +2,15 @@
 #include "documents/MessageBox.h"
 #include "documents/NumberCheck.h"
 #include "platform/Codepage.h"
+#include "platform/Modal.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -314,4 +317,44 @@ TEST_F(MessageBoxTest, CarriageReturnInTheTextBreaksTheLine) {
     ShowMessageBox(text, 2, {mbOK});
     EXPECT_EQ(responder.last().label("Label1"), "first\nsecond     ");
   }
+}
+
+// A box is the active window with its first button focused once it shows, so that
+// the first click or key answers it: shown over the window it asks for, and when
+// the focus goes back to that window afterwards, as a window manager gives it back
+// when a dialog before the box has just closed.
+TEST_F(MessageBoxTest, AShownBoxIsActiveWithItsFirstButtonFocusedAndKeepsTheFocus) {
+  QWidget window;
+  window.setObjectName("Window");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  struct Seen {
+    std::string shown, afterFallback, focus;
+  };
+  auto name = [](const QWidget* w) { return w ? w->objectName().toStdString() : std::string(); };
+  auto look = [&](Seen& seen) {
+    return [&seen, &window, name](QDialog& d) {
+      // (A window tied to an active one counts as active for qWaitForWindowActive.)
+      auto boxActive = [&d] { return QApplication::activeWindow() == &d; };
+      (void)QTest::qWaitFor(boxActive, 1000);
+      seen.shown = name(QApplication::activeWindow());
+      window.activateWindow();
+      QTest::qWait(50);
+      (void)QTest::qWaitFor(boxActive, 1000);
+      seen.afterFallback = name(QApplication::activeWindow());
+      seen.focus = name(d.focusWidget());
+    };
+  };
+  Seen question, notice;
+  testsupport::ModalResponder responder;
+  responder.expect("msgForm").run(look(question)).click("Button2");
+  responder.expect("msgForm").run(look(notice)).pressKey(Qt::Key_Return);
+  EXPECT_EQ(ShowMessageBox("Restore?", mkQuestion, {mbYes, mbNo, mbCancel}), mbNo);
+  EXPECT_EQ(ShowMessageBox("Done.", mkInformation, {mbOK}), mbOK);
+  for (const Seen* seen : {&question, &notice}) {
+    EXPECT_EQ(seen->shown, "msgForm");
+    EXPECT_EQ(seen->afterFallback, "msgForm");
+  }
+  EXPECT_EQ(question.focus, "Button1");
+  EXPECT_EQ(notice.focus, "Button4");
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -111,4 +112,35 @@ TEST(Help, TheTestHookTakesEveryRequestInsteadOfTheWindow) {
   platform::SetHelpHookForTests(saved);
   EXPECT_EQ(requests, (std::vector<std::pair<std::string, int>>{{"/nowhere/help.html", 303}}));
   EXPECT_EQ(platform::HelpViewer(), nullptr);
+}
+
+// Escape closes the help window as its close box does, opened beside the windows or
+// in front of a modal dialog, which then stays open.
+TEST(Help, EscapeClosesTheHelpWindow) {
+  const RealHelpWindow real;
+  testsupport::TempProgramFolder folder(false);
+  const std::string file = folder.file("help.html");
+  ASSERT_TRUE(testsupport::WriteFileBytes(file, LongHelpFile()));
+  auto pressEscape = [] {
+    platform::THelpViewer* viewer = platform::HelpViewer();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer->Browser, Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isVisible());
+  };
+
+  platform::OpenHelp(file, 301);
+  pressEscape();
+
+  QDialog dialog;
+  dialog.setObjectName("Asking");
+  bool dialogStayed = false;
+  testsupport::ModalResponder responder;
+  responder.expect("Asking").run([&](QDialog& d) {
+    platform::OpenHelp(file, 202);
+    pressEscape();
+    dialogStayed = d.isVisible();
+    d.reject();
+  });
+  platform::ShowModal(&dialog);
+  EXPECT_TRUE(dialogStayed);
 }
