@@ -48,7 +48,7 @@ TEST_F(EntryRowsTest, TheWidestTextOfAFittedColumnIsTheOneAScanOfEveryCellFinds)
     entries.push_back({"0" + std::to_string(i % 9 + 1) + ".12.2026", "N\xE1kup \xBEltej \xE8i\xE8ky",
                        "\xC8\xC1\xDD", "pozn\xE1mka \xF4\xE4", incomes[i], expenses[i]});
   for (const std::uint8_t kind : {0, 1, 2}) {
-    const std::string name = "\xDA\xE8et \xC5\xBD\xD4 " + std::to_string(kind) + ".qv3";
+    const std::string name = "\xDA\xE8" "et \xC5\xBD\xD4 " + std::to_string(kind) + ".qv3";
     TfQEV* w = Open(Write(name, DocumentBytes(entries, kind)));
     ASSERT_NE(w, nullptr);
     platform::TStringGrid& grid = *w->dTab;
