@@ -14,7 +14,7 @@ void TfQEV::CreateMenus() {
   MainMenu1->setNativeMenuBar(false);
   MainMenu1->hide();  // its items show in the main window's bar while the window is active
 
-  auto menu = [this](QWidget* parentMenu, const char* name) {
+  auto menu = [](QWidget* parentMenu, const char* name) {
     auto* m = new QMenu(parentMenu);
     m->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setObjectName(QString::fromLatin1(name));

@@ -5,7 +5,10 @@
 //   opening over a folder that holds only the document (in this process, the main
 //   window logged in as a user would have it);
 // - the program's start to idle, against a Qt Widgets hello world: whole processes
-//   under the offscreen platform, timed from their start to the moment they settle.
+//   timed from their start to the moment they settle, under the offscreen platform
+//   and under an X server (an Xvfb of the benchmark's own, without a window
+//   manager; skipped when there is no Xvfb). Under X the hello world's window has
+//   the size of the program's main window, whose pixels travel to the server.
 // The ratios, medians of the pairs, come last.
 #include <benchmark/benchmark.h>
 
@@ -16,10 +19,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
+#include <fcntl.h>
 #include <map>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "account/AccountWindow.h"
@@ -162,18 +169,84 @@ int OpenWindowHere(const std::string& programFolder, const std::string& folder, 
   ::_exit(0);
 }
 
+// The X server the start-up is timed under: an Xvfb started with the first call and
+// ended with the benchmark, with a screen of 1280 x 900 in 24-bit colour. Its display
+// (":<n>"), empty when no Xvfb could be started.
+class XServer {
+ public:
+  static const std::string& Display() { return Instance().display_; }
+  // Ends the server, if one was started.
+  static void Stop() {
+    if (!made_) return;
+    XServer& x = Instance();
+    if (x.pid_ <= 0) return;
+    ::kill(x.pid_, SIGTERM);
+    ::waitpid(x.pid_, nullptr, 0);
+    x.pid_ = 0;
+  }
+
+ private:
+  static XServer& Instance() {
+    static XServer x;
+    return x;
+  }
+  XServer() {
+    made_ = true;
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    // Xvfb writes its display number to the descriptor once it takes clients; it keeps
+    // running when its last client goes, as a desktop's server does.
+    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x900x24",
+                                     "-nolisten", "tcp", "-noreset"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // The server goes with the benchmark, however that ends.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      ::close(ready[0]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execvp("Xvfb", argv.data());
+      ::_exit(127);
+    }
+    const bool started = pid_ > 0;
+    ::close(ready[1]);
+    std::string number;
+    char c = 0;
+    while (started && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(ready[0]);
+    if (!started) pid_ = 0;
+    if (!number.empty()) display_ = ":" + number;
+  }
+
+  static inline bool made_ = false;
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
 // Seconds from the start of a process (this one with more arguments, or another
 // program) to what it reports: the nanoseconds it writes to the file named by
-// FISKORA_IDLE_PROBE, counted from its start when sinceStart is set.
-double RunAndRead(const std::vector<std::string>& args, bool withProbe, bool sinceStart) {
+// FISKORA_IDLE_PROBE, counted from its start when sinceStart is set. Under the X
+// server when display is given, else under the offscreen platform.
+double RunAndRead(const std::vector<std::string>& args, bool withProbe, bool sinceStart,
+                  const std::string& display = {}) {
   const std::string report = bench::PathOf("report.txt");
   std::remove(report.c_str());
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string var = *e;
-    if (var.rfind("QT_QPA_PLATFORM=", 0) != 0 && var.rfind("LD_PRELOAD=", 0) != 0) env.push_back(var);
+    if (var.rfind("QT_QPA_PLATFORM=", 0) != 0 && var.rfind("LD_PRELOAD=", 0) != 0 && var.rfind("DISPLAY=", 0) != 0)
+      env.push_back(var);
   }
-  env.push_back("QT_QPA_PLATFORM=offscreen");
+  if (display.empty()) {
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+  } else {
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("DISPLAY=" + display);
+  }
   if (withProbe) env.push_back(std::string("LD_PRELOAD=") + FISKORA_BENCH_IDLE_PROBE);
   env.push_back("FISKORA_IDLE_PROBE=" + report);
   std::vector<std::string> argStore = args;
@@ -209,17 +282,34 @@ void BM_WindowOpen(benchmark::State& state) {
 
 // Seconds from the start of the program to the moment its GUI thread settled, as the
 // probe loaded into it reports.
-double StartToIdle(const std::string& program) { return RunAndRead({program}, true, true); }
+double StartToIdle(const std::vector<std::string>& program, const std::string& display = {}) {
+  return RunAndRead(program, true, true, display);
+}
 
 void BM_StartToIdle(benchmark::State& state) {
   const std::string account = BenchProgramFolder() + "/Account";
   RunPairs(
-      state, "BM_StartToIdle", [] { return StartToIdle(FISKORA_BENCH_HELLO); },
-      [&] { return StartToIdle(account); });
+      state, "BM_StartToIdle", [] { return StartToIdle({FISKORA_BENCH_HELLO}); },
+      [&] { return StartToIdle({account}); });
+}
+
+// The same under the X server; the hello world's window is as large as the main
+// window (1024 x 720).
+void BM_StartToIdleX(benchmark::State& state) {
+  const std::string& display = XServer::Display();
+  if (display.empty()) {
+    state.SkipWithError("no Xvfb");
+    return;
+  }
+  const std::string account = BenchProgramFolder() + "/Account";
+  RunPairs(
+      state, "BM_StartToIdleX", [&] { return StartToIdle({FISKORA_BENCH_HELLO, "1024", "720"}, display); },
+      [&] { return StartToIdle({account}, display); });
 }
 
 BENCHMARK(BM_WindowOpen)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToIdle)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToIdleX)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -240,6 +330,8 @@ int main(int argc, char** argv) {
   std::printf("\nRatios (medians of %d pairs)\n", kPairs);
   ratio("window open: 500 documents / one document", "BM_WindowOpen", 1.2);
   ratio("start to idle: Account / Qt Widgets hello world", "BM_StartToIdle", 1.3);
+  ratio("start to idle under X: Account / hello world", "BM_StartToIdleX", 1.3);
+  XServer::Stop();
 
   std::error_code ignored;
   fs::remove_all(bench::Folder(), ignored);

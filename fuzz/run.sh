@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in their own folder and runs each one for a
 # bounded time. Usage: fuzz/run.sh [seconds per target, default 60]
-# Environment: FUZZ_BUILD (build folder, default <repo>/build-fuzz), FUZZ_JOBS.
+# Environment: FUZZ_BUILD (build folder, default <repo>/build-fuzz), FUZZ_JOBS,
+# FUZZ_WERROR=ON to fail the build at a compiler warning.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(dirname "$here")"
@@ -12,7 +13,8 @@ out="$here/out"
 command -v clang++ >/dev/null || { echo "clang++ is needed for fuzzing (apt-get install clang)" >&2; exit 1; }
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DFISKORA_WERROR="${FUZZ_WERROR:-OFF}" "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "${FUZZ_JOBS:-4}"
 
 # Seeds: a small valid file of each kind.

@@ -22,9 +22,15 @@
 namespace platform {
 namespace {
 
+// The longest side of a picture that is read. The shipped pictures are at most 256
+// pixels a side; a few megabytes of PNG can describe a picture of gigabytes, which
+// would be decoded at every start.
+constexpr png_uint_32 MaxPictureSide = 2048;
+
 // A shipped picture, decoded from the PNG it is with libpng. Qt's image reader would
 // read the description of every installed image plug-in first, to learn whether one
 // of them claims PNG: a millisecond of the program's start for its first picture.
+// A picture longer than MaxPictureSide a side is not decoded: no picture.
 QPixmap ReadPicture(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
@@ -32,6 +38,10 @@ QPixmap ReadPicture(const QString& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.constData(), std::size_t(bytes.size()))) return {};
+  if (image.width > MaxPictureSide || image.height > MaxPictureSide) {
+    png_image_free(&image);
+    return {};
+  }
   if (image.format & PNG_FORMAT_FLAG_LINEAR) {
     // libpng takes 16 bits a channel for linear light and would turn the picture
     // into sRGB; Qt keeps the values as they are, as the pictures were drawn.

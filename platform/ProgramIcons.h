@@ -15,7 +15,8 @@ namespace platform {
 QIcon ProgramIcon(const QString& name, const QString& themeName = QString());
 
 // A picture of the icons folder ("logo.png"), read once per program; a null
-// picture when the file cannot be read.
+// picture when the file cannot be read or its picture is more than 2048 pixels a
+// side (an icon does without such a size too).
 QPixmap ProgramPicture(const QString& fileName);
 
 // The path of a file of the icons folder.

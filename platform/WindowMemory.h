@@ -11,6 +11,8 @@ namespace platform {
 // dear (in a virtual machine, several microseconds a page) the first paint of a
 // large window spends most of its time on it. Done while this thread goes on
 // building the window, it is out of the way by the time the window is shown.
+// Under X the picture is the shared memory the server reads the window from, so
+// the pages written are the ones the first paint writes there too.
 //
 // The window must not be painted, and its backing store must not be resized or
 // destroyed, while the object lives: make one in the window's constructor, once the

@@ -44,6 +44,7 @@ class TForm1 : public platform::TForm<QMainWindow>, public TDocumentFrame {
   // to pass this one by, or a user is already logged in. Also called directly to
   // run the login again.
   void FormPaint(QObject* Sender);
+  using platform::TForm<QMainWindow>::FormPaint;  // the paint hook, not overridden
 
   // Re-reads MonthNames and captions the main menu from the language lists.
   void ApplyLanguage();

@@ -145,8 +145,11 @@ __attribute__((destructor)) void OnUnload() { Record("UNLOAD"); }
 
 }  // namespace
 
-// Not const: GET_INFO may change what its header states.
-FISKORA_EXPORT std::array<unsigned char, kIconBytes> MAINICON = MakeIcon();
+// Not const: GET_INFO may change what its header states. Within a linkage block:
+// FISKORA_EXPORT's extern "C" in front of an initialised variable draws a warning.
+extern "C" {
+__attribute__((visibility("default"))) std::array<unsigned char, kIconBytes> MAINICON = MakeIcon();
+}
 
 FISKORA_EXPORT void GET_INFO(TPluginInfo* info) {
   ReadConfig();

@@ -56,7 +56,9 @@ TEST_F(DocumentModelTest, RowCountOfSmallDocuments) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->EntryCount, int(c.entries));
     EXPECT_EQ(w->dTab->RowCount(), c.rowCount) << c.entries << " entries";
-    if (c.entries == 0) EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
+    if (c.entries == 0) {
+      EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
+    }
   }
 }
 
@@ -74,7 +76,9 @@ TEST_F(DocumentModelTest, ReloadingAFilledGridShowsOnlyTheNewDocument) {
     ASSERT_EQ(w->EntryCount, int(c.entries.size()));
     EXPECT_EQ(w->dTab->RowCount(), c.rowCount);
     EXPECT_EQ(w->dTab->model()->rowCount(), c.rowCount - 1);
-    if (c.entries.empty()) EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
+    if (c.entries.empty()) {
+      EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
+    }
     double balance = 0;
     for (std::size_t r = 0; r < c.entries.size(); ++r) {
       const PlainEntry& e = c.entries[r];

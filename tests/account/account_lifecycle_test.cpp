@@ -261,7 +261,9 @@ TEST_F(LifecycleTest, FailedSaveAtCloseKeepsTheWindowWithItsChanges) {
     EXPECT_TRUE(CloseRefused) << c.what;
     EXPECT_TRUE(w->Modified) << c.what;
     EXPECT_EQ(w->EntryCount, 2) << c.what;
-    if (c.readOnlyFile) EXPECT_EQ(ReadFileBytes(path), original);
+    if (c.readOnlyFile) {
+      EXPECT_EQ(ReadFileBytes(path), original);
+    }
     for (const testsupport::ShownDialog& shown : responder.shown())
       EXPECT_FALSE(shown.describe().contains(QStringLiteral("Fatal error"))) << c.what;
     w->Modified = false;

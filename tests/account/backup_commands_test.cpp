@@ -177,7 +177,8 @@ TEST_F(BackupCommandsTest, OnlyABackupHoldingADocumentReplacesTheDocument) {
     auto w = Window();
     RestoreDocumentFromBackup(w);
     EXPECT_EQ(ReadFileBytes(path), c.restored ? c.content : newer);
-    if (!c.restored && responder.shown().size() == 3)
+    if (!c.restored && responder.shown().size() == 3) {
       EXPECT_EQ(responder.shown()[2].label("Label1").trimmed(), Q("Damaged backup file: " + UserFile("candidate.zal")));
+    }
   }
 }

@@ -40,13 +40,15 @@ void ExpectWidestAsTheScan(const platform::TStringGrid& grid, const std::string&
 
 TEST_F(EntryRowsTest, TheWidestTextOfAFittedColumnIsTheOneAScanOfEveryCellFinds) {
   std::vector<PlainEntry> entries;
-  const double incomes[] = {0, 12.5, 990, 1500.5, -3.75, 20, 999.99, 0.01, 10, 77};
-  const double expenses[] = {0, 0, 123.45, 0, 40, 0.1, 0, 99, 5, 0};
-  for (int i = 0; i < 10; ++i)
+  // The last two rows: an amount as wide as the widest of its column but for its
+  // minus, which alone makes it the widest.
+  const double incomes[] = {0, 12.5, 990, 1500.5, -3.75, 20, 999.99, 0.01, 10, 77, 0, -1500.5};
+  const double expenses[] = {0, 0, 123.45, 0, 40, 0.1, 0, 99, 5, 0, -123.45, 0};
+  for (int i = 0; i < int(std::size(incomes)); ++i)
     entries.push_back({"0" + std::to_string(i % 9 + 1) + ".12.2026", "N\xE1kup \xBEltej \xE8i\xE8ky",
                        "\xC8\xC1\xDD", "pozn\xE1mka \xF4\xE4", incomes[i], expenses[i]});
   for (const std::uint8_t kind : {0, 1, 2}) {
-    const std::string name = "\xDA\xE8et \xC5\xBD\xD4 " + std::to_string(kind) + ".qv3";
+    const std::string name = "\xDA\xE8" "et \xC5\xBD\xD4 " + std::to_string(kind) + ".qv3";
     TfQEV* w = Open(Write(name, DocumentBytes(entries, kind)));
     ASSERT_NE(w, nullptr);
     platform::TStringGrid& grid = *w->dTab;

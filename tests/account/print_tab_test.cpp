@@ -319,7 +319,9 @@ TEST(PrintTabWithoutPrinter, AsksOncePerCommandAndNeverForAChosenFile) {
     for (const testsupport::ShownDialog& shown : responder.shown())
       if (shown.texts.contains("Nenasla sa tlaciaren, pokracovat?")) questions << shown.name;
     EXPECT_EQ(questions.size(), answer == ChosenFile ? 0 : 1);
-    if (answer == Yes) EXPECT_TRUE(responder.last().texts.join(' ').contains(platform::NoPrintOutputText()));
+    if (answer == Yes) {
+      EXPECT_TRUE(responder.last().texts.join(' ').contains(platform::NoPrintOutputText()));
+    }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), answer == ChosenFile ? pages : 0);
     if (answer == ChosenFile) {
       EXPECT_EQ(testsupport::PdfPageCount(chosen), 1);

@@ -216,7 +216,9 @@ TEST_P(ShippedLanguageFile, PlatformReportsSpeakTheLanguage) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::Wording(c.text), GetLangText(c.list, c.position)) << c.english;
-    if (std::string(GetParam()) == "Slovak.lng") EXPECT_NE(platform::Wording(c.text), c.english);
+    if (std::string(GetParam()) == "Slovak.lng") {
+      EXPECT_NE(platform::Wording(c.text), c.english);
+    }
   }
   EXPECT_EQ(platform::IoErrorText(1000 + 21), platform::WithValue(GetLangText(MessageTexts, 56), "21"));
 

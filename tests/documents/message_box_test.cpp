@@ -22,8 +22,6 @@
 
 namespace {
 
-QString Q(const std::string& ansi) { return platform::AnsiToQString(ansi); }
-
 // Language lists with the captions and the message these windows read.
 class MessageBoxTest : public ::testing::Test {
  protected:
@@ -306,12 +304,14 @@ TEST_F(MessageBoxTest, CheckNumberReportsEachFailingPart) {
     EXPECT_EQ(CheckNumber(text, true), c.boxes.empty());
     ASSERT_EQ(responder.shown().size(), c.boxes.size());
     for (std::size_t i = 0; i < c.boxes.size(); ++i) EXPECT_EQ(responder.shown()[i].label("Label1"), c.boxes[i]);
-    if (!c.boxes.empty()) EXPECT_EQ(MsgKind, mkWarning);
+    if (!c.boxes.empty()) {
+      EXPECT_EQ(MsgKind, mkWarning);
+    }
   }
 }
 
 TEST_F(MessageBoxTest, CarriageReturnInTheTextBreaksTheLine) {
-  for (const std::string text : {std::string("first\rsecond"), std::string("first\r\nsecond")}) {
+  for (const std::string& text : {std::string("first\rsecond"), std::string("first\r\nsecond")}) {
     testsupport::ModalResponder responder;
     responder.expect("msgForm").click("Button4");
     ShowMessageBox(text, 2, {mbOK});

@@ -31,10 +31,10 @@ const testsupport::Selectors Keys = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3};
 
 struct Doc {
   std::string magic = "FK3";
-  std::string password;
+  std::string password{};
   std::uint8_t passwordFlag = 0;
   std::int32_t ownerKey = 0;
-  std::vector<PlainEntry> entries;
+  std::vector<PlainEntry> entries{};
 
   std::string Bytes(std::uint8_t kind) const {
     std::string b = DocumentHeaderBytes(magic, Keys, password, ownerKey, passwordFlag, kind);

@@ -1,12 +1,17 @@
 // The program's pictures: every kind of PNG reads to the pixels Qt's own reader
-// gives, and a file that is not a whole PNG reads to no picture.
+// gives, every shipped picture reads, and a file that is not a whole PNG or holds a
+// picture of more than 2048 pixels a side reads to no picture.
 #include "platform/ProgramIcons.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -75,6 +80,72 @@ TEST_F(ProgramIconsTest, AFileThatIsNotAWholePngReadsAsNoPicture) {
     EXPECT_TRUE(platform::ProgramPicture(QString::fromLatin1(c.name)).isNull());
   }
   EXPECT_TRUE(platform::ProgramPicture(QStringLiteral("missing.png")).isNull());
+}
+
+TEST_F(ProgramIconsTest, APictureLongerThan2048PixelsASideReadsAsNoPicture) {
+  const struct {
+    const char* name;
+    int width, height;
+    QImage::Format format;
+    bool read;
+  } cases[] = {
+      {"large.png", 2100, 2100, QImage::Format_ARGB32, false},
+      {"long and thin.png", 1, 60000, QImage::Format_ARGB32, false},
+      {"wide and low.png", 60000, 1, QImage::Format_ARGB32, false},
+      {"long and thin 16 bits.png", 1, 60000, QImage::Format_RGBA64, false},
+      {"as long as it may be.png", 2048, 3, QImage::Format_ARGB32, true},
+      {"as long as it may be 16 bits.png", 3, 2048, QImage::Format_RGBA64, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage image(c.width, c.height, c.format);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(Path(QString::fromLatin1(c.name)), "PNG"));
+    const QPixmap read = platform::ProgramPicture(QString::fromLatin1(c.name));
+    EXPECT_EQ(read.isNull(), !c.read);
+    if (c.read) {
+      EXPECT_EQ(read.size(), image.size());
+    }
+  }
+
+  // A file whose header claims 20000 x 20000 pixels, with the rows of 20000 x 4.
+  QByteArray bytes;
+  {
+    QImage image(20000, 4, QImage::Format_Grayscale8);
+    image.fill(0);
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(image.save(&buffer, "PNG"));
+  }
+  // The signature, then IHDR: length, type, width, height (at 16) ... and its CRC.
+  ASSERT_EQ(bytes.mid(12, 4), QByteArray("IHDR"));
+  qToBigEndian<quint32>(20000, bytes.data() + 20);
+  qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData() + 12), 17)),
+                        bytes.data() + 29);
+  QFile cut(Path(QStringLiteral("huge and cut.png")));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(bytes);
+  cut.close();
+  EXPECT_TRUE(platform::ProgramPicture(QStringLiteral("huge and cut.png")).isNull());
+
+  // An icon whose one size is refused draws nothing at that size.
+  ASSERT_TRUE(QFile::copy(Path(QStringLiteral("large.png")), Path(QStringLiteral("large-16.png"))));
+  EXPECT_TRUE(platform::ProgramIcon(QStringLiteral("large")).pixmap(16).isNull());
+}
+
+TEST(ProgramIconsShippedTest, EveryShippedPictureReads) {
+  const testsupport::TempProgramFolder folder;
+  int pictures = 0;
+  for (QDirIterator it(QString::fromStdString(folder.file("icons")), {QStringLiteral("*.png")}, QDir::Files);
+       it.hasNext();) {
+    const QString path = it.next();
+    SCOPED_TRACE(path.toStdString());
+    const QImage expected(path);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(platform::ProgramPicture(it.fileName()).size(), expected.size());
+    ++pictures;
+  }
+  EXPECT_GT(pictures, 0);
 }
 
 }  // namespace

@@ -89,7 +89,9 @@ std::string PluginFixture::AddPlugin(const std::string& name, const std::string&
   QFile::remove(QString::fromStdString(target));
   EXPECT_TRUE(QFile::copy(QString::fromStdString(std::string(FISKORA_EXAMPLE_PLUGINS_DIR) + "/" + name + ".so"),
                           QString::fromStdString(target)));
-  if (!cfg.empty()) EXPECT_TRUE(testsupport::WriteFileBytes(Path((as.empty() ? name : as) + ".cfg"), cfg));
+  if (!cfg.empty()) {
+    EXPECT_TRUE(testsupport::WriteFileBytes(Path((as.empty() ? name : as) + ".cfg"), cfg));
+  }
   return target;
 }
 

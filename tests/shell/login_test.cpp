@@ -144,7 +144,9 @@ TEST_F(LoginTest, ShowingTheWindowLogsInOrAsks) {
       EXPECT_EQ(Caption(), "Fiskora 3.1");
     }
     EXPECT_EQ(form->isVisible(), !c.windowClosed);
-    if (c.windowClosed) EXPECT_EQ(responder.last().label("Label1"), "Nobody is logged in. Quit the program?     ");
+    if (c.windowClosed) {
+      EXPECT_EQ(responder.last().label("Label1"), "Nobody is logged in. Quit the program?     ");
+    }
     form.reset();
     DoneLanguageLists();
   }
@@ -319,7 +321,9 @@ TEST_F(LoginTest, RemoveUser) {
     for (QMdiSubWindow* child : form->MDIChildren()) delete child;
     for (const QString& made : QDir(QString::fromStdString(program.file(c.current))).entryList(QDir::Files))
       QFile::remove(QString::fromStdString(program.file(c.current)) + "/" + made);
-    if (c.keepFileInFolder) ASSERT_TRUE(WriteFileBytes(program.file(c.current + "/notes.txt"), "x"));
+    if (c.keepFileInFolder) {
+      ASSERT_TRUE(WriteFileBytes(program.file(c.current + "/notes.txt"), "x"));
+    }
     ModalResponder responder;
     responder.expect("msgForm").click("Button1");
     if (!c.currentPassword.empty()) responder.expect("fheslo").fill("Edit1", "PW").click("Button1");

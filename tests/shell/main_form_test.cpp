@@ -181,7 +181,9 @@ TEST_F(MainFormTest, ToolbarButtonsShowTheirOwnPictures) {
     EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
               shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     for (const auto& [other, image] : seen)
-      if (other != name) EXPECT_NE(image, shown) << "looks like " << other.toStdString();
+      if (other != name) {
+        EXPECT_NE(image, shown) << "looks like " << other.toStdString();
+      }
     seen[QString::fromLatin1(name)] = shown;
   }
 }

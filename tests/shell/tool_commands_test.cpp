@@ -173,7 +173,9 @@ TEST_F(ToolCommandsTest, InstallingAPluginShowsItInTheOpenWindowsOrReportsWhyNot
     if (step.message) responder.expect("msgForm").click("Button4");
     Trigger("Editovanstroje1");
     EXPECT_EQ(startedIn.toStdString(), UserSettings.PluginFolder.str()) << "the dialog starts in the plug-in folder";
-    if (step.message) EXPECT_EQ(MessageText(responder), step.message);
+    if (step.message) {
+      EXPECT_EQ(MessageText(responder), step.message);
+    }
   }
   // The main window's client took the new plug-in's tool button.
   EXPECT_EQ(form->mainPluginSpravca->GetButtonCount(), 1);

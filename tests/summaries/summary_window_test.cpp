@@ -486,7 +486,7 @@ void PrintWithTheDialogsOwnButton(QDialog& dialog, QStringList& questions) {
 TEST_F(SummaryWindowTest, EveryPrintJobOfARunHasAFileOfItsOwnAndNoneIsOverwritten) {
   testsupport::HideSystemPrinters();
   testsupport::PdfPrintFolder pdf;
-  const std::string item = "Chlieb a \x9Ei\xBEa";
+  const std::string item = "Chlieb a \x9Ei\xBE" "a";
   summarytest::DocumentSpec spec({{"1.3.2025", item, "FOOD", "", 0, 2.5}});
   const std::string document = UserFile("Marec.qv3");
   ASSERT_TRUE(WriteFileBytes(document, summarytest::DocumentFileBytes(spec)));
