@@ -270,6 +270,10 @@ void TfQEV::FormCreate() {
   LoadDocument();
   ChooseHistoryStem();
   TakeFoundHistory(false);
+  // History an earlier run left is undone from the keys at once, not only once the
+  // Edit menu has been opened: a disabled item's key does nothing.
+  Sp1->setEnabled(UndoCount() >= 1);
+  Obnovi1->setEnabled(RedoCount() >= 1);
 
   StartPluginClient(fQevPluginSpravca, true);
   if (Owner) Owner->DocumentOpened(TDocumentKind::Account);

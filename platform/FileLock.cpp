@@ -429,6 +429,14 @@ bool FileLockedElsewhere(const std::string& path) {
   return TryLockFile(probe, path) == FileLock::Outcome::HeldElsewhere;
 }
 
+bool NamesSameFile(const std::string& path, const std::string& other) {
+  struct stat one{}, two{};
+  if (::stat(path.c_str(), &one) == 0 && ::stat(other.c_str(), &two) == 0)
+    return one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+  std::string resolvedOne, resolvedTwo;
+  return ResolvedFile(path, resolvedOne) && ResolvedFile(other, resolvedTwo) && resolvedOne == resolvedTwo;
+}
+
 FolderLock::FolderLock(const std::string& folder, int timeoutMs) {
   if (lock_.Acquire(LockFileOfFolder(folder), 0, timeoutMs) == FileLock::Outcome::HeldElsewhere)
     throw EInOutError(1000 + EWOULDBLOCK, WithValue(Wording(TPlatformText::FolderFilesBusy), FileNameToAnsi(folder)));

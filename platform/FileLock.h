@@ -104,6 +104,10 @@ FileLock::Outcome TryLockFile(FileLock& lock, const std::string& path);
 FileLock::Outcome TryLockFileName(FileLock& lock, const std::string& path);
 // True when another program holds the lock of this file now.
 bool FileLockedElsewhere(const std::string& path);
+// True when the two paths name one file as its lock sees it: the same device and
+// inode when both exist, else the same path once the links of its folder are
+// resolved. Letter case counts.
+bool NamesSameFile(const std::string& path, const std::string& other);
 
 // The lock of a folder's shared files (byte 0 of its lock file), held while one
 // change is made to them: re-read, changed, written, released. It waits for another

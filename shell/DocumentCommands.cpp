@@ -18,6 +18,7 @@
 #include "documents/OldVersionImport.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"
+#include "platform/FileLock.h"
 #include "platform/Modal.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginClient.h"
@@ -41,11 +42,16 @@ bool IsKind(const QMdiSubWindow* window, const char* prefix) {
   return window->objectName().startsWith(QLatin1String(prefix));
 }
 
-// The open window of the kind that shows this document, compared in capitals.
+// The open window of the kind that shows this document: its path equal in capitals,
+// or another name of its file (a hard link, a path through a linked folder), whose
+// window would write over this one's saves and it over its.
 QMdiSubWindow* WindowShowing(const TForm1& form, const char* prefix, const std::string& path) {
   const QString wanted = FromFileSystemBytes(path).toUpper();
-  for (QMdiSubWindow* child : form.MDIChildren())
-    if (IsKind(child, prefix) && FromFileSystemBytes(ChildDocumentPath(child)).toUpper() == wanted) return child;
+  for (QMdiSubWindow* child : form.MDIChildren()) {
+    if (!IsKind(child, prefix)) continue;
+    const std::string shown = ChildDocumentPath(child);
+    if (FromFileSystemBytes(shown).toUpper() == wanted || platform::NamesSameFile(shown, path)) return child;
+  }
   return nullptr;
 }
 

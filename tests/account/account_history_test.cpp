@@ -14,6 +14,7 @@
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"
 #include "tests/account/AccountFixture.h"
+#include "tests/support/Keyboard.h"
 
 using namespace accounttest;
 using testsupport::ModalResponder;
@@ -492,4 +493,41 @@ TEST_F(HistoryTest, HistoryFoundUnderTheNameOfASaveAsIsRefused) {
   EXPECT_FALSE(main->ToolButton16->isEnabled());
   w->SaveDocument(w->DocumentPath);
   EXPECT_EQ(ReadFileBytes(folder.file("Jun.qv3")), DocumentBytes(ThreeEntries()));
+}
+
+// History that an earlier run saved with and left behind is undone and redone from
+// the keys at once, before the Edit menu has ever been opened.
+TEST_F(HistoryTest, KeysUndoAndRedoHistoryFoundWhenTheWindowOpens) {
+  struct Case {
+    const char* file;  // where the record lies
+    bool redo;
+    std::vector<std::string> items;  // the rows' items after the key
+  } cases[] = {
+      {"Mai.und", false, {"Salary", "Bread"}},
+      {"Mai.red", true, {"Salary", "Bread", "Fuel, garage", "Coffee"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = Write("Mai.qv3", DocumentBytes(ThreeEntries()));
+    THistoryRecord added;
+    added.Kind = HistoryAdded;
+    added.Row = c.redo ? 4 : 3;
+    added.Entry = testsupport::ToEntryRecord(c.redo ? kCoffee : ThreeEntries()[2]);
+    AppendHistoryRecord(UserFile(c.file), added);
+    MarkHistoryInStep(UserFile("Mai.und"), UserFile("Mai.red"), path);
+    TfQEV* w = Open(path);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(testsupport::WaitForKeyboardFocus(*main));
+    testsupport::PressKey(*main, Qt::Key_Z, c.redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    std::vector<std::string> items;
+    for (int row = 1; row <= w->EntryCount; ++row) items.push_back(Row(*w, row)[2]);
+    EXPECT_EQ(items, c.items);
+    EXPECT_TRUE(w->Modified);
+    EXPECT_EQ(Records(UserFile(c.redo ? "Mai.red" : "Mai.und")).size(), 0u);
+    EXPECT_EQ(Records(UserFile(c.redo ? "Mai.und" : "Mai.red")).size(), 1u);
+    w->Modified = false;
+    w->close();
+    QCoreApplication::processEvents();
+  }
 }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "account/AccountWindow.h"
 #include "account/DocumentProperties.h"
@@ -121,6 +122,55 @@ TEST_F(DocumentCommandsTest, OpenRefusesADocumentAlreadyShownInAnyLetterCase) {
   EXPECT_EQ(responder.last().label("Label1").toStdString(),
             FormatText(GetLangText(MessageTexts, 14), {copy}) + "     ");
   EXPECT_EQ(form->StatusText(0), GetLangText(MessageTexts, 2));
+}
+
+// Two windows on one file would each save over the other's work: a hard link in
+// another folder or a path through a linked folder is the document already shown.
+TEST_F(DocumentCommandsTest, OpenRefusesAnotherNameOfAFileAlreadyShown) {
+  LogIn("ANNA");
+  form->show();
+  const std::string account = Write("ANNA/Jún.qv3", AccountBytes(kEntries));
+  const std::string summary = Write("ANNA/Rok.sm3", SummaryBytes());
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("Iné"))));
+  const std::string accountLink = folder.file("Iné/Jún kópia.qv3");
+  const std::string summaryLink = folder.file("Iné/Rok.sm3");
+  ASSERT_EQ(::link(account.c_str(), accountLink.c_str()), 0);
+  ASSERT_EQ(::link(summary.c_str(), summaryLink.c_str()), 0);
+  ASSERT_EQ(::symlink(folder.file("ANNA").c_str(), folder.file("Spojka").c_str()), 0);
+  ASSERT_NE(OpenAccountWindow(account), nullptr);
+  ASSERT_NE(OpenSummaryWindow(summary), nullptr);
+  struct Case {
+    std::string chosen;
+    int filter;
+    std::string shownPath;  // the window named in the refusal
+  };
+  const Case cases[] = {
+      {accountLink, 0, account},
+      {folder.file("Spojka/Jún.qv3"), 0, account},
+      {summaryLink, 1, summary},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    ModalResponder responder;
+    responder.expect("OpenDialog1")
+        .run([&c](QDialog& d) {
+          auto& dialog = static_cast<QFileDialog&>(d);
+          dialog.selectNameFilter(dialog.nameFilters().value(c.filter));
+        })
+        .chooseFile(QString::fromStdString(c.chosen));
+    responder.expect("msgForm").click("Button4");
+    form->Otvorisbor1Click(form->Otvorisbor1);
+    const std::string refusal = FormatText(GetLangText(MessageTexts, 7), {platform::FileNameToAnsi(c.shownPath)});
+    EXPECT_EQ(responder.last().label("Label1").toStdString(), platform::AnsiToQString(refusal + "     ").toStdString());
+    EXPECT_EQ(form->MDIChildren().size(), 2u) << "no second window on the same file";
+  }
+  // Another file of the same name in another folder is another document.
+  const std::string other = Write("Iné/Jún.qv3", AccountBytes(kEntries));
+  ModalResponder responder;
+  responder.expect("OpenDialog1").chooseFile(QString::fromStdString(other));
+  form->Otvorisbor1Click(form->Otvorisbor1);
+  ASSERT_EQ(form->MDIChildren().size(), 3u);
+  EXPECT_EQ(ChildDocumentPath(form->MDIChildren().back()), other);
 }
 
 TEST_F(DocumentCommandsTest, ToolbarButtonsActOnTheActiveWindowOfTheirKind) {
