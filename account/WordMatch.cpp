@@ -89,13 +89,19 @@ TWordMatcher::TWordMatcher(const std::string& text, bool similar, bool caseSensi
 
 bool TWordMatcher::Matches(std::string_view cellText) const {
   const std::size_t n = std::min(cellText.size(), ShortCapacity);
-  if (n < 2) return false;  // no word of a cell this short is ever compared
-  if (wanted_.empty()) return true;  // every word begins with the empty text
-  if (!similar_ && wanted_.size() > n) return false;
+  if (n < 2) return false;
   // The cell with sixteen zeros after it, so that whole blocks of it can be read.
   alignas(16) char cell[ShortCapacity + 1 + 16];
   std::memcpy(cell, cellText.data(), n);
   std::memset(cell + n, 0, 16);
+  return MatchesInPlace(cell, n);
+}
+
+bool TWordMatcher::MatchesInPlace(const char* cell, std::size_t length) const {
+  const std::size_t n = std::min(length, ShortCapacity);
+  if (n < 2) return false;  // no word of a cell this short is ever compared
+  if (wanted_.empty()) return true;  // every word begins with the empty text
+  if (!similar_ && wanted_.size() > n) return false;
 
   // Separators before the last character (one there stays in its word), and the
   // places whose character can begin an exact match.
@@ -107,7 +113,7 @@ bool TWordMatcher::Matches(std::string_view cellText) const {
   const __m128i f0 = _mm_set1_epi8(char(firsts_[0])), f1 = _mm_set1_epi8(char(firsts_[1])),
                 f2 = _mm_set1_epi8(char(firsts_[2])), f3 = _mm_set1_epi8(char(firsts_[3]));
   for (std::size_t b = 0; b < blocks; ++b) {
-    const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(cell + 16 * b));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + 16 * b));
     const __m128i sep = _mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, bang)),
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, dot)), _mm_cmpeq_epi8(v, question)));

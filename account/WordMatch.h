@@ -28,6 +28,9 @@ class TWordMatcher {
  public:
   TWordMatcher(const std::string& text, bool similar, bool caseSensitive);
   bool Matches(std::string_view cellText) const;
+  // The same for the first n characters at `chars`, read in place: the bytes up to
+  // the next multiple of 16 past them must be readable (256 bytes hold any cell).
+  bool MatchesInPlace(const char* chars, std::size_t n) const;
 
  private:
   bool ExactMatch(const char* cell, std::size_t n, const std::uint64_t* separators, const std::uint64_t* firsts) const;

@@ -18,13 +18,12 @@ class EntryMatcher {
   }
   // The same test on a record as it lies in the file: only the item name and the
   // note are unscrambled, and only those the query looks at.
-  bool Matches(const TFieldUnscrambler& fields, const TRecordLayout& layout, const std::uint8_t* record) const {
-    char text[256];
-    if (inItem_ && words_.Matches(std::string_view(
-                       text, fields.Field(record + layout.ItemName, layout.ItemNameCapacity, text))))
+  // `text` is the caller's buffer of 256 bytes, set when the search began.
+  bool Matches(const TFieldUnscrambler& fields, const TRecordLayout& layout, const std::uint8_t* record,
+               char* text) const {
+    if (inItem_ && words_.MatchesInPlace(text, fields.Field(record + layout.ItemName, layout.ItemNameCapacity, text)))
       return true;
-    return inNote_ &&
-           words_.Matches(std::string_view(text, fields.Field(record + layout.Note, layout.NoteCapacity, text)));
+    return inNote_ && words_.MatchesInPlace(text, fields.Field(record + layout.Note, layout.NoteCapacity, text));
   }
 
  private:
@@ -52,12 +51,13 @@ int FindNextDocumentHit(platform::RecordFile& file, TEntryRecord& entry, const T
   const TRecordLayout& layout = *RecordLayoutOf(CurrentDocumentHeader.RecordSizeKind);
   const TFieldUnscrambler fields(CurrentDocumentHeader);
   std::uint8_t record[256];
+  char text[256] = {};  // the texts are matched where they are unscrambled
   int n = start;
   // The whole records left, counted once; each is tested from its bytes, and only a
   // hit is decoded into the entry.
   for (std::int64_t left = (file.Size() - file.Position()) / std::int64_t(layout.Size); left > 0; --left, ++n) {
     file.Read(record, layout.Size);
-    if (matcher.Matches(fields, layout, record)) {
+    if (matcher.Matches(fields, layout, record, text)) {
       DecodeEntry(CurrentDocumentHeader, record, entry);
       return n;
     }
