@@ -2,6 +2,8 @@
 // The word matcher of the find command and of the search across documents: whether
 // a cell text holds a word that begins with the searched text, or one whose beginning
 // is similar to it. Needs no window.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,13 +20,28 @@ bool MatchWords(const std::string& cellText, const std::string& text, bool simil
 //
 //   const TWordMatcher matcher(text, similar, caseSensitive);
 //   for (...) if (matcher.Matches(cell)) ...
+//
+// A cell is scanned sixteen characters at a time for the separators and for the
+// characters that can begin a match; only the words that begin with such a
+// character are compared (every word in similar mode).
 class TWordMatcher {
  public:
   TWordMatcher(const std::string& text, bool similar, bool caseSensitive);
   bool Matches(std::string_view cellText) const;
+  // The same for the first n characters at `chars`, read in place: the bytes up to
+  // the next multiple of 16 past them must be readable (256 bytes hold any cell).
+  bool MatchesInPlace(const char* chars, std::size_t n) const;
 
  private:
-  std::string wanted_;
+  bool ExactMatch(const char* cell, std::size_t n, const std::uint64_t* separators, const std::uint64_t* firsts) const;
+  bool SimilarMatch(const char* cell, std::size_t n, const std::uint64_t* separators) const;
+
+  std::string wanted_;  // the text, folded unless case-sensitive
   bool similar_;
   bool caseSensitive_;
+  // The characters that fold to the text's first one (1 to 4 of them; with more,
+  // firstCount_ is 0 and firstTable_ decides).
+  unsigned char firsts_[4] = {};
+  unsigned firstCount_ = 0;
+  bool firstTable_[256] = {};
 };

@@ -81,12 +81,19 @@ inline void WriteSampleDocument(const std::string& path, int entries = kDocument
   if (!CloseDocumentFile(file)) std::abort();
 }
 
-// Each whole file in one read(), then copied once: the floor of reading documents.
-inline void ReadWholeFiles(const std::vector<std::string>& paths, std::vector<char>& copy) {
+// Each whole file in one read() into a buffer kept from pass to pass (its pages in
+// place, as a reader's own buffer has them), then copied once: the floor of reading
+// documents.
+inline void ReadWholeFiles(const std::vector<std::string>& paths, std::vector<char>& buffer, std::vector<char>& copy) {
   for (const std::string& path : paths) {
-    const std::vector<char> bytes = FileBytes(path);
-    copy.resize(bytes.size());
-    std::memcpy(copy.data(), bytes.data(), bytes.size());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) std::abort();
+    if (buffer.size() < std::size_t(st.st_size)) buffer.resize(std::size_t(st.st_size));
+    if (::read(fd, buffer.data(), std::size_t(st.st_size)) != ssize_t(st.st_size)) std::abort();
+    ::close(fd);
+    if (copy.size() < std::size_t(st.st_size)) copy.resize(std::size_t(st.st_size));
+    std::memcpy(copy.data(), buffer.data(), std::size_t(st.st_size));
     benchmark::DoNotOptimize(copy.data());
   }
 }
@@ -112,18 +119,20 @@ inline void DecodeDocuments(const std::vector<std::string>& paths) {
 
 // Registers the two baselines of a benchmark over many documents, after the ones the
 // file declares itself: "BM_EngineDecode", the engine's plain decode of the documents,
-// and "BM_ReadFloor", each whole file in one read() and copied once. documents()
-// writes the documents when they are not there yet and names them.
-inline void RegisterDocumentBaselines(std::function<std::vector<std::string>()> documents, std::int64_t entries) {
-  benchmark::RegisterBenchmark("BM_EngineDecode", [=](benchmark::State& state) {
+// and "BM_ReadFloor", each whole file in one read() and copied once, their names
+// followed by the suffix (a row's "/100000", say). documents() writes the documents
+// when they are not there yet and names them.
+inline void RegisterDocumentBaselines(std::function<std::vector<std::string>()> documents, std::int64_t entries,
+                                      const std::string& suffix = "") {
+  benchmark::RegisterBenchmark(("BM_EngineDecode" + suffix).c_str(), [=](benchmark::State& state) {
     const std::vector<std::string> paths = documents();
     for (auto _ : state) DecodeDocuments(paths);
     state.SetItemsProcessed(state.iterations() * entries);
   })->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("BM_ReadFloor", [=](benchmark::State& state) {
+  benchmark::RegisterBenchmark(("BM_ReadFloor" + suffix).c_str(), [=](benchmark::State& state) {
     const std::vector<std::string> paths = documents();
-    std::vector<char> copy;
-    for (auto _ : state) ReadWholeFiles(paths, copy);
+    std::vector<char> buffer, copy;
+    for (auto _ : state) ReadWholeFiles(paths, buffer, copy);
     state.SetItemsProcessed(state.iterations() * entries);
   })->Unit(benchmark::kMillisecond);
 }
@@ -145,10 +154,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
   // Prints "a / b = ratio" when both ran.
-  void PrintRatio(const char* a, const char* b) const {
+  void PrintRatio(const std::string& a, const std::string& b) const {
     const auto x = seconds.find(a), y = seconds.find(b);
     if (x == seconds.end() || y == seconds.end() || y->second <= 0) return;
-    std::printf("%s / %s = %.2f\n", a, b, x->second / y->second);
+    std::printf("%s / %s = %.2f\n", a.c_str(), b.c_str(), x->second / y->second);
   }
 
   std::map<std::string, double> seconds;

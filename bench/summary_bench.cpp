@@ -1,7 +1,8 @@
-// The summary run over 12 documents of 10,000 entries each, through the run's own
-// class (no window), beside the document engine's plain decode of the same 120,000
-// entries and the physical floor (one read() of each whole file plus a copy). The
-// ratios come last, then the time the real progress dialog takes for the same run.
+// The summary run through the run's own class (no window), row by row: 12 documents
+// of 10,000 entries each, and one document of 10,000, 100,000 and 1,000,000 entries.
+// Each row runs beside the document engine's plain decode of the same entries and the
+// physical floor (one read() of each whole file plus a copy). The ratios come last,
+// then the time the real progress dialog takes for the 12 documents.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -29,14 +31,23 @@
 
 namespace {
 
-constexpr int kDocuments = 12;
-constexpr int kEntries = 10000;
 constexpr char kUser[] = "BENCH";
 
 using bench::Folder;
 
+// One row of the benchmark: its documents and the entries of each.
+struct Row {
+  const char* name;
+  int documents;
+  int entries;
+};
+constexpr Row kRows[] = {{"/12x10000", 12, 10000}, {"/10000", 1, 10000}, {"/100000", 1, 100000}, {"/1000000", 1, 1000000}};
+
 std::string UserFolder() { return Folder() + "/" + kUser; }
-std::string DocumentPath(int d) { return UserFolder() + "/month" + std::to_string(d + 1) + ".qv3"; }
+std::string DocumentPath(const Row& row, int d) {
+  return UserFolder() + "/" + std::to_string(row.documents) + "x" + std::to_string(row.entries) + "-month" +
+         std::to_string(d + 1) + ".qv3";
+}
 
 const char* const kCodes[] = {"SAL", "INC", "FOOD", "GROC", "HOME", "ENRG", "CAR",  "FUEL", "HLTH", "CLO",
                               "FUN", "GIFT", "TAX", "INS",  "EDU",  "PHON", "SAVE", "TRIP", "PETS", "OTH"};
@@ -56,23 +67,38 @@ void WriteShortcutFile() {
   ::close(fd);
 }
 
-void WriteDocuments() {
-  static bool written = false;
-  if (written) return;
-  written = true;
+void Prepare() {
+  static bool prepared = false;
+  if (prepared) return;
+  prepared = true;
   platform::SetProgramFolderForTests(Folder());
   // A numeric format whatever the locale, so that every date fits its 10 characters.
   platform::SetShortDateFormatForTests(QStringLiteral("d.M.yyyy"));
   ::mkdir(UserFolder().c_str(), 0755);
   CurrentUser.UserName = kUser;
   WriteShortcutFile();
-  for (int d = 0; d < kDocuments; ++d) {
+}
+
+// The date texts of 2025, made once: entry dates repeat within a month.
+const std::string& DateText(int month, int day) {
+  static std::string texts[12][28];
+  std::string& text = texts[month - 1][day - 1];
+  if (text.empty()) text = platform::DateToShortText(QDate(2025, month, day));
+  return text;
+}
+
+// Document d of the row: each ten thousand entries a month's, a day after day.
+void WriteDocuments(const Row& row) {
+  static std::set<std::string> written;
+  Prepare();
+  if (!written.insert(row.name).second) return;
+  for (int d = 0; d < row.documents; ++d) {
     platform::RecordFile file;
-    CreateDocumentFile(file, DocumentPath(d), kUser, TRecordSizeKind::NormalBase, false);
-    for (int i = 0; i < kEntries; ++i) {
+    CreateDocumentFile(file, DocumentPath(row, d), kUser, TRecordSizeKind::NormalBase, false);
+    for (int i = 0; i < row.entries; ++i) {
       TEntryRecord e;
-      e.Date = platform::DateToShortText(QDate(2025, d + 1, 1 + i % 28));
-      e.ItemName = "Purchase number " + std::to_string(i);
+      e.Date = DateText(1 + (d + i / 10000) % 12, 1 + i % 28);
+      e.ItemName = "Purchase number " + std::to_string(i % 10000);
       // Mostly known codes, a few the shortcut file lacks.
       e.ShortcutCode = i % 50 == 0 ? std::string("X") + std::to_string(i % 7) : std::string(kCodes[(i * 7 + d) % 20]);
       e.Note = "cash";
@@ -84,11 +110,18 @@ void WriteDocuments() {
   }
 }
 
-void BM_SummaryRun(benchmark::State& state) {
-  WriteDocuments();
+std::vector<std::string> Documents(const Row& row) {
+  WriteDocuments(row);
+  std::vector<std::string> paths;
+  for (int d = 0; d < row.documents; ++d) paths.push_back(DocumentPath(row, d));
+  return paths;
+}
+
+void SummaryRun(benchmark::State& state, const Row& row) {
+  const std::vector<std::string> paths = Documents(row);
   for (auto _ : state) {
     TStringList list;
-    for (int d = 0; d < kDocuments; ++d) list.Items.push_back(DocumentPath(d));
+    list.Items = paths;
     SummaryFileList = &list;
     SummaryKind = skTotal;
     SummaryFileCount = 0;
@@ -96,25 +129,16 @@ void BM_SummaryRun(benchmark::State& state) {
     run.Start();
     while (run.Tick(std::chrono::milliseconds(10)) != TSummaryRun::Finished) {
     }
-    if (SummaryProgress != kDocuments * kEntries) std::abort();
+    if (SummaryProgress != row.documents * row.entries) std::abort();
     SummaryFileList = nullptr;
   }
-  state.SetItemsProcessed(state.iterations() * kDocuments * kEntries);
+  state.SetItemsProcessed(state.iterations() * row.documents * row.entries);
 }
 
-std::vector<std::string> Documents() {
-  WriteDocuments();
-  std::vector<std::string> paths;
-  for (int d = 0; d < kDocuments; ++d) paths.push_back(DocumentPath(d));
-  return paths;
-}
-
-BENCHMARK(BM_SummaryRun)->Unit(benchmark::kMillisecond);
-
-// The progress dialog itself, shown modally, running the same summary to its end.
-double DialogSeconds() {
+// The progress dialog itself, shown modally, running the summary of the row to its end.
+double DialogSeconds(const Row& row) {
   TStringList list;
-  for (int d = 0; d < kDocuments; ++d) list.Items.push_back(DocumentPath(d));
+  list.Items = Documents(row);
   SummaryFileList = &list;
   SummaryKind = skTotal;
   SummaryFileCount = 0;
@@ -126,7 +150,7 @@ double DialogSeconds() {
   RunSummaryProgress();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   SummaryFileList = nullptr;
-  if (!SummaryDone || SummaryProgress != kDocuments * kEntries) std::abort();
+  if (!SummaryDone || SummaryProgress != row.documents * row.entries) std::abort();
   return seconds;
 }
 
@@ -136,16 +160,25 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  bench::RegisterDocumentBaselines(Documents, std::int64_t(kDocuments) * kEntries);
+  for (const Row& row : kRows) {
+    benchmark::RegisterBenchmark((std::string("BM_SummaryRun") + row.name).c_str(),
+                                 [&row](benchmark::State& state) { SummaryRun(state, row); })
+        ->Unit(benchmark::kMillisecond);
+    bench::RegisterDocumentBaselines([&row] { return Documents(row); }, std::int64_t(row.documents) * row.entries,
+                                     row.name);
+  }
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  WriteDocuments();
-  const double dialog = DialogSeconds();
-  reporter.PrintRatio("BM_SummaryRun", "BM_EngineDecode");
-  reporter.PrintRatio("BM_SummaryRun", "BM_ReadFloor");
-  reporter.PrintRatio("BM_EngineDecode", "BM_ReadFloor");
-  std::printf("progress dialog, %d documents x %d entries: %.3f s\n", kDocuments, kEntries, dialog);
-  for (int d = 0; d < kDocuments; ++d) std::remove(DocumentPath(d).c_str());
+  const double dialog = DialogSeconds(kRows[0]);
+  for (const Row& row : kRows) {
+    const std::string r = row.name;
+    reporter.PrintRatio("BM_SummaryRun" + r, "BM_ReadFloor" + r);
+    reporter.PrintRatio("BM_SummaryRun" + r, "BM_EngineDecode" + r);
+    reporter.PrintRatio("BM_EngineDecode" + r, "BM_ReadFloor" + r);
+  }
+  std::printf("progress dialog, %d documents x %d entries: %.3f s\n", kRows[0].documents, kRows[0].entries, dialog);
+  for (const Row& row : kRows)
+    for (int d = 0; d < row.documents; ++d) std::remove(DocumentPath(row, d).c_str());
   std::remove(ShortcutFileName(kUser).c_str());
   ::rmdir(UserFolder().c_str());
   ::rmdir(Folder().c_str());

@@ -185,6 +185,25 @@ bool DecodeEntry(const TDocumentHeader& source, const std::uint8_t* in, TEntryRe
   }
 }
 
+const TRecordLayout* RecordLayoutOf(std::uint8_t kind) {
+  static constexpr TRecordLayout layouts[] = {
+      {sizeof(TSmartBaseRecord), offsetof(TSmartBaseRecord, Date), 10, offsetof(TSmartBaseRecord, ItemName), 20,
+       offsetof(TSmartBaseRecord, ShortcutCode), offsetof(TSmartBaseRecord, Note), 20,
+       offsetof(TSmartBaseRecord, Income), offsetof(TSmartBaseRecord, Expense)},
+      {sizeof(TNormalBaseRecord), offsetof(TNormalBaseRecord, Date), 10, offsetof(TNormalBaseRecord, ItemName), 40,
+       offsetof(TNormalBaseRecord, ShortcutCode), offsetof(TNormalBaseRecord, Note), 40,
+       offsetof(TNormalBaseRecord, Income), offsetof(TNormalBaseRecord, Expense)},
+      {sizeof(TBigBaseRecord), offsetof(TBigBaseRecord, Date), 8, offsetof(TBigBaseRecord, ItemName), 90,
+       offsetof(TBigBaseRecord, ShortcutCode), offsetof(TBigBaseRecord, Note), 90,
+       offsetof(TBigBaseRecord, Income), offsetof(TBigBaseRecord, Expense)},
+  };
+  return kind < 3 ? &layouts[kind] : nullptr;
+}
+
+TFieldUnscrambler::TFieldUnscrambler(const TDocumentHeader& source) {
+  std::memcpy(keys_, StreamOf(source).Unscramble, sizeof keys_);
+}
+
 std::string EntryDateForKind(const std::string& text, std::uint8_t kind) {
   QDate date;
   if (!platform::ShortTextToDate(text, date)) return text;

@@ -216,6 +216,66 @@ inline bool ZeroNonFiniteAmount(double& amount) {
   return true;
 }
 
+// Where the fields of one record size lie in its records, for readers that take only
+// some fields from the record bytes (the summary, the search).
+struct TRecordLayout {
+  std::size_t Size;
+  std::size_t Date, DateCapacity;
+  std::size_t ItemName, ItemNameCapacity;
+  std::size_t ShortcutCode;  // capacity 5
+  std::size_t Note, NoteCapacity;
+  std::size_t Income, Expense;
+};
+// The layout of a kind; nullptr for a value without one.
+const TRecordLayout* RecordLayoutOf(std::uint8_t kind);
+
+// The inverse scrambler of one document, taken once for all its records: a string
+// field read from the record bytes gives the same plain text as decoding the entry.
+class TFieldUnscrambler {
+ public:
+  explicit TFieldUnscrambler(const TDocumentHeader& source);
+  // The plain text of the string field whose length byte is at `field`: its length
+  // (the length byte, at most `capacity`, which is at most 248). The characters go to
+  // `out`, eight at a time: `capacity` rounded up to a multiple of 8 bytes of `out`
+  // are written and as many after the length byte read; those past the length hold
+  // no text.
+  std::size_t Field(const std::uint8_t* field, std::size_t capacity, char* out) const {
+    const std::size_t n = std::min<std::size_t>(field[0], capacity);
+    for (std::size_t i = 0; i < capacity; i += 8) {
+      std::uint64_t chars, keys;
+      std::memcpy(&chars, field + 1 + i, 8);
+      std::memcpy(&keys, keys_ + i, 8);
+      const std::uint64_t plain = Add(chars, keys);
+      std::memcpy(out + i, &plain, 8);
+    }
+    return n;
+  }
+  // The eight characters after a length byte, unscrambled as the first eight of a string.
+  std::uint64_t FirstEight(std::uint64_t chars) const {
+    std::uint64_t keys;
+    std::memcpy(&keys, keys_, 8);
+    return Add(chars, keys);
+  }
+
+ private:
+  // Bytewise addition modulo 256 of two words: the low seven bits of each byte are
+  // added without carrying into the next byte, the top bit by xor.
+  static std::uint64_t Add(std::uint64_t a, std::uint64_t b) {
+    constexpr std::uint64_t low = 0x7F7F7F7F7F7F7F7Full, high = 0x8080808080808080ull;
+    return ((a & low) + (b & low)) ^ ((a ^ b) & high);
+  }
+  std::uint8_t keys_[256];
+};
+
+// An amount at its place in a record; a value that is no finite number reads as 0,
+// as decoding the entry takes it.
+inline double RecordAmount(const std::uint8_t* at) {
+  double v;
+  std::memcpy(&v, at, 8);
+  ZeroNonFiniteAmount(v);
+  return v;
+}
+
 // An entry to the record bytes of the selector source's kind (strings scrambled and
 // cut to the field capacities, amounts copied, padding zero) and back. A date longer
 // than its field is not cut but written in the field's form (EntryDateForKind). `out` and `in`

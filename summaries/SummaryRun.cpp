@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <exception>
 
 #include "documents/AmountText.h"
@@ -61,54 +63,104 @@ bool CodeKey(std::string_view code, std::uint64_t& key) {
   return true;
 }
 
-// The codes of SummaryTable's rows as numbers, kept in step with the table: the run
-// only appends rows, so the index follows the appended ones; a table replaced
-// elsewhere is indexed anew. A lookup is a scan of plain numbers.
+// A string[5] as CodeKey makes its text one number (a length byte above 5, only in
+// damaged data, reads as 5).
+std::uint64_t ShortKey(const ShortString<5>& s) {
+  std::uint64_t chars = 0;
+  std::memcpy(&chars, s.Chars, 5);
+  const std::size_t n = std::min<std::size_t>(s.Length, 5);
+  return n | ((chars & ((1ull << (8 * n)) - 1)) << 8);
+}
+
+// The codes of SummaryTable's rows as numbers, kept in step with the table, with a
+// hash from each code to the first row that has it: a lookup is one probe or a few.
+// The run only appends rows, so the index follows the appended ones; a table replaced
+// elsewhere is indexed anew.
 class TRowIndex {
  public:
   bool Find(std::string_view code, int& index) {
     std::uint64_t key = 0;
-    if (!CodeKey(code, key)) return false;
-    Sync();
-    for (std::size_t i = 0; i < codes_.size(); ++i) {
-      if (codes_[i] != key) continue;
+    return CodeKey(code, key) && FindKey(key, index);
+  }
+  bool FindKey(std::uint64_t key, int& index) {
+    if (data_ != SummaryTable.data() || codes_.size() != SummaryTable.size()) Sync();
+    int i = Lookup(key);
+    if (i < 0) return false;
+    if (CodeOf(std::size_t(i)) != key) {
       // A row changed in place since it was indexed: index the table again.
-      if (CodeOf(i) != key) {
-        Forget();
-        return Find(code, index);
-      }
-      index = static_cast<int>(i);
-      return true;
+      Forget();
+      Sync();
+      i = Lookup(key);
+      if (i < 0) return false;
     }
-    return false;
+    index = i;
+    return true;
   }
   // Forgets the table; the next lookup indexes it afresh.
   void Forget() {
     codes_.clear();
+    std::fill(slots_.begin(), slots_.end(), Slot{});
     data_ = nullptr;
   }
 
  private:
+  // A slot holds a code with the marker bit (codes use 48 bits) and its first row.
+  struct Slot {
+    std::uint64_t tagged = 0;
+    int row = -1;
+  };
+  static constexpr std::uint64_t Used = 1ull << 63;
+
+  static std::size_t Hash(std::uint64_t key, std::size_t mask) {
+    return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  }
+  int Lookup(std::uint64_t key) const {
+    if (slots_.empty()) return -1;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Hash(key, mask);; i = (i + 1) & mask) {
+      if (slots_[i].tagged == (key | Used)) return slots_[i].row;
+      if (slots_[i].tagged == 0) return -1;
+    }
+  }
+  // Adds the row unless an earlier row has its code.
+  void Insert(std::uint64_t key, int row) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Hash(key, mask);; i = (i + 1) & mask) {
+      if (slots_[i].tagged == (key | Used)) return;
+      if (slots_[i].tagged == 0) {
+        slots_[i] = {key | Used, row};
+        return;
+      }
+    }
+  }
   void Sync() {
     if (data_ != SummaryTable.data() || codes_.size() > SummaryTable.size()) {
       // Moved by an append (the rows indexed so far are the same) or replaced.
-      if (codes_.size() > SummaryTable.size() || !SameRows()) codes_.clear();
+      if (codes_.size() > SummaryTable.size() || !SameRows()) Forget();
       data_ = SummaryTable.data();
     }
-    while (codes_.size() < SummaryTable.size()) codes_.push_back(CodeOf(codes_.size()));
+    if (codes_.size() == SummaryTable.size()) return;
+    // At most half the slots in use.
+    if (2 * SummaryTable.size() > slots_.size()) {
+      std::size_t size = 16;
+      while (size < 2 * SummaryTable.size()) size *= 2;
+      slots_.assign(size, Slot{});
+      for (std::size_t i = 0; i < codes_.size(); ++i) Insert(codes_[i], int(i));
+    }
+    while (codes_.size() < SummaryTable.size()) {
+      codes_.push_back(CodeOf(codes_.size()));
+      Insert(codes_.back(), int(codes_.size() - 1));
+    }
   }
   bool SameRows() const {
     for (std::size_t i = 0; i < codes_.size(); ++i)
       if (codes_[i] != CodeOf(i)) return false;
     return true;
   }
-  static std::uint64_t CodeOf(std::size_t i) {
-    std::uint64_t key = 0;
-    CodeKey(TextOf(SummaryTable[i].Code), key);
-    return key;
-  }
+  static std::uint64_t CodeOf(std::size_t i) { return ShortKey(SummaryTable[i].Code); }
 
   std::vector<std::uint64_t> codes_;
+  std::vector<Slot> slots_;
   const TSummaryRow* data_ = nullptr;
 };
 
@@ -159,31 +211,73 @@ bool SummaryAccepts(const TEntryRecord& entry) {
   }
 }
 
-void AddToSummary(const TEntryRecord& entry) {
-  const std::string_view code = TextOf(entry.ShortcutCode);
-  int index = 0;
-  if (FindSummaryRow(code, index)) {
-    const std::string_view link = TextOf(SummaryTable[static_cast<std::size_t>(index)].Link);
+namespace {
+
+// Adds the amounts of an entry with this code to its row; found and index tell what
+// looking the code up gave.
+void AddAmounts(bool found, int index, std::string_view code, double income, double expense) {
+  if (found) {
+    const ShortString<5>& link = SummaryTable[static_cast<std::size_t>(index)].Link;
     // One link is followed; the linked row's own link is not.
-    if (!link.empty() && !FindSummaryRow(link, index)) return;
+    if (link.Length != 0 && !RowIndex().FindKey(ShortKey(link), index)) return;
     TSummaryRow& row = SummaryTable[static_cast<std::size_t>(index)];
-    row.Income += entry.Income;
-    row.Expense += entry.Expense;
-    row.Balance += entry.Income - entry.Expense;
+    row.Income += income;
+    row.Expense += expense;
+    row.Balance += income - expense;
     row.EntryCount += 1;
     return;
   }
   TSummaryRow row;
   row.Code = code;
   row.FromShortcutFile = false;
-  row.Income = entry.Income;
-  row.Expense = entry.Expense;
-  row.Balance = entry.Income - entry.Expense;
+  row.Income = income;
+  row.Expense = expense;
+  row.Balance = income - expense;
   row.EntryCount = 1;
   SummaryTable.push_back(row);
 }
 
+}  // namespace
+
+void AddToSummary(const TEntryRecord& entry) {
+  const std::string_view code = TextOf(entry.ShortcutCode);
+  int index = 0;
+  const bool found = FindSummaryRow(code, index);
+  AddAmounts(found, index, code, entry.Income, entry.Expense);
+}
+
 // ---------------------------------------------------------------------------------
+
+const TSummaryRun::TEntryDay& TSummaryRun::TDateMemo::Day(const std::uint8_t* field, std::size_t capacity,
+                                                          const TFieldUnscrambler& fields) {
+  // The key: the length byte and the characters it covers, zeros after them.
+  const std::size_t n = std::min<std::size_t>(field[0], capacity);
+  std::uint64_t lo, hi;
+  std::memcpy(&lo, field, 8);
+  std::memcpy(&hi, field + 8, 8);
+  static constexpr auto masks = [] {
+    std::array<std::uint64_t, 2 * 12> m{};
+    for (std::size_t kept = 1; kept <= 11; ++kept) {
+      m[2 * kept] = kept >= 8 ? ~0ull : (1ull << (8 * kept)) - 1;
+      m[2 * kept + 1] = kept <= 8 ? 0 : (1ull << (8 * (kept - 8))) - 1;
+    }
+    return m;
+  }();
+  const std::size_t kept = n + 1;  // 1 to 11 bytes
+  lo &= masks[2 * kept];
+  hi &= masks[2 * kept + 1];
+  Slot& slot = slots_[std::size_t(((lo ^ (hi * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> 56)];
+  if (slot.generation == generation_ && slot.lo == lo && slot.hi == hi) return slot.day;
+  char text[256];  // room for any field, as Field may write
+  fields.Field(field, capacity, text);
+  TEntryDay& day = slot.day;
+  day.valid = platform::ShortTextToDateParts(std::string_view(text, n), day.year, day.month, day.day);
+  day.value = day.valid ? platform::DateToValue(QDate(day.year, day.month, day.day)) : 0;
+  slot.generation = generation_;
+  slot.lo = lo;
+  slot.hi = hi;
+  return day;
+}
 
 void TSummaryRun::Start() {
   errors_.clear();
@@ -239,12 +333,13 @@ void TSummaryRun::DropFirstDocument() {
 
 TSummaryRun::TStepResult TSummaryRun::Tick(std::chrono::microseconds budget) {
   const auto start = std::chrono::steady_clock::now();
-  for (unsigned steps = 1;; ++steps) {
-    const TStepResult result = Step();
+  const bool oneStep = budget.count() == 0;
+  for (;;) {
+    // While a document is open, its entries are read a batch at a time (one with no
+    // budget); every other step goes on its own.
+    const TStepResult result = !over_ && !SummaryNextDocument ? ReadEntries(oneStep ? 1 : EntriesPerBatch) : Step();
     if (result != EntryRead) return result;
-    // The clock is read every 32 entries: a few microseconds of reading.
-    if (steps % 32 == 0 || budget.count() == 0)
-      if (std::chrono::steady_clock::now() - start >= budget) return result;
+    if (oneStep || std::chrono::steady_clock::now() - start >= budget) return result;
   }
 }
 
@@ -262,7 +357,7 @@ TSummaryRun::TStepResult TSummaryRun::Step() {
     if (opened != EntryRead) return opened;
     asked = SummaryDocumentHeader.PasswordFlag != 0;
   }
-  const TStepResult read = ReadEntry();
+  const TStepResult read = ReadEntries(1);
   // A step that showed the password prompt ends its tick, whatever it read.
   return read == EntryRead && asked ? Other : read;
 }
@@ -302,35 +397,106 @@ TSummaryRun::TStepResult TSummaryRun::OpenNextDocument() {
     }
   }
   ++SummaryFileCount;
+  fields_ = TFieldUnscrambler(SummaryDocumentHeader);
+  dates_.Clear();
   return EntryRead;
 }
 
-TSummaryRun::TStepResult TSummaryRun::ReadEntry() {
-  if (!SummaryDocumentFile.Eof() && !SummaryNextDocument &&
-      DocumentRecordCount(SummaryDocumentFile) > SummaryRecordIndex) {
+TSummaryRun::TStepResult TSummaryRun::ReadEntries(int limit) {
+  platform::RecordFile& file = SummaryDocumentFile;
+  if (file.Eof() || SummaryNextDocument || DocumentRecordCount(file) <= SummaryRecordIndex) return EndOfDocument();
+  // Every entry is read with this document's record size and key selectors; nothing
+  // else runs while a batch is read, so the header is set once for all of them.
+  CurrentDocumentHeader = SummaryDocumentHeader;
+  const TRecordLayout& layout = *RecordLayoutOf(SummaryDocumentHeader.RecordSizeKind);
+  const std::int64_t whole = (file.Size() - file.Position()) / std::int64_t(layout.Size);
+  const std::int64_t n = std::min<std::int64_t>({limit, DocumentRecordCount(file) - SummaryRecordIndex, whole});
+  if (n <= 0) {
+    // A record cut short at the end: reading it raises, as reading any entry there does.
     try {
       ++SummaryRecordIndex;
-      CurrentDocumentHeader = SummaryDocumentHeader;
-      ReadDocumentRecord(SummaryDocumentFile, entry_);
+      ReadDocumentRecord(file, entry_);
       if (SummaryAccepts(entry_)) AddToSummary(entry_);
       ++SummaryProgress;
       return EntryRead;
     } catch (const std::exception&) {
-      // A read error (a partial record at the end, say) or a date that does not parse.
+      return ReadFailed();
     }
-    const std::string text = summaries::FormatMessage(47, {platform::FileNameToAnsi(SummaryFileList->Strings(0))});
-    AddError(text);
-    if (AskReadError && AskReadError(text)) {
-      CloseDocumentFile(SummaryDocumentFile);
-      SummaryNextDocument = true;
-      DropFirstDocument();
-      SummaryRecordIndex = 0;
-      return Other;
-    }
-    over_ = true;
-    return Stopped;
   }
-  // The end of the document.
+  // The batch's records in one read; after a record that fails, the file stands
+  // after that record, as it would had the records been read one by one.
+  const std::size_t size = layout.Size;
+  if (batch_.size() < std::size_t(n) * size) batch_.resize(std::size_t(n) * size);
+  try {
+    ReadDocumentRecordBytes(file, batch_.data(), std::size_t(n));
+  } catch (const std::exception&) {
+    ++SummaryRecordIndex;
+    return ReadFailed();
+  }
+  const std::int64_t first = SummaryRecordIndex;
+  for (std::int64_t i = 0; i < n; ++i) {
+    ++SummaryRecordIndex;
+    bool summed = false;
+    try {
+      summed = SumRecord(batch_.data() + std::size_t(i) * size, layout);
+    } catch (const std::exception&) {
+    }
+    if (!summed) {
+      file.Seek(std::int64_t(DocumentHeaderSize) + (first + i + 1) * std::int64_t(size));
+      return ReadFailed();
+    }
+    ++SummaryProgress;
+  }
+  return EntryRead;
+}
+
+// What SummaryAccepts and AddToSummary do with the entry, from the record's bytes:
+// only the date, the code and, for an entry taken, the two amounts are read.
+bool TSummaryRun::SumRecord(const std::uint8_t* record, const TRecordLayout& layout) {
+  const TEntryDay& day = dates_.Day(record + layout.Date, layout.DateCapacity, fields_);
+  if (!day.valid) return false;
+  // The code as one number, as CodeKey makes it: its length, then its characters.
+  std::uint64_t raw;
+  std::memcpy(&raw, record + layout.ShortcutCode, 8);
+  const std::size_t length = std::min<std::size_t>(raw & 0xFF, 5);
+  const std::uint64_t chars = fields_.FirstEight(raw >> 8) & ((1ull << (8 * length)) - 1);
+  const std::uint64_t key = length | (chars << 8);
+  char code[8];
+  std::memcpy(code, &chars, 8);
+  int index = 0;
+  const bool found = RowIndex().FindKey(key, index);
+  static const std::uint64_t excludeKey = ShortKey(ShortString<5>(ExcludeMarker));
+  const bool excluded = found && ShortKey(SummaryTable[static_cast<std::size_t>(index)].Link) == excludeKey;
+  bool taken = false;
+  switch (SummaryKind) {
+    case skMonthly: taken = !excluded && day.month == SummaryMonth && day.year == SummaryYear; break;
+    case skYearly: taken = !excluded && day.year == SummaryYear; break;
+    case skTotal: taken = !excluded; break;
+    case skDateRange: taken = !(day.value < SummaryFrom || day.value > SummaryTo) && !excluded; break;
+    default: break;
+  }
+  if (taken)
+    AddAmounts(found, index, std::string_view(code, length), RecordAmount(record + layout.Income),
+               RecordAmount(record + layout.Expense));
+  return true;
+}
+
+TSummaryRun::TStepResult TSummaryRun::ReadFailed() {
+  // A read error (a partial record at the end, say) or a date that does not parse.
+  const std::string text = summaries::FormatMessage(47, {platform::FileNameToAnsi(SummaryFileList->Strings(0))});
+  AddError(text);
+  if (AskReadError && AskReadError(text)) {
+    CloseDocumentFile(SummaryDocumentFile);
+    SummaryNextDocument = true;
+    DropFirstDocument();
+    SummaryRecordIndex = 0;
+    return Other;
+  }
+  over_ = true;
+  return Stopped;
+}
+
+TSummaryRun::TStepResult TSummaryRun::EndOfDocument() {
   CloseDocumentFile(SummaryDocumentFile);
   SummaryNextDocument = true;
   DropFirstDocument();

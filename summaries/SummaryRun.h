@@ -137,14 +137,54 @@ class TSummaryRun {
   const std::string& Status() const { return status_; }
 
  private:
+  // The day an entry's date text names, as the summary compares it.
+  struct TEntryDay {
+    double value = 0;  // the day as a date-time value
+    int year = 0, month = 0, day = 0;
+    bool valid = false;
+  };
+  // The days of a document's date fields, by the field's bytes as they lie in the
+  // record: a document's entries share few dates, so most dates are neither
+  // unscrambled nor parsed again. Forgotten when the next document opens.
+  class TDateMemo {
+   public:
+    void Clear() { ++generation_; }
+    // The day of the date field at `field` (length byte, `capacity` characters, 16
+    // bytes readable from it) of the document that `fields` unscrambles.
+    const TEntryDay& Day(const std::uint8_t* field, std::size_t capacity, const TFieldUnscrambler& fields);
+
+   private:
+    struct Slot {
+      std::uint64_t lo = 0, hi = 0;
+      unsigned generation = 0;
+      TEntryDay day;
+    };
+    unsigned generation_ = 1;
+    Slot slots_[256];
+  };
+
+  // Entries a tick reads between two looks at the clock.
+  static constexpr int EntriesPerBatch = 1024;
+
   TStepResult OpenNextDocument();
-  TStepResult ReadEntry();
+  // Reads up to `limit` entries of the open document, each as one step would, for
+  // as long as they are only read; the end of the document and a read error are
+  // steps of their own.
+  TStepResult ReadEntries(int limit);
+  // Adds the record's entry when the summary takes it; false when its date names no day.
+  bool SumRecord(const std::uint8_t* record, const TRecordLayout& layout);
+  TStepResult ReadFailed();
+  TStepResult EndOfDocument();
   void DropFirstDocument();
   void AddError(const std::string& line);
   void SetStatus(const std::string& text);
 
   int total_ = 0;
-  TEntryRecord entry_;  // the buffer every entry is read into
+  TEntryRecord entry_;  // the buffer an entry is read into where it is read whole
+  // The open document's fields and dates, set when it opens.
+  TFieldUnscrambler fields_{TDocumentHeader{}};
+  std::vector<std::uint8_t> batch_;  // the records of one batch as they lie in the file
+  TDateMemo dates_;
   std::vector<std::string> errors_;
   std::string status_;
   bool over_ = false;

@@ -5,11 +5,14 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -53,9 +56,10 @@ constexpr int Columns = 5;
 constexpr int RowHeight = 18;
 constexpr int PanelHeight = 17;
 constexpr std::array<int, Columns> ColumnPercents = {40, 15, 15, 15, 14};
-// Income, expense and balance: right-aligned and always wide enough for their widest
-// amount, the row text column giving the room.
-constexpr std::array<int, 3> AmountColumns = {1, 2, 3};
+// Income, expense, balance and the number of entries: right-aligned and always wide
+// enough for their widest number, their header and the total under them, the row
+// text column giving the room.
+constexpr std::array<int, 4> NumberColumns = {1, 2, 3, 4};
 constexpr std::array<int, 1> GivingColumns = {0};
 constexpr std::array<int, Columns> HeaderCaptions = {15, 16, 17, 106, 107};
 
@@ -79,6 +83,22 @@ std::int32_t CountOfCell(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
+// The width the header section of column col needs to show its caption whole: the
+// header's own size for it, and at least the text and the label margins on both sides.
+int HeaderWidth(const platform::TStringGrid& grid, int col) {
+  const QHeaderView* header = grid.horizontalHeader();
+  QStyleOptionHeader option;
+  option.initFrom(header);
+  option.orientation = Qt::Horizontal;
+  option.section = col;
+  option.text = Ansi(grid.Cells(col, 0));
+  option.fontMetrics = header->fontMetrics();
+  const QSize text = option.fontMetrics.size(Qt::TextSingleLine, option.text);
+  const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+  const QSize section = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
+  return std::max(section.width(), text.width() + 2 * margin + 1);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------
@@ -94,7 +114,7 @@ TfSum::TfSum(TDocumentFrame* owner) : TDocumentWindow(owner, WindowNamePrefix) {
   dTab = CreateWindowGrid(ClientArea, Columns, 0, RowHeight);
   dTab->setShowGrid(true);
   dTab->viewport()->installEventFilter(this);
-  AlignAmountColumns(*dTab, AmountColumns);
+  AlignAmountColumns(*dTab, NumberColumns);
   RefitAfterChanges(*dTab, [this] { FormResize(); });
   column->addWidget(dTab, 1);
 
@@ -114,12 +134,13 @@ TfSum::TfSum(TDocumentFrame* owner) : TDocumentWindow(owner, WindowNamePrefix) {
   lprijem = label("lprijem");
   lvydavok = label("lvydavok");
   lzostatok = label("lzostatok");
-  // Right-aligned under their right-aligned columns.
-  for (QLabel* total : {lprijem, lvydavok, lzostatok}) {
-    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    total->setIndent(4);
-  }
   lpol = label("lpol");
+  // Right-aligned under their right-aligned columns; the count's label reaches 3
+  // pixels past its column.
+  for (QLabel* total : {lprijem, lvydavok, lzostatok, lpol}) {
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total->setIndent(total == lpol ? 4 + 3 : 4);
+  }
   column->addWidget(Panel1);
   setWidget(ClientArea);
 
@@ -226,9 +247,9 @@ void TfSum::FormResize() {
   const int width = dTab->viewport()->width();
   SetColumnPercents(*dTab, ColumnPercents, width);
   QLabel* labels[] = {lcelkom, lprijem, lvydavok, lzostatok, lpol};
-  // The totals under the amount columns show whole too.
-  FitWidestTexts(*dTab, AmountColumns, GivingColumns, [&labels](int col) {
-    return labels[col]->fontMetrics().horizontalAdvance(labels[col]->text()) + 8;
+  // The headers and the totals over and under the number columns show whole too.
+  FitWidestTexts(*dTab, NumberColumns, GivingColumns, [this, &labels](int col) {
+    return std::max(HeaderWidth(*dTab, col), labels[col]->fontMetrics().horizontalAdvance(labels[col]->text()) + 8);
   });
   int left = 0;
   for (int c = 0; c < Columns; ++c) {

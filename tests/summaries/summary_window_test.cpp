@@ -16,6 +16,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
@@ -600,7 +603,7 @@ TEST_F(SummaryWindowTest, AmountColumnsAreRightAlignedAndFitTheirWidestAmount) {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   const QAbstractItemModel& model = *w->dTab->model();
   for (int col = 0; col < 5; ++col) {
-    const bool amount = col >= 1 && col <= 3;
+    const bool amount = col >= 1;  // the counts too
     const auto align = Qt::Alignment(model.index(0, col).data(Qt::TextAlignmentRole).toInt());
     const auto header = Qt::Alignment(model.headerData(col, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
     EXPECT_EQ(align & Qt::AlignHorizontal_Mask, amount ? Qt::AlignRight : Qt::AlignLeft) << col;
@@ -623,5 +626,44 @@ TEST_F(SummaryWindowTest, AmountColumnsAreRightAlignedAndFitTheirWidestAmount) {
     EXPECT_EQ(total->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     EXPECT_GE(total->width(), total->fontMetrics().horizontalAdvance(total->text()) + 8)
         << total->text().toStdString();
+  }
+}
+
+// At the size a summary window opens with, every header shows whole, in English and
+// in Slovak ("Počet záznamov"), and the counts stand right-aligned like the amounts,
+// their total too.
+TEST_F(SummaryWindowTest, EveryHeaderShowsWholeAndTheCountsAreRightAligned) {
+  TfSum* w = Result();
+  ASSERT_NE(w, nullptr);
+  QAction* slovak = nullptr;
+  for (QAction* a : form->Jazyk1->actions())
+    if (a->text() == QStringLiteral("Slovak.lng")) slovak = a;
+  ASSERT_NE(slovak, nullptr);
+  for (const char* language : {"English", "Slovak"}) {
+    SCOPED_TRACE(language);
+    if (std::string(language) == "Slovak") slovak->trigger();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const QHeaderView* header = w->dTab->horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
+    int total = 0;
+    for (int col = 0; col < 5; ++col) {
+      const QString caption = platform::AnsiToQString(w->dTab->Cells(col, 0));
+      ASSERT_FALSE(caption.isEmpty());
+      // The header draws its label inside its margins and elides what does not fit.
+      EXPECT_GE(header->sectionSize(col), header->fontMetrics().horizontalAdvance(caption) + 2 * margin)
+          << caption.toStdString();
+      total += w->dTab->ColWidths(col);
+    }
+    EXPECT_LE(total, w->dTab->viewport()->width());
+    if (std::string(language) == "Slovak") {
+      EXPECT_EQ(w->dTab->Cells(4, 0), platform::QStringToAnsi(QString::fromUtf8("Počet záznamov")));
+    }
+    const QAbstractItemModel& model = *w->dTab->model();
+    EXPECT_EQ(Qt::Alignment(model.index(0, 4).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask,
+              Qt::AlignRight);
+    EXPECT_EQ(w->lpol->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_GE(w->lpol->width(), w->lpol->fontMetrics().horizontalAdvance(w->lpol->text()) + 8);
   }
 }
