@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -255,13 +257,30 @@ void BM_SmallRewrite(benchmark::State& state) {
   }
   DurableWriteFloor floor(source, "floor.bin");
   const std::string path = PathOf("engine.bin");
+  // The heap hands out blocks of 128 KiB and more as fresh memory until the process
+  // has freed one of them, as at the first save of the users file after the start;
+  // the threshold stays there for this benchmark instead of rising after the first
+  // free, so that every rewrite meets the memory the first one meets.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Pages the process faults in during the engine's rewrites: the fresh memory they
+  // touch, which the time of a durable write hides.
+  long faults = 0, rewrites = 0;
+  auto minorFaults = [] {
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+  };
   Paired(state, "SmallRewrite", floor, [&] {
+    const long before = minorFaults();
     platform::RecordFile file;
     file.Assign(path);
     file.Rewrite();
     file.Write(floor.bytes.data(), floor.bytes.size());
     if (!file.Close()) std::abort();
+    faults += minorFaults() - before;
+    ++rewrites;
   });
+  state.counters["faults_per_rewrite"] = double(faults) / double(rewrites);
   std::remove(path.c_str());
   std::remove(source.c_str());
 }
