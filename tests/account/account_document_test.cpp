@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -383,5 +385,91 @@ TEST_F(DocumentModelTest, AmountsThatAreNoNumbersReadAsZeroAndTheDocumentSaves) 
     w->Modified = true;
     ASSERT_NO_THROW(w->SaveDocument(w->DocumentPath));
     EXPECT_EQ(ReadFileBytes(path), DocumentBytes(mended, kind));
+  }
+}
+
+namespace {
+
+// The memory of the process's own (not a file's pages) in the mapping that holds the
+// address, from /proc/self/smaps, in bytes; -1 when no mapping holds it.
+long OwnBytesOfMappingAt(const void* address) {
+  std::FILE* f = std::fopen("/proc/self/smaps", "r");
+  if (!f) return -1;
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  char line[512];
+  bool inside = false;
+  long own = -1;
+  while (std::fgets(line, sizeof line, f)) {
+    unsigned long start = 0, end = 0;
+    char dash = 0;
+    if (std::sscanf(line, "%lx%c%lx ", &start, &dash, &end) == 3 && dash == '-') {
+      inside = at >= start && at < end;
+      continue;
+    }
+    long kb = 0;
+    if (inside && std::sscanf(line, "Anonymous: %ld kB", &kb) == 1) {
+      own = kb * 1024;
+      break;
+    }
+  }
+  std::fclose(f);
+  return own;
+}
+
+}  // namespace
+
+// The offset of the first byte where two files differ, or -1 when they are equal.
+long FirstDifference(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return long(i);
+  return a.size() == b.size() ? -1 : long(n);
+}
+
+// A loaded document's rows are its file's pages: neither the load, nor an entry added
+// at the end, nor a save onto the very file the rows came from puts a copy of the
+// records into memory of the process's own. The save replaces the file by a rename,
+// the rows still read what they read, and the bytes on disk are the old records and
+// the new one, in every record size.
+TEST_F(DocumentModelTest, LoadAddAndSaveKeepTheRecordsInTheFilesPages) {
+  for (const std::uint8_t kind : {0, 1, 2}) {
+    SCOPED_TRACE(int(kind));
+    const PlainEntry added{kind == 2 ? "16.12.26" : "16.12.2026", "\xC8\xED\xF1\xE1 \xBE\xE9\xF2", "POT", "", 0,
+                           99.99};
+    const int count = 4000000 / int(RecordSizeOf(kind));
+    std::vector<PlainEntry> entries;
+    for (int i = 0; i < count; ++i)
+      entries.push_back({"15.12.2026", "N\xE1kup \xBEltej \xE8i\xE8ky " + std::to_string(i), "POT",
+                         "\xF4 \xE4 \xF2 \xE0 \x9A \x9D \x9E", i % 7 == 0 ? 1500.5 : 0, i % 7 == 0 ? 0 : 123.45});
+    const std::string original = DocumentBytes(entries, kind);
+    const std::string path = Write("Ve\xBEk\xFD " + std::to_string(kind) + ".qv3", original);
+    platform::TStringGrid grid;
+    grid.SetColCount(DocumentColumns);
+    grid.SetRowCount(2);
+    TAccountDocument document;
+    document.DocumentPath = path;
+    document.LoadDocument(grid);
+    ASSERT_EQ(document.EntryCount, count);
+    const auto& rows = dynamic_cast<const TEntryRows&>(grid.CellStore());
+    // The records lie in the file's pages; of them only the page before the first
+    // record and the last one, where the new entry goes, may become the process's own.
+    const long limit = long(original.size() / 8);
+    EXPECT_LT(OwnBytesOfMappingAt(rows.RecordsAt(1)), limit) << "the load copied the records";
+    document.AddEntry(grid, testsupport::ToEntryRecord(added));
+    EXPECT_LT(OwnBytesOfMappingAt(rows.RecordsAt(1)), limit) << "adding an entry copied the records";
+    document.SaveDocument(grid, path);
+    EXPECT_LT(OwnBytesOfMappingAt(rows.RecordsAt(1)), limit) << "saving copied the records";
+
+    const std::string expected = original + testsupport::DocumentRecordBytes("FK3", kSelectors, kind, added);
+    const std::string saved = ReadFileBytes(path);
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_EQ(FirstDifference(saved, expected), -1);
+    EXPECT_EQ(grid.Cells(ColItem, 1), entries[0].ItemName.substr(0, kind == 0 ? 20 : std::string::npos));
+    EXPECT_EQ(grid.Cells(ColNote, count), entries.back().Note);
+    EXPECT_EQ(grid.Cells(ColItem, count + 1), added.ItemName);
+    double balance = 0;
+    for (const PlainEntry& e : entries) balance = balance + e.Income - e.Expense;
+    EXPECT_EQ(grid.Cells(ColBalance, count), AmountToText(balance));
+    EXPECT_EQ(grid.Cells(ColBalance, count + 1), AmountToText(balance + 0 - 99.99));
   }
 }
