@@ -42,21 +42,15 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
   grid.SetRowCount(2);
   rows.Reset(DocumentHeader);
   CurrentDocumentHeader = DocumentHeader;
-  // The rows take the file's pages as they are; where the file cannot be taken so,
-  // room is made once for the whole records the file holds, the records are read
+  // Room is made once for the whole records the file holds, the records are read
   // straight into it, and each piece read becomes rows.
   const std::int64_t recordSize = std::int64_t(RecordSizeOf(DocumentHeader.RecordSizeKind));
   const std::int64_t records =
       recordSize > 0 ? std::clamp<std::int64_t>((DocumentFile.Size() - DocumentFile.Position()) / recordSize, 0,
                                                 INT_MAX - 2)
                      : 0;
+  rows.ReserveRows(int(records + 1));
   int n = 0;
-  if (records > 0 && rows.MapRecords(DocumentFile, int(records))) {
-    rows.TakeRecords(1, int(records), ZeroedAmountEntries);
-    n = int(records);
-  } else {
-    rows.ReserveRows(int(records + 1));
-  }
   bool failed = false;
   std::string failure;
   int failureCode = 0;

@@ -88,8 +88,8 @@ void LayoutOf(std::size_t& size, std::size_t& date, std::size_t& item, std::size
 
 // A field read from a file: a length past the capacity (only in damaged data) reads
 // as the capacity, and the bytes past the text are zeros, as a record is written.
-// Bytes are only written where they change: a record still in its file's page is
-// then not copied.
+// Bytes are only written where they change: the pages of records that need no
+// change are not written at all.
 inline void Zeroed(std::uint8_t* at, std::size_t n) {
   std::uint8_t any = 0;
   for (std::size_t i = 0; i < n; ++i) any |= at[i];
@@ -121,8 +121,7 @@ void TakeAmounts(std::uint8_t* record, int first, int count, double balance, dou
     }
     income = ShownAmount(income);
     expense = ShownAmount(expense);
-    // Written back only when they changed (a record still in its file's page is
-    // then not copied).
+    // Written back only when they changed.
     const double shown[2] = {income, expense};
     if (std::memcmp(shown, stored, 16) != 0) std::memcpy(record + offsetof(Record, Income), shown, 16);
     balance = balance + income - expense;
@@ -171,9 +170,9 @@ void TEntryRows::Reset(const TDocumentHeader& source) {
 
 void TEntryRows::Reserve(int rows) {
   if (rows <= capacity_) return;
-  // Added rows grow the table by an eighth; the areas grow without copying their
-  // rows (only a table that is a view of its file and outgrows the room made with it
-  // is copied once).
+  // Added rows grow the table by an eighth, so adding many costs a few moves, and a
+  // large table moves without its rows being copied; a load asks for its rows at
+  // once and gets exactly them.
   const int capacity = std::max(rows, capacity_ + capacity_ / 8 + 16);
   records_.Grow(std::size_t(capacity) * recordSize_, std::size_t(rows_) * recordSize_);
   balances_.Grow(std::size_t(capacity) * sizeof(double), std::size_t(rows_) * sizeof(double));
@@ -186,30 +185,12 @@ void TEntryRows::Reserve(int rows) {
   capacity_ = capacity;
 }
 
-bool TEntryRows::MapRecords(platform::RecordFile& file, int count) {
-  if (count <= 0) return false;
-  // Room for as many rows again to be added before the table is copied.
-  const std::size_t room = std::size_t(count) + std::size_t(std::max(count, 4096));
-  if (!file.MapInto(records_, std::size_t(count) * recordSize_, recordSize_, room * recordSize_)) {
-    // The records are read instead: the rows there were stay, as empty records.
-    capacity_ = 0;
-    Reserve(std::max(rows_, 1));
-    std::memset(records_.Data(), 0, std::size_t(rows_) * recordSize_);
-    return false;
-  }
-  const int capacity = int(std::min<std::size_t>(room, std::size_t(INT_MAX)));
-  balances_.Grow(std::size_t(capacity) * sizeof(double), std::size_t(rows_) * sizeof(double));
-  shown_.Grow(std::size_t(capacity), std::size_t(rows_));
+void TEntryRows::ReserveRows(int rows) {
+  Reserve(rows);
   // All of them are written at once by the load: their memory comes in one step.
-  balances_.Prepare((std::size_t(count) + 1) * sizeof(double));
-  shown_.Prepare(std::size_t(count) + 1);
-  if (counted_) {
-    auto forms = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity) * 3);
-    if (rows_ > 0) std::memcpy(forms.get(), forms_.get(), std::size_t(rows_) * 3);
-    forms_ = std::move(forms);
-  }
-  capacity_ = capacity;
-  return true;
+  records_.Prepare(std::size_t(rows) * recordSize_);
+  balances_.Prepare(std::size_t(rows) * sizeof(double));
+  shown_.Prepare(std::size_t(rows));
 }
 
 void TEntryRows::Resize(int rows, int cols) {

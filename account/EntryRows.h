@@ -65,15 +65,10 @@ class TEntryRows : public platform::TGridCells {
   // are records of source.
   void Reset(const TDocumentHeader& source);
 
-  // Room for records up to row rows - 1 (the rows stay as they are), so that a load
-  // reads its records straight into place without first clearing them.
-  void ReserveRows(int rows) { Reserve(rows); }
-  // The records of rows 1 to count become the next count records of the file, from
-  // its position on, taken as a view of the file's pages (platform/RecordArea.h);
-  // the position moves past them. TakeRecords(1, count, ...) makes them rows. False
-  // where the file cannot be taken so: the rows then hold empty records, and the
-  // records are to be read.
-  bool MapRecords(platform::RecordFile& file, int count);
+  // Room for records up to row rows - 1 (the rows stay as they are), with its memory
+  // given at once, so that a load reads its records straight into place without
+  // first clearing them.
+  void ReserveRows(int rows);
   // The records of rows row, row + 1, ... one after another, to read records into,
   // up to the rows reserved; valid until the next Resize.
   std::uint8_t* RecordsAt(int row) { return records_.Data() + std::size_t(row) * recordSize_; }
@@ -146,8 +141,7 @@ class TEntryRows : public platform::TGridCells {
   double* Balances() const { return reinterpret_cast<double*>(balances_.Data()); }
   std::uint8_t* Shown() const { return shown_.Data(); }
 
-  // The records of a loaded document are its file's pages until a row on them is
-  // written; the areas grow without copying their rows.
+  // The areas grow without copying their rows (platform/RecordArea.h).
   platform::RecordArea records_;
   platform::RecordArea balances_;
   // Bit c of a row: cell c shows the row's value (unset: the cell is empty, or holds

@@ -80,8 +80,8 @@ Loaded& Shared(int entries) {
   return *loaded;
 }
 
-// The process's resident memory: what the heap holds and the pages of files it has
-// mapped (a loaded document's rows are its file's pages).
+// The process's resident memory: what the heap holds and what the grid's rows hold
+// outside it.
 std::size_t ResidentBytes() {
   long pages = 0, resident = 0;
   if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {

@@ -2,7 +2,6 @@
 
 #include "platform/Codepage.h"
 #include "platform/PathParts.h"
-#include "platform/RecordArea.h"
 #include "platform/Wording.h"
 
 #include <algorithm>
@@ -391,18 +390,6 @@ void RecordFile::Write(const void* buffer, std::size_t n) {
       }
     }
   }
-}
-
-bool RecordFile::MapInto(RecordArea& area, std::size_t length, std::size_t lead, std::size_t capacity) {
-  RequireOpen();
-  FlushPendingOrRaise();
-  if (rewriting_ || pos_ < 0 || pos_ + std::int64_t(length) > size_) {
-    area.Release();
-    return false;
-  }
-  if (!area.MapFile(fd_, pos_, length, lead, capacity)) return false;
-  pos_ += std::int64_t(length);
-  return true;
 }
 
 bool RecordFile::FlushPending() noexcept {

@@ -39,8 +39,6 @@
 
 namespace platform {
 
-class RecordArea;
-
 // An I/O error: a run-time error number and a text for the error report.
 class EInOutError : public std::runtime_error {
  public:
@@ -130,12 +128,6 @@ class RecordFile {
   // Closes without committing a rewrite: the named file keeps its old content. A
   // file that is not being rewritten gets its pending writes and is closed.
   void Discard() noexcept;
-
-  // Makes area a copy-on-write view of the next length bytes from the position on,
-  // after lead bytes of its own (RecordArea::MapFile), and moves the position past
-  // them. False, with the area empty and the position where it was, when the bytes
-  // are not all there, the file is being rewritten, or it cannot be mapped.
-  bool MapInto(RecordArea& area, std::size_t length, std::size_t lead, std::size_t capacity);
 
   // The error of the last failed operation (0 when none failed yet).
   int LastError() const { return lastError_; }

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
-#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <sys/resource.h>
@@ -390,30 +389,25 @@ TEST_F(DocumentModelTest, AmountsThatAreNoNumbersReadAsZeroAndTheDocumentSaves) 
 
 namespace {
 
-// The memory of the process's own (not a file's pages) in the mapping that holds the
-// address, from /proc/self/smaps, in bytes; -1 when no mapping holds it.
-long OwnBytesOfMappingAt(const void* address) {
-  std::FILE* f = std::fopen("/proc/self/smaps", "r");
+// VmRSS or VmHWM (the peak since the process started or since ResetPeakMemory) of
+// /proc/self/status, in bytes.
+long ProcessMemory(const char* field) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
   if (!f) return -1;
-  const auto at = reinterpret_cast<std::uintptr_t>(address);
-  char line[512];
-  bool inside = false;
-  long own = -1;
-  while (std::fgets(line, sizeof line, f)) {
-    unsigned long start = 0, end = 0;
-    char dash = 0;
-    if (std::sscanf(line, "%lx%c%lx ", &start, &dash, &end) == 3 && dash == '-') {
-      inside = at >= start && at < end;
-      continue;
-    }
-    long kb = 0;
-    if (inside && std::sscanf(line, "Anonymous: %ld kB", &kb) == 1) {
-      own = kb * 1024;
-      break;
-    }
-  }
+  char line[256];
+  long kb = -1;
+  const std::string format = std::string(field) + ": %ld kB";
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, format.c_str(), &kb) == 1) break;
   std::fclose(f);
-  return own;
+  return kb * 1024;
+}
+
+bool ResetPeakMemory() {
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (!f) return false;
+  const bool ok = std::fputs("5", f) >= 0;
+  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace
@@ -426,21 +420,20 @@ long FirstDifference(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? -1 : long(n);
 }
 
-// A loaded document's rows are its file's pages: neither the load, nor an entry added
-// at the end, nor a save onto the very file the rows came from puts a copy of the
-// records into memory of the process's own. The save replaces the file by a rename,
-// the rows still read what they read, and the bytes on disk are the old records and
-// the new one, in every record size.
-TEST_F(DocumentModelTest, LoadAddAndSaveKeepTheRecordsInTheFilesPages) {
+// Adding an entry to a large loaded document and saving it onto its own file keeps
+// one copy of the records in memory: the peak rises by no more than a small part of
+// the file. The bytes on disk are the old records and the new one, in every record
+// size, and the rows still show what they showed.
+TEST_F(DocumentModelTest, AddingAndSavingKeepOneCopyOfTheRecordsInMemory) {
   for (const std::uint8_t kind : {0, 1, 2}) {
     SCOPED_TRACE(int(kind));
     const PlainEntry added{kind == 2 ? "16.12.26" : "16.12.2026", "\xC8\xED\xF1\xE1 \xBE\xE9\xF2", "POT", "", 0,
                            99.99};
-    const int count = 4000000 / int(RecordSizeOf(kind));
+    const int count = 40000;
     std::vector<PlainEntry> entries;
     for (int i = 0; i < count; ++i)
-      entries.push_back({"15.12.2026", "N\xE1kup \xBEltej \xE8i\xE8ky " + std::to_string(i), "POT",
-                         "\xF4 \xE4 \xF2 \xE0 \x9A \x9D \x9E", i % 7 == 0 ? 1500.5 : 0, i % 7 == 0 ? 0 : 123.45});
+      entries.push_back({kind == 2 ? "15.12.26" : "15.12.2026", "N\xE1kup \xBEltej \xE8i\xE8ky " + std::to_string(i),
+                         "POT", "\xF4 \xE4 \xF2 \xE0 \x9A \x9D \x9E", i % 7 == 0 ? 1500.5 : 0, i % 7 == 0 ? 0 : 123.45});
     const std::string original = DocumentBytes(entries, kind);
     const std::string path = Write("Ve\xBEk\xFD " + std::to_string(kind) + ".qv3", original);
     platform::TStringGrid grid;
@@ -450,15 +443,13 @@ TEST_F(DocumentModelTest, LoadAddAndSaveKeepTheRecordsInTheFilesPages) {
     document.DocumentPath = path;
     document.LoadDocument(grid);
     ASSERT_EQ(document.EntryCount, count);
-    const auto& rows = dynamic_cast<const TEntryRows&>(grid.CellStore());
-    // The records lie in the file's pages; of them only the page before the first
-    // record and the last one, where the new entry goes, may become the process's own.
-    const long limit = long(original.size() / 8);
-    EXPECT_LT(OwnBytesOfMappingAt(rows.RecordsAt(1)), limit) << "the load copied the records";
+    ASSERT_TRUE(ResetPeakMemory());
+    const long loaded = ProcessMemory("VmRSS");
     document.AddEntry(grid, testsupport::ToEntryRecord(added));
-    EXPECT_LT(OwnBytesOfMappingAt(rows.RecordsAt(1)), limit) << "adding an entry copied the records";
     document.SaveDocument(grid, path);
-    EXPECT_LT(OwnBytesOfMappingAt(rows.RecordsAt(1)), limit) << "saving copied the records";
+    // A BigBase row is 216 bytes of record against a few bytes of its own elsewhere.
+    if (kind == 2)
+      EXPECT_LT(ProcessMemory("VmHWM") - loaded, long(original.size() / 4)) << "the records were copied";
 
     const std::string expected = original + testsupport::DocumentRecordBytes("FK3", kSelectors, kind, added);
     const std::string saved = ReadFileBytes(path);
