@@ -334,7 +334,7 @@ int main(int argc, char** argv) {
     show(what, x->second / y->second, target);
   };
   for (int n : kSizes) {
-    const std::string at = "/" + std::to_string(n);
+    const std::string at = std::string("/").append(std::to_string(n));
     std::printf("\nRatios (%d entries)\n", n);
     if (loadPairRatio.count(n)) show("LoadDocument / floor read (median of pairs)", loadPairRatio[n], 3);
     const std::string loadRun = "BM_LoadDocument" + at + (n >= 1000000 ? "/iterations:5" : "") + "/manual_time";

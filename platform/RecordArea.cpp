@@ -1,6 +1,7 @@
 #include "platform/RecordArea.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
@@ -47,17 +48,38 @@ std::uint8_t* Reserve(std::size_t bytes) {
 
 }  // namespace
 
+// Below this size the heap keeps the memory a table frees and hands it to the next
+// one, already touched; above it every table would be fresh memory from the system.
+constexpr std::size_t HeapLimit = 32 * 1024 * 1024;
+
 void RecordArea::Release() noexcept {
-  if (data_) ::munmap(data_, capacity_);
+  if (onHeap_)
+    std::free(data_);
+  else if (data_)
+    ::munmap(data_, capacity_);
   data_ = nullptr;
   capacity_ = 0;
+  onHeap_ = false;
 }
 
 void RecordArea::Grow(std::size_t bytes, std::size_t keep) {
   if (data_ && bytes <= capacity_) return;
-  const std::size_t size = RoundUp(std::max<std::size_t>(bytes, 1), bytes < LargePage ? PageSize() : LargePage);
   keep = std::min(keep, capacity_);
-  if (data_ && keep >= LargePage) {
+  if (bytes < HeapLimit) {
+    const std::size_t size = std::max<std::size_t>(bytes, 1);
+    void* p = onHeap_ ? std::realloc(data_, size) : std::malloc(size);
+    if (!p) throw std::bad_alloc();
+    if (!onHeap_ && data_) {
+      std::memcpy(p, data_, keep);
+      Release();
+    }
+    data_ = static_cast<std::uint8_t*>(p);
+    capacity_ = size;
+    onHeap_ = true;
+    return;
+  }
+  const std::size_t size = RoundUp(bytes, LargePage);
+  if (data_ && !onHeap_) {
     // A large table moves with its pages, without a copy.
     void* p = ::mremap(data_, capacity_, size, MREMAP_MAYMOVE);
     if (p == MAP_FAILED) throw std::bad_alloc();
@@ -75,7 +97,8 @@ void RecordArea::Grow(std::size_t bytes, std::size_t keep) {
 }
 
 void RecordArea::Prepare(std::size_t bytes) {
-  if (!data_) return;
+  // Memory from the heap is mostly memory touched before.
+  if (!data_ || onHeap_) return;
   const int ignored = ::madvise(data_, RoundUp(std::min(bytes, capacity_), PageSize()), MADV_POPULATE_WRITE);
   (void)ignored;  // older systems: the pages come as they are written
 }

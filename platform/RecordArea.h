@@ -1,7 +1,9 @@
 #pragma once
-// Memory for a table of fixed-size records: large pages where the system has them,
-// given their memory in one step before a load fills them, and grown without the
-// records being copied.
+// Memory for a table of fixed-size records. A small table (below 32 MiB) lives on
+// the heap, which hands the memory an earlier table freed to the next one, already
+// touched. A large one gets large pages where the system has them, given their
+// memory in one step before a load fills them, and grows by moving its pages
+// without the records being copied.
 //
 // On the machines this runs on, the first touch of a page of fresh memory costs far
 // more than the copy of its bytes, and the cost is per page mapped: a large page
@@ -35,6 +37,7 @@ class RecordArea {
  private:
   std::uint8_t* data_ = nullptr;
   std::size_t capacity_ = 0;
+  bool onHeap_ = false;  // a small area: from the heap, which reuses what tables free
 };
 
 }  // namespace platform
