@@ -141,7 +141,7 @@ class TEntryRows : public platform::TGridCells {
   double* Balances() const { return reinterpret_cast<double*>(balances_.Data()); }
   std::uint8_t* Shown() const { return shown_.Data(); }
 
-  // The areas grow without copying their rows (platform/RecordArea.h).
+  // A large table grows without its rows being copied (platform/RecordArea.h).
   platform::RecordArea records_;
   platform::RecordArea balances_;
   // Bit c of a row: cell c shows the row's value (unset: the cell is empty, or holds
