@@ -186,7 +186,9 @@ void TEntryRows::Reserve(int rows) {
 }
 
 void TEntryRows::ReserveRows(int rows) {
-  Reserve(rows);
+  // With room for an eighth more, so that the entries added after a load do not
+  // move the table at once.
+  Reserve(int(std::min<std::int64_t>(std::int64_t(rows) + rows / 8 + 16, INT_MAX)));
   // All of them are written at once by the load: their memory comes in one step.
   records_.Prepare(std::size_t(rows) * recordSize_);
   balances_.Prepare(std::size_t(rows) * sizeof(double));

@@ -65,9 +65,9 @@ class TEntryRows : public platform::TGridCells {
   // are records of source.
   void Reset(const TDocumentHeader& source);
 
-  // Room for records up to row rows - 1 (the rows stay as they are), with its memory
-  // given at once, so that a load reads its records straight into place without
-  // first clearing them.
+  // Room for records up to row rows - 1 and an eighth more (the rows stay as they
+  // are), the memory of the rows given at once, so that a load reads its records
+  // straight into place without first clearing them.
   void ReserveRows(int rows);
   // The records of rows row, row + 1, ... one after another, to read records into,
   // up to the rows reserved; valid until the next Resize.
