@@ -41,14 +41,20 @@ constexpr std::uint8_t FormCents = 0x20;
 constexpr std::uint8_t FormMinus = 0x40;
 constexpr std::uint8_t Unformed = 0xFF;
 
+// Worked out as AmountToText makes the text, without making it: the minus when the
+// whole part or the cents are below zero, the digits of the whole part, the cents
+// when they are not zero.
 std::uint8_t AmountForm(double amount) {
   if (!std::isfinite(amount)) return Unformed;
-  const std::string text = AmountToText(amount);
-  const bool minus = text.front() == '-';
-  const bool cents = text.size() > 3 && text[text.size() - 3] == '.';
-  const std::size_t digits = text.size() - (minus ? 1 : 0) - (cents ? 3 : 0);
-  if (digits > 19) return Unformed;
-  return std::uint8_t(digits | (cents ? FormCents : 0) | (minus ? FormMinus : 0));
+  double whole, cents;
+  SplitAmount(amount, whole, cents);
+  const bool minus = whole < 0 || cents < 0;
+  whole = std::fabs(whole);
+  if (!(whole < 1e19)) return Unformed;  // 20 digits and more
+  std::uint64_t n = static_cast<std::uint64_t>(whole);
+  std::size_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return std::uint8_t(digits | (cents != 0 ? FormCents : 0) | (minus ? FormMinus : 0));
 }
 
 // A text of the form, with zeros for its digits.
@@ -82,13 +88,21 @@ void LayoutOf(std::size_t& size, std::size_t& date, std::size_t& item, std::size
 
 // A field read from a file: a length past the capacity (only in damaged data) reads
 // as the capacity, and the bytes past the text are zeros, as a record is written.
+// Bytes are only written where they change: the pages of records that need no
+// change are not written at all.
+inline void Zeroed(std::uint8_t* at, std::size_t n) {
+  std::uint8_t any = 0;
+  for (std::size_t i = 0; i < n; ++i) any |= at[i];
+  if (any) std::memset(at, 0, n);
+}
+
 inline void Canonical(std::uint8_t* at, std::size_t capacity) {
   std::size_t n = at[0];
   if (n > capacity) {
     n = capacity;
     at[0] = std::uint8_t(capacity);
   }
-  std::memset(at + 1 + n, 0, capacity - n);
+  Zeroed(at + 1 + n, capacity - n);
 }
 
 // The amounts of records of the layout just read, made rows from first on, as
@@ -97,9 +111,9 @@ template <typename Record>
 void TakeAmounts(std::uint8_t* record, int first, int count, double balance, double* balances,
                  std::vector<int>& zeroed) {
   for (int r = first; r < first + count; ++r, record += sizeof(Record)) {
-    double income, expense;
-    std::memcpy(&income, record + offsetof(Record, Income), 8);
-    std::memcpy(&expense, record + offsetof(Record, Expense), 8);
+    double stored[2];
+    std::memcpy(stored, record + offsetof(Record, Income), 16);
+    double income = stored[0], expense = stored[1];
     if (!std::isfinite(income) || !std::isfinite(expense)) {
       zeroed.push_back(r);
       if (!std::isfinite(income)) income = 0;
@@ -107,8 +121,9 @@ void TakeAmounts(std::uint8_t* record, int first, int count, double balance, dou
     }
     income = ShownAmount(income);
     expense = ShownAmount(expense);
-    std::memcpy(record + offsetof(Record, Income), &income, 8);
-    std::memcpy(record + offsetof(Record, Expense), &expense, 8);
+    // Written back only when they changed.
+    const double shown[2] = {income, expense};
+    if (std::memcmp(shown, stored, 16) != 0) std::memcpy(record + offsetof(Record, Income), shown, 16);
     balance = balance + income - expense;
     balances[r] = balance;
   }
@@ -142,9 +157,9 @@ void TEntryRows::Reset(const TDocumentHeader& source) {
   const int rows = rows_;
   rows_ = 0;
   capacity_ = 0;
-  records_.reset();
-  balances_.reset();
-  shown_.reset();
+  records_.Release();
+  balances_.Release();
+  shown_.Release();
   forms_.reset();
   formCounts_ = {};
   numberCounts_ = {};
@@ -155,25 +170,29 @@ void TEntryRows::Reset(const TDocumentHeader& source) {
 
 void TEntryRows::Reserve(int rows) {
   if (rows <= capacity_) return;
-  // Added rows grow the table by an eighth, so adding many costs a few copies; a
-  // load asks for its rows at once and gets exactly them.
+  // Added rows grow the table by an eighth, so adding many costs a few moves, and a
+  // large table moves without its rows being copied; a load asks for its rows at
+  // once and gets exactly them.
   const int capacity = std::max(rows, capacity_ + capacity_ / 8 + 16);
-  auto records = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity) * recordSize_);
-  auto balances = std::make_unique_for_overwrite<double[]>(std::size_t(capacity));
-  auto shown = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity));
-  std::unique_ptr<std::uint8_t[]> forms;
-  if (counted_) forms = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity) * 3);
-  if (rows_ > 0) {
-    std::memcpy(records.get(), records_.get(), std::size_t(rows_) * recordSize_);
-    std::memcpy(balances.get(), balances_.get(), std::size_t(rows_) * sizeof(double));
-    std::memcpy(shown.get(), shown_.get(), std::size_t(rows_));
-    if (counted_) std::memcpy(forms.get(), forms_.get(), std::size_t(rows_) * 3);
+  records_.Grow(std::size_t(capacity) * recordSize_, std::size_t(rows_) * recordSize_);
+  balances_.Grow(std::size_t(capacity) * sizeof(double), std::size_t(rows_) * sizeof(double));
+  shown_.Grow(std::size_t(capacity), std::size_t(rows_));
+  if (counted_) {
+    auto forms = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity) * 3);
+    if (rows_ > 0) std::memcpy(forms.get(), forms_.get(), std::size_t(rows_) * 3);
+    forms_ = std::move(forms);
   }
-  records_ = std::move(records);
-  balances_ = std::move(balances);
-  shown_ = std::move(shown);
-  forms_ = std::move(forms);
   capacity_ = capacity;
+}
+
+void TEntryRows::ReserveRows(int rows) {
+  // With room for an eighth more, so that the entries added after a load do not
+  // move the table at once.
+  Reserve(int(std::min<std::int64_t>(std::int64_t(rows) + rows / 8 + 16, INT_MAX)));
+  // All of them are written at once by the load: their memory comes in one step.
+  records_.Prepare(std::size_t(rows) * recordSize_);
+  balances_.Prepare(std::size_t(rows) * sizeof(double));
+  shown_.Prepare(std::size_t(rows));
 }
 
 void TEntryRows::Resize(int rows, int cols) {
@@ -181,8 +200,8 @@ void TEntryRows::Resize(int rows, int cols) {
   Reserve(rows);
   if (rows > rows_) {
     std::memset(RecordsAt(rows_), 0, std::size_t(rows - rows_) * recordSize_);
-    std::fill(balances_.get() + rows_, balances_.get() + rows, 0.0);
-    std::memset(shown_.get() + rows_, 0, std::size_t(rows - rows_));
+    std::fill(Balances() + rows_, Balances() + rows, 0.0);
+    std::memset(Shown() + rows_, 0, std::size_t(rows - rows_));
   }
   if (!kept_.empty() && (rows < rows_ || cols < cols_))
     std::erase_if(kept_, [&](const auto& k) { return k.first.first >= rows || k.first.second >= cols; });
@@ -232,12 +251,12 @@ const std::string* TEntryRows::Kept(int col, int row) const {
 
 std::string TEntryRows::Text(int col, int row) const {
   if (const std::string* kept = Kept(col, row)) return *kept;
-  if (row == 0 || col >= DocumentColumns || !(shown_[row] & (1u << col))) return std::string();
+  if (row == 0 || col >= DocumentColumns || !(Shown()[row] & (1u << col))) return std::string();
   switch (col) {
     case ColNumber: return std::to_string(row);
     case ColIncome:
     case ColExpense: return AmountToText(ReadAmount(row, AmountAt(col)));
-    case ColBalance: return AmountToText(balances_[std::size_t(row)]);
+    case ColBalance: return AmountToText(Balances()[std::size_t(row)]);
     default: return FieldText(row, FieldOf(col));
   }
 }
@@ -254,7 +273,7 @@ bool TEntryRows::SetText(int col, int row, std::string text) {
   }
   const std::uint8_t bit = std::uint8_t(1u << col);
   Uncount(row, bit);
-  std::uint8_t& shown = shown_[std::size_t(row)];
+  std::uint8_t& shown = Shown()[std::size_t(row)];
   shown &= std::uint8_t(~bit);
   double value = 0;
   switch (col) {
@@ -276,7 +295,7 @@ bool TEntryRows::SetText(int col, int row, std::string text) {
       break;
     case ColBalance:
       if (IsAmountText(text, value)) {
-        balances_[std::size_t(row)] = value;
+        Balances()[std::size_t(row)] = value;
         shown |= bit;
       } else {
         keep();
@@ -300,13 +319,13 @@ bool TEntryRows::SetText(int col, int row, std::string text) {
 
 void TEntryRows::ClearRow(int row) {
   std::memset(RecordsAt(row), 0, recordSize_);
-  balances_[std::size_t(row)] = 0;
-  shown_[std::size_t(row)] &= NumberBit;
+  Balances()[std::size_t(row)] = 0;
+  Shown()[std::size_t(row)] &= NumberBit;
 }
 
 void TEntryRows::Uncount(int row, std::uint8_t mask) const {
   if (!counted_) return;
-  const std::uint8_t shown = shown_[std::size_t(row)] & mask;
+  const std::uint8_t shown = Shown()[std::size_t(row)] & mask;
   if (shown & NumberBit) --numberCounts_[std::size_t(DigitCount(row))];
   for (int k = 0; k < 3; ++k)
     if (shown & (1u << (ColIncome + k))) --formCounts_[std::size_t(k)][forms_[std::size_t(row) * 3 + std::size_t(k)]];
@@ -314,12 +333,12 @@ void TEntryRows::Uncount(int row, std::uint8_t mask) const {
 
 void TEntryRows::Count(int row, std::uint8_t mask) const {
   if (!counted_) return;
-  const std::uint8_t shown = shown_[std::size_t(row)] & mask;
+  const std::uint8_t shown = Shown()[std::size_t(row)] & mask;
   if (shown & NumberBit) ++numberCounts_[std::size_t(DigitCount(row))];
   for (int k = 0; k < 3; ++k) {
     const int col = ColIncome + k;
     if (!(shown & (1u << col))) continue;
-    const std::uint8_t form = AmountForm(col == ColBalance ? balances_[std::size_t(row)] : ReadAmount(row, AmountAt(col)));
+    const std::uint8_t form = AmountForm(col == ColBalance ? Balances()[std::size_t(row)] : ReadAmount(row, AmountAt(col)));
     forms_[std::size_t(row) * 3 + std::size_t(k)] = form;
     ++formCounts_[std::size_t(k)][form];
   }
@@ -380,14 +399,14 @@ int TEntryRows::WidestTextRow(int col, int firstRow, int rowCount, const std::ar
   if (amounts) {
     const std::uint8_t bit = std::uint8_t(1u << col);
     for (int r = 1; r < keptRow; ++r)
-      if ((shown_[std::size_t(r)] & bit) && present[forms_[std::size_t(r) * 3 + k]]) return r;
+      if ((Shown()[std::size_t(r)] & bit) && present[forms_[std::size_t(r) * 3 + k]]) return r;
     return keptRow;
   }
   std::int64_t start = 1;  // the first row number of so many digits
   for (std::size_t digits = 1; digits < numberCounts_.size(); start *= 10, ++digits) {
     if (!present[digits]) continue;
     for (int r = int(std::min<std::int64_t>(start, keptRow)); r < keptRow; ++r)
-      if (shown_[std::size_t(r)] & NumberBit) return r;
+      if (Shown()[std::size_t(r)] & NumberBit) return r;
     return keptRow;
   }
   return keptRow;
@@ -424,11 +443,11 @@ void TEntryRows::ShiftRowsUp(int row, int firstCol) {
   const int count = rows_ - 1 - row;
   if (count > 0) {
     std::memmove(RecordsAt(row), RecordsAt(row + 1), std::size_t(count) * recordSize_);
-    std::memmove(balances_.get() + row, balances_.get() + row + 1, std::size_t(count) * sizeof(double));
+    std::memmove(Balances() + row, Balances() + row + 1, std::size_t(count) * sizeof(double));
     if (counted_) std::memmove(forms_.get() + std::size_t(row) * 3, forms_.get() + std::size_t(row + 1) * 3, std::size_t(count) * 3);
     for (int r = row; r < rows_ - 1; ++r)
-      shown_[std::size_t(r)] =
-          std::uint8_t((shown_[std::size_t(r) + 1] & ~NumberBit) | (shown_[std::size_t(r)] & NumberBit));
+      Shown()[std::size_t(r)] =
+          std::uint8_t((Shown()[std::size_t(r) + 1] & ~NumberBit) | (Shown()[std::size_t(r)] & NumberBit));
   }
   ClearRow(rows_ - 1);
 }
@@ -446,11 +465,11 @@ void TEntryRows::ShiftRowsDown(int row, int firstCol) {
   const int count = rows_ - 1 - row;
   if (count > 0) {
     std::memmove(RecordsAt(row + 1), RecordsAt(row), std::size_t(count) * recordSize_);
-    std::memmove(balances_.get() + row + 1, balances_.get() + row, std::size_t(count) * sizeof(double));
+    std::memmove(Balances() + row + 1, Balances() + row, std::size_t(count) * sizeof(double));
     if (counted_) std::memmove(forms_.get() + std::size_t(row + 1) * 3, forms_.get() + std::size_t(row) * 3, std::size_t(count) * 3);
     for (int r = rows_ - 1; r > row; --r)
-      shown_[std::size_t(r)] =
-          std::uint8_t((shown_[std::size_t(r) - 1] & ~NumberBit) | (shown_[std::size_t(r)] & NumberBit));
+      Shown()[std::size_t(r)] =
+          std::uint8_t((Shown()[std::size_t(r) - 1] & ~NumberBit) | (Shown()[std::size_t(r)] & NumberBit));
   }
   ClearRow(row);
 }
@@ -462,7 +481,7 @@ void TEntryRows::TakeRecords(int first, int count, std::vector<int>& zeroed) {
   rows_ = std::max(rows_, first + count);
   const double balance = first <= 1 ? 0 : Amount(ColBalance, first - 1);
   std::uint8_t* records = RecordsAt(first);
-  double* balances = balances_.get();
+  double* balances = Balances();
   platform::ClearUpperVectorState();
   switch (recordSize_) {
     case sizeof(TSmartBaseRecord): TakeAmounts<TSmartBaseRecord>(records, first, count, balance, balances, zeroed); break;
@@ -472,15 +491,15 @@ void TEntryRows::TakeRecords(int first, int count, std::vector<int>& zeroed) {
   // What the file held past a text's length is not shown; it is zeroed before the
   // rows are first written.
   tailsClean_ = false;
-  std::memset(shown_.get() + first, AllShown, std::size_t(count));
+  std::memset(Shown() + first, AllShown, std::size_t(count));
   if (counted_)
     for (int r = first; r < first + count; ++r) Count(r, AllShown);
 }
 
 double TEntryRows::Amount(int col, int row) const {
   if (const std::string* kept = Kept(col, row)) return TextToAmount(*kept);
-  if (row > 0 && row < rows_ && (shown_[std::size_t(row)] & (1u << col)))
-    return col == ColBalance ? balances_[std::size_t(row)] : ReadAmount(row, AmountAt(col));
+  if (row > 0 && row < rows_ && (Shown()[std::size_t(row)] & (1u << col)))
+    return col == ColBalance ? Balances()[std::size_t(row)] : ReadAmount(row, AmountAt(col));
   return TextToAmount(std::string());  // an empty cell is no amount
 }
 
@@ -510,7 +529,7 @@ void TEntryRows::PutEntry(int row, const TEntryRecord& entry) {
     const std::uint8_t bit = std::uint8_t(1u << col);
     Uncount(row, bit);
     WriteAmount(row, AmountAt(col), ShownAmount(amount));
-    shown_[std::size_t(row)] |= bit;
+    Shown()[std::size_t(row)] |= bit;
     Count(row, bit);
   }
 }
@@ -523,8 +542,8 @@ void TEntryRows::RecalcBalances(int firstRow) {
   for (int r = firstRow; r < rows_; ++r) {
     balance = balance + Amount(ColIncome, r) - Amount(ColExpense, r);
     Uncount(r, BalanceBit);
-    balances_[std::size_t(r)] = balance;
-    shown_[std::size_t(r)] |= BalanceBit;
+    Balances()[std::size_t(r)] = balance;
+    Shown()[std::size_t(r)] |= BalanceBit;
     Count(r, BalanceBit);
     if (!kept_.empty()) kept_.erase({r, ColBalance});
   }
@@ -534,12 +553,12 @@ void TEntryRows::CleanTails() const {
   if (tailsClean_) return;
   // The rows show the same texts before and after.
   for (int r = 1; r < rows_; ++r) {
-    std::uint8_t* record = records_.get() + std::size_t(r) * recordSize_;
+    std::uint8_t* record = records_.Data() + std::size_t(r) * recordSize_;
     Canonical(record, dateCapacity_);
     Canonical(record + itemAt_, textCapacity_);
     Canonical(record + codeAt_, 5);
     Canonical(record + noteAt_, textCapacity_);
-    std::memset(record + paddingAt_, 0, paddingSize_);
+    Zeroed(record + paddingAt_, paddingSize_);
   }
   tailsClean_ = true;
 }
@@ -554,7 +573,7 @@ void TEntryRows::WriteRecords(platform::RecordFile& file, const TDocumentHeader&
   int runStart = 1;
   for (int r = 1; r <= count; ++r) {
     while (kept != kept_.end() && kept->first.first < r) ++kept;
-    const bool straight = sameRecords && (shown_[std::size_t(r)] & AmountBits) == AmountBits &&
+    const bool straight = sameRecords && (Shown()[std::size_t(r)] & AmountBits) == AmountBits &&
                           (kept == kept_.end() || kept->first.first != r);
     if (straight) continue;
     WriteDocumentRecordBytes(file, RecordsAt(runStart), std::size_t(r - runStart));

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "documents/DocumentFormat.h"
+#include "platform/RecordArea.h"
 #include "platform/RecordFile.h"
 #include "platform/StringGrid.h"
 
@@ -64,13 +65,14 @@ class TEntryRows : public platform::TGridCells {
   // are records of source.
   void Reset(const TDocumentHeader& source);
 
-  // Room for records up to row rows - 1 (the rows stay as they are), so that a load
-  // reads its records straight into place without first clearing them.
-  void ReserveRows(int rows) { Reserve(rows); }
+  // Room for records up to row rows - 1 and an eighth more (the rows stay as they
+  // are), the memory of the rows given at once, so that a load reads its records
+  // straight into place without first clearing them.
+  void ReserveRows(int rows);
   // The records of rows row, row + 1, ... one after another, to read records into,
   // up to the rows reserved; valid until the next Resize.
-  std::uint8_t* RecordsAt(int row) { return records_.get() + std::size_t(row) * recordSize_; }
-  const std::uint8_t* RecordsAt(int row) const { return records_.get() + std::size_t(row) * recordSize_; }
+  std::uint8_t* RecordsAt(int row) { return records_.Data() + std::size_t(row) * recordSize_; }
+  const std::uint8_t* RecordsAt(int row) const { return records_.Data() + std::size_t(row) * recordSize_; }
   // Records first .. first + count - 1 were just read from a document of the source,
   // first at most the number of rows; those past the last row become rows. A text
   // reads as no longer than its field, an amount that is not a finite number
@@ -136,11 +138,15 @@ class TEntryRows : public platform::TGridCells {
   int rows_ = 0;
   int cols_ = 0;
   int capacity_ = 0;
-  std::unique_ptr<std::uint8_t[]> records_;
-  std::unique_ptr<double[]> balances_;
+  double* Balances() const { return reinterpret_cast<double*>(balances_.Data()); }
+  std::uint8_t* Shown() const { return shown_.Data(); }
+
+  // A large table grows without its rows being copied (platform/RecordArea.h).
+  platform::RecordArea records_;
+  platform::RecordArea balances_;
   // Bit c of a row: cell c shows the row's value (unset: the cell is empty, or holds
   // a text kept as written).
-  std::unique_ptr<std::uint8_t[]> shown_;
+  platform::RecordArea shown_;
   std::map<std::pair<int, int>, std::string> kept_;  // (row, col) -> text as written
   // Per row the form of the shown income, expense and balance (3 bytes a row), and
   // per amount column how many shown cells have each form.

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -79,19 +80,30 @@ Loaded& Shared(int entries) {
   return *loaded;
 }
 
-// Bytes the heap has handed out (small blocks and mapped ones).
-std::size_t HeapBytes() {
-  const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+// The process's resident memory: what the heap holds and what the grid's rows hold
+// outside it.
+std::size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return std::size_t(resident) * std::size_t(::sysconf(_SC_PAGESIZE));
 }
 
-// The floor of a load: the whole file in one read() and copied once.
-double FloorReadOnce(const std::string& path, std::vector<char>& copy) {
+// The floor of a load: the whole file in one read(), into memory that was touched
+// before (the buffer is kept from call to call). A load keeps the file's bytes, so
+// it must not pay for fresh memory either: a floor that did would hide that cost.
+double FloorReadOnce(const std::string& path, std::vector<char>& buffer) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) std::abort();
+  if (buffer.size() != std::size_t(st.st_size)) buffer.assign(std::size_t(st.st_size), 1);
   const auto start = std::chrono::steady_clock::now();
-  const std::vector<char> bytes = FileBytes(path);
-  copy.resize(bytes.size());
-  std::memcpy(copy.data(), bytes.data(), bytes.size());
-  benchmark::DoNotOptimize(copy.data());
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::read(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size())) std::abort();
+  ::close(fd);
+  benchmark::DoNotOptimize(buffer.data());
+  benchmark::ClobberMemory();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -190,9 +202,12 @@ void BM_GridMemory(benchmark::State& state) {
     auto grid = MakeGrid();
     TAccountDocument document;
     document.DocumentPath = path;
-    const std::size_t before = HeapBytes();
+    // What a grid freed before gives back stays out of the count: the heap's own
+    // free memory is returned first.
+    malloc_trim(0);
+    const std::size_t before = ResidentBytes();
     document.LoadDocument(*grid);
-    perEntry = double(HeapBytes() - before) / entries;
+    perEntry = double(ResidentBytes() - before) / entries;
   }
   gridBytesPerEntry[entries] = perEntry;
   state.counters["bytes_per_entry"] = perEntry;
@@ -319,7 +334,7 @@ int main(int argc, char** argv) {
     show(what, x->second / y->second, target);
   };
   for (int n : kSizes) {
-    const std::string at = "/" + std::to_string(n);
+    const std::string at = std::string("/").append(std::to_string(n));
     std::printf("\nRatios (%d entries)\n", n);
     if (loadPairRatio.count(n)) show("LoadDocument / floor read (median of pairs)", loadPairRatio[n], 3);
     const std::string loadRun = "BM_LoadDocument" + at + (n >= 1000000 ? "/iterations:5" : "") + "/manual_time";

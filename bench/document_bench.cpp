@@ -3,9 +3,9 @@
 // Floors: reading a file is one read() of the whole file plus a memcpy of its bytes;
 // a durable write is one write() of the same bytes into a new file, fsync and rename.
 // Every engine operation runs paired with its floor on the same bytes, and the
-// ratios engine / floor are printed last. Files: 100,000 NormalBase entries (11.6 MB) and a
-// summary of 100,000 rows (6 MB), in a temporary folder on the same file system as
-// /tmp.
+// ratios engine / floor are printed last. Files: 100,000 NormalBase entries
+// (11.6 MB), a summary of 100,000 rows (6 MB) and a file of 300 bytes rewritten whole,
+// in a temporary folder on the same file system as /tmp.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -243,12 +245,53 @@ void BM_SummaryWrite(benchmark::State& state) {
   std::remove(path.c_str());
 }
 
+// A small rewrite, as of the users file or one shortcut: 300 bytes through the engine's
+// rewrite, against the same bytes in one durable write.
+void BM_SmallRewrite(benchmark::State& state) {
+  const std::string source = PathOf("small.bin");
+  {
+    const std::string bytes(300, 'u');
+    const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) std::abort();
+    ::close(fd);
+  }
+  DurableWriteFloor floor(source, "floor.bin");
+  const std::string path = PathOf("engine.bin");
+  // The heap hands out blocks of 128 KiB and more as fresh memory until the process
+  // has freed one of them, as at the first save of the users file after the start;
+  // the threshold stays there for this benchmark instead of rising after the first
+  // free, so that every rewrite meets the memory the first one meets.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  // Pages the process faults in during the engine's rewrites: the fresh memory they
+  // touch, which the time of a durable write hides.
+  long faults = 0, rewrites = 0;
+  auto minorFaults = [] {
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+  };
+  Paired(state, "SmallRewrite", floor, [&] {
+    const long before = minorFaults();
+    platform::RecordFile file;
+    file.Assign(path);
+    file.Rewrite();
+    file.Write(floor.bytes.data(), floor.bytes.size());
+    if (!file.Close()) std::abort();
+    faults += minorFaults() - before;
+    ++rewrites;
+  });
+  state.counters["faults_per_rewrite"] = double(faults) / double(rewrites);
+  std::remove(path.c_str());
+  std::remove(source.c_str());
+}
+
 BENCHMARK(BM_DocumentReadByCount)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK(BM_DocumentReadToEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK(BM_DocumentBalance)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK(BM_DocumentWrite)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 BENCHMARK(BM_SummaryReadToEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1);
 BENCHMARK(BM_SummaryWrite)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_SmallRewrite)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 //   and under an X server (an Xvfb of the benchmark's own, without a window
 //   manager; skipped when there is no Xvfb). Under X the hello world's window has
 //   the size of the program's main window, whose pixels travel to the server.
+// - opening an account window over a document of a million entries to its grid
+//   painted, against one read() of the document's file.
 // The ratios, medians of the pairs, come last.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +27,7 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -278,6 +281,49 @@ void BM_WindowOpen(benchmark::State& state) {
       state, "BM_WindowOpen", [&] { return OpenWindow(folders.empty); }, [&] { return OpenWindow(folders.full); });
 }
 
+// --- Opening a large document ---
+
+constexpr int kLargeEntries = 1000000;
+
+// A folder of its own with one document of a million entries.
+const std::string& LargeDocumentFolder() {
+  static const std::string folder = [] {
+    BenchProgramFolder();
+    const std::string f = bench::PathOf("large");
+    fs::create_directories(f);
+    bench::WriteSampleDocument(f + "/Month 001.qv3", kLargeEntries);
+    return f;
+  }();
+  return folder;
+}
+
+// The floor of the opening: the document's whole file in one read(), into memory
+// touched before.
+double ReadLargeDocument() {
+  static std::vector<char> buffer;
+  const std::string path = LargeDocumentFolder() + "/Month 001.qv3";
+  const auto start = bench::MonotonicNs();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) std::abort();
+  if (buffer.size() != std::size_t(st.st_size)) {
+    buffer.assign(std::size_t(st.st_size), 1);
+    ::close(fd);
+    return ReadLargeDocument();
+  }
+  if (::read(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size())) std::abort();
+  ::close(fd);
+  benchmark::DoNotOptimize(buffer.data());
+  return double(bench::MonotonicNs() - start) * 1e-9;
+}
+
+// From the command that opens the document to its window painted and the GUI thread
+// settled, in a process of its own (after one opening of the same document there).
+void BM_OpenLargeDocument(benchmark::State& state) {
+  const std::string& folder = LargeDocumentFolder();
+  RunPairs(state, "BM_OpenLargeDocument", ReadLargeDocument, [&] { return OpenWindow(folder); });
+}
+
 // --- The program's start ---
 
 // Seconds from the start of the program to the moment its GUI thread settled, as the
@@ -310,6 +356,7 @@ void BM_StartToIdleX(benchmark::State& state) {
 BENCHMARK(BM_WindowOpen)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToIdle)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToIdleX)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeDocument)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -332,6 +379,10 @@ int main(int argc, char** argv) {
   ratio("start to idle: Account / Qt Widgets hello world", "BM_StartToIdle", 1.3);
   ratio("start to idle under X: Account / hello world", "BM_StartToIdleX", 1.3);
   XServer::Stop();
+  if (const auto r = results.find("BM_OpenLargeDocument"); r != results.end())
+    std::printf("%-52s %7.1f ms %s (floor read %.1f ms, %.1fx)\n", "open of 1,000,000 entries to the grid painted",
+                r->second.measuredMs, r->second.measuredMs <= 500 ? "(target met)" : "(ABOVE TARGET)",
+                r->second.floorMs, r->second.ratio);
 
   std::error_code ignored;
   fs::remove_all(bench::Folder(), ignored);

@@ -184,9 +184,18 @@ void RecordFile::ResetState(std::int64_t size) noexcept {
 }
 
 void RecordFile::EnsureBuffer() {
-  const std::size_t capacity = rewriting_ ? RewriteBufferSize : ReadBufferSize;
-  if (buffer_ && bufferCapacity_ == capacity) return;
-  buffer_ = std::make_unique<char[]>(capacity);
+  // A rewrite keeps whatever buffer it has grown to; any other use has 64 KiB.
+  if (buffer_ && (rewriting_ || bufferCapacity_ == ReadBufferSize)) return;
+  // Every byte of the buffer is written before it is read: it is not cleared.
+  buffer_ = std::make_unique_for_overwrite<char[]>(ReadBufferSize);
+  bufferCapacity_ = ReadBufferSize;
+}
+
+void RecordFile::GrowRewriteBuffer() {
+  const std::size_t capacity = std::min(bufferCapacity_ * 2, RewriteBufferSize);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(grown.get(), buffer_.get(), bufferLength_);
+  buffer_ = std::move(grown);
   bufferCapacity_ = capacity;
 }
 
@@ -373,8 +382,12 @@ void RecordFile::Write(const void* buffer, std::size_t n) {
     pos_ += std::int64_t(take);
     size_ = std::max(size_, pos_);
     if (bufferLength_ == bufferCapacity_) {
-      FlushPendingOrRaise();
-      bufferStart_ = pos_;
+      if (rewriting_ && bufferCapacity_ < RewriteBufferSize) {
+        GrowRewriteBuffer();
+      } else {
+        FlushPendingOrRaise();
+        bufferStart_ = pos_;
+      }
     }
   }
 }

@@ -10,8 +10,8 @@
 // expected is refused at once (it is opened without blocking, then checked), as a
 // missing file is.
 //
-// Reads and writes go through a buffer (64 KiB; 1 MiB for the new content of a
-// rewrite), and the position and the size are kept in memory, so a loop over
+// Reads and writes go through a buffer (64 KiB; for the new content of a rewrite,
+// one that starts at 64 KiB and doubles as the content grows, up to 1 MiB), and the position and the size are kept in memory, so a loop over
 // records makes one system call per buffer, not per record, and Position, Eof and
 // Size make none. The size is the file's size when it
 // was opened, followed by what this handle writes and truncates; a change another
@@ -134,7 +134,9 @@ class RecordFile {
 
  private:
   // Reads and in-place writes go through 64 KiB; the new content of a rewrite is
-  // gathered in 1 MiB pieces, which the file system takes in fewer, larger writes.
+  // gathered in pieces of up to 1 MiB, which the file system takes in fewer, larger
+  // writes. A small rewrite (a settings file, a shortcut) keeps to 64 KiB, of which
+  // it touches only what it writes.
   static constexpr std::size_t ReadBufferSize = 64 * 1024;
   static constexpr std::size_t RewriteBufferSize = 1024 * 1024;
 
@@ -154,6 +156,8 @@ class RecordFile {
   bool Commit() noexcept;
   void ResetState(std::int64_t size) noexcept;
   void EnsureBuffer();
+  // Doubles the buffer of a rewrite (up to RewriteBufferSize), keeping its bytes.
+  void GrowRewriteBuffer();
 
   std::string name_;
   std::string tempName_;    // the named temporary file of a rewrite, empty when unnamed

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <cstdio>
 #include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -387,5 +388,83 @@ TEST_F(DocumentModelTest, AmountsThatAreNoNumbersReadAsZeroAndTheDocumentSaves) 
     w->Modified = true;
     ASSERT_NO_THROW(w->SaveDocument(w->DocumentPath));
     EXPECT_EQ(ReadFileBytes(path), DocumentBytes(mended, kind));
+  }
+}
+
+namespace {
+
+// VmRSS or VmHWM (the peak since the process started or since ResetPeakMemory) of
+// /proc/self/status, in bytes.
+long ProcessMemory(const char* field) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const std::string format = std::string(field) + ": %ld kB";
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, format.c_str(), &kb) == 1) break;
+  std::fclose(f);
+  return kb * 1024;
+}
+
+bool ResetPeakMemory() {
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (!f) return false;
+  const bool ok = std::fputs("5", f) >= 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+// The offset of the first byte where two files differ, or -1 when they are equal.
+long FirstDifference(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return long(i);
+  return a.size() == b.size() ? -1 : long(n);
+}
+
+// Adding an entry to a large loaded document and saving it onto its own file keeps
+// one copy of the records in memory: the peak rises by no more than a small part of
+// the file. The bytes on disk are the old records and the new one, in every record
+// size, and the rows still show what they showed.
+TEST_F(DocumentModelTest, AddingAndSavingKeepOneCopyOfTheRecordsInMemory) {
+  for (const std::uint8_t kind : {0, 1, 2}) {
+    SCOPED_TRACE(int(kind));
+    const PlainEntry added{kind == 2 ? "16.12.26" : "16.12.2026", "\xC8\xED\xF1\xE1 \xBE\xE9\xF2", "POT", "", 0,
+                           99.99};
+    const int count = 40000;
+    std::vector<PlainEntry> entries;
+    for (int i = 0; i < count; ++i)
+      entries.push_back({kind == 2 ? "15.12.26" : "15.12.2026", "N\xE1kup \xBEltej \xE8i\xE8ky " + std::to_string(i),
+                         "POT", "\xF4 \xE4 \xF2 \xE0 \x9A \x9D \x9E", i % 7 == 0 ? 1500.5 : 0, i % 7 == 0 ? 0 : 123.45});
+    const std::string original = DocumentBytes(entries, kind);
+    const std::string path = Write("Ve\xBEk\xFD " + std::to_string(kind) + ".qv3", original);
+    platform::TStringGrid grid;
+    grid.SetColCount(DocumentColumns);
+    grid.SetRowCount(2);
+    TAccountDocument document;
+    document.DocumentPath = path;
+    document.LoadDocument(grid);
+    ASSERT_EQ(document.EntryCount, count);
+    ASSERT_TRUE(ResetPeakMemory());
+    const long loaded = ProcessMemory("VmRSS");
+    document.AddEntry(grid, testsupport::ToEntryRecord(added));
+    document.SaveDocument(grid, path);
+    // A BigBase row is 216 bytes of record against a few bytes of its own elsewhere.
+    if (kind == 2)
+      EXPECT_LT(ProcessMemory("VmHWM") - loaded, long(original.size() / 4)) << "the records were copied";
+
+    const std::string expected = original + testsupport::DocumentRecordBytes("FK3", kSelectors, kind, added);
+    const std::string saved = ReadFileBytes(path);
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_EQ(FirstDifference(saved, expected), -1);
+    EXPECT_EQ(grid.Cells(ColItem, 1), entries[0].ItemName.substr(0, kind == 0 ? 20 : std::string::npos));
+    EXPECT_EQ(grid.Cells(ColNote, count), entries.back().Note);
+    EXPECT_EQ(grid.Cells(ColItem, count + 1), added.ItemName);
+    double balance = 0;
+    for (const PlainEntry& e : entries) balance = balance + e.Income - e.Expense;
+    EXPECT_EQ(grid.Cells(ColBalance, count), AmountToText(balance));
+    EXPECT_EQ(grid.Cells(ColBalance, count + 1), AmountToText(balance + 0 - 99.99));
   }
 }

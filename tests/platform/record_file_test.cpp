@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -395,4 +396,49 @@ TEST_F(RecordFileTest, ATargetWithTheLongestNameIsRewritten) {
     EXPECT_EQ(testsupport::ReadFileBytes(path), content);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{name});
   }
+}
+
+// A small rewrite (the users file, one shortcut) touches memory for what it writes,
+// not for a buffer of the largest piece: the pages the process faults in over many
+// such rewrites stay few. A rewrite that cleared a fresh 1 MiB buffer faulted in 256
+// pages every time.
+TEST_F(RecordFileTest, ASmallRewriteTouchesLittleFreshMemory) {
+  constexpr int kRewrites = 20;
+  const std::string content(300, 's');
+  auto minorFaults = [] {
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+  };
+  {
+    platform::RecordFile warm;  // the first use sets up what every use shares
+    warm.Assign(path_);
+    warm.Rewrite();
+    warm.Write(content.data(), content.size());
+    ASSERT_TRUE(warm.Close());
+  }
+  const long before = minorFaults();
+  for (int i = 0; i < kRewrites; ++i) {
+    platform::RecordFile f;
+    f.Assign(path_);
+    f.Rewrite();
+    f.Write(content.data(), content.size());
+    ASSERT_TRUE(f.Close());
+  }
+  const long faults = minorFaults() - before;
+  EXPECT_LT(faults, kRewrites * 32) << "pages faulted in by " << kRewrites << " rewrites of 300 bytes";
+  EXPECT_EQ(testsupport::ReadFileBytes(path_), content);
+}
+
+// A rewrite larger than the first piece of its buffer keeps every byte in order,
+// across the buffer's growth and the pieces written out.
+TEST_F(RecordFileTest, ARewriteKeepsItsBytesAcrossTheGrowthOfItsBuffer) {
+  std::string content;
+  for (int i = 0; content.size() < 3u * 1024 * 1024; ++i) content += RecordOf(i, 116);
+  platform::RecordFile f;
+  f.Assign(path_);
+  f.Rewrite();
+  for (std::size_t at = 0; at < content.size(); at += 116) f.Write(content.data() + at, std::min<std::size_t>(116, content.size() - at));
+  ASSERT_TRUE(f.Close());
+  EXPECT_EQ(testsupport::ReadFileBytes(path_), content);
 }
