@@ -452,8 +452,9 @@ TEST_F(DocumentModelTest, AddingAndSavingKeepOneCopyOfTheRecordsInMemory) {
     document.AddEntry(grid, testsupport::ToEntryRecord(added));
     document.SaveDocument(grid, path);
     // A BigBase row is 216 bytes of record against a few bytes of its own elsewhere.
-    if (kind == 2)
+    if (kind == 2) {
       EXPECT_LT(ProcessMemory("VmHWM") - loaded, long(original.size() / 4)) << "the records were copied";
+    }
 
     const std::string expected = original + testsupport::DocumentRecordBytes("FK3", kSelectors, kind, added);
     const std::string saved = ReadFileBytes(path);
