@@ -150,19 +150,22 @@ bool TWordMatcher::MatchesInPlace(const char* cell, std::size_t length) const {
     for (; candidates != 0; candidates &= candidates - 1) {
       const std::size_t at = std::size_t(std::countr_zero(candidates));
       if ((seps >> at) & span) continue;  // the word ends before the text does
-      std::size_t i = 1;
-      if (caseSensitive_) {
-        if (std::memcmp(cell + at + 1, wanted_.data() + 1, length - 1) == 0) return true;
-        continue;
-      }
-      while (i < length && upper[static_cast<unsigned char>(cell[at + i])] == wanted_[i]) ++i;
-      if (i == length) return true;
+      if (TextAt(cell + at, upper)) return true;
     }
     return false;
   }
   // Only separators before the last character end a word.
   for (std::size_t i = n - 1; i < 256; i = (i / 64 + 1) * 64) separators[i / 64] &= (1ull << (i % 64)) - 1;
   return similar_ ? SimilarMatch(cell, n, separators) : ExactMatch(cell, n, separators, firsts);
+}
+
+// The text stands at `place`, whose first character already matched.
+bool TWordMatcher::TextAt(const char* place, const std::array<char, 256>& upper) const {
+  const std::size_t length = wanted_.size();
+  if (caseSensitive_) return std::memcmp(place + 1, wanted_.data() + 1, length - 1) == 0;
+  std::size_t i = 1;
+  while (i < length && upper[static_cast<unsigned char>(place[i])] == wanted_[i]) ++i;
+  return i == length;
 }
 
 // A word begins at the cell's start and after every separator, and has at least two
@@ -180,13 +183,7 @@ bool TWordMatcher::ExactMatch(const char* cell, std::size_t n, const std::uint64
   for (std::size_t s = NextSet(candidates, 0, last + 1); s <= last; s = NextSet(candidates, s + 1, last + 1)) {
     // A separator among the text's places ends the word before it.
     if (AnyBetween(separators, s, s + length)) continue;
-    std::size_t i = 1;
-    if (caseSensitive_) {
-      if (std::memcmp(cell + s + 1, wanted_.data() + 1, length - 1) == 0) return true;
-      continue;
-    }
-    while (i < length && upper[static_cast<unsigned char>(cell[s + i])] == wanted_[i]) ++i;
-    if (i == length) return true;
+    if (TextAt(cell + s, upper)) return true;
   }
   return false;
 }

@@ -2,6 +2,7 @@
 // The word matcher of the find command and of the search across documents: whether
 // a cell text holds a word that begins with the searched text, or one whose beginning
 // is similar to it. Needs no window.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,7 @@ class TWordMatcher {
  private:
   bool ExactMatch(const char* cell, std::size_t n, const std::uint64_t* separators, const std::uint64_t* firsts) const;
   bool SimilarMatch(const char* cell, std::size_t n, const std::uint64_t* separators) const;
+  bool TextAt(const char* place, const std::array<char, 256>& upper) const;
 
   std::string wanted_;  // the text, folded unless case-sensitive
   bool similar_;
