@@ -83,7 +83,7 @@ inline void WriteSampleDocument(const std::string& path, int entries = kDocument
 
 // Each whole file in one read() into a buffer kept from pass to pass (its pages in
 // place, as a reader's own buffer has them), then copied once: the floor of reading
-// documents.
+// documents. A floor makes one pass before it is timed, so that the buffers are warm.
 inline void ReadWholeFiles(const std::vector<std::string>& paths, std::vector<char>& buffer, std::vector<char>& copy) {
   for (const std::string& path : paths) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -132,6 +132,10 @@ inline void RegisterDocumentBaselines(std::function<std::vector<std::string>()> 
   benchmark::RegisterBenchmark(("BM_ReadFloor" + suffix).c_str(), [=](benchmark::State& state) {
     const std::vector<std::string> paths = documents();
     std::vector<char> buffer, copy;
+    // One untimed pass first: the buffers' pages are touched before the timing, as a
+    // reader's own buffers are after its first batch, so that a single iteration (the
+    // largest rows run only one) does not time the first touch of fresh memory.
+    ReadWholeFiles(paths, buffer, copy);
     for (auto _ : state) ReadWholeFiles(paths, buffer, copy);
     state.SetItemsProcessed(state.iterations() * entries);
   })->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <exception>
 
@@ -248,9 +249,23 @@ void AddToSummary(const TEntryRecord& entry) {
 
 // ---------------------------------------------------------------------------------
 
-const TSummaryRun::TEntryDay& TSummaryRun::TDateMemo::Day(const std::uint8_t* field, std::size_t capacity,
-                                                          const TFieldUnscrambler& fields) {
-  // The key: the length byte and the characters it covers, zeros after them.
+void TSummaryRun::TDateMemo::Clear() {
+  used_ = 0;
+  if (++generation_ == 0) {
+    // After four thousand million documents: every slot free again.
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    generation_ = 1;
+  }
+}
+
+void TSummaryRun::TDateMemo::FollowPeriod() {
+  const Period now{SummaryKind, SummaryMonth, SummaryYear, SummaryFrom, SummaryTo};
+  if (now == period_) return;
+  period_ = now;
+  Clear();
+}
+
+TSummaryRun::TDateMemo::Key TSummaryRun::TDateMemo::KeyOf(const std::uint8_t* field, std::size_t capacity) {
   const std::size_t n = std::min<std::size_t>(field[0], capacity);
   std::uint64_t lo, hi;
   std::memcpy(&lo, field, 8);
@@ -264,19 +279,112 @@ const TSummaryRun::TEntryDay& TSummaryRun::TDateMemo::Day(const std::uint8_t* fi
     return m;
   }();
   const std::size_t kept = n + 1;  // 1 to 11 bytes
-  lo &= masks[2 * kept];
-  hi &= masks[2 * kept + 1];
-  Slot& slot = slots_[std::size_t(((lo ^ (hi * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> 56)];
-  if (slot.generation == generation_ && slot.lo == lo && slot.hi == hi) return slot.day;
+  return {lo & masks[2 * kept], hi & masks[2 * kept + 1]};
+}
+
+TSummaryRun::TDateMemo::TAnswer TSummaryRun::TDateMemo::Learn(const Key& key, const std::uint8_t* field,
+                                                              std::size_t capacity, const TFieldUnscrambler& fields) {
   char text[256];  // room for any field, as Field may write
-  fields.Field(field, capacity, text);
-  TEntryDay& day = slot.day;
-  day.valid = platform::ShortTextToDateParts(std::string_view(text, n), day.year, day.month, day.day);
-  day.value = day.valid ? platform::DateToValue(QDate(day.year, day.month, day.day)) : 0;
-  slot.generation = generation_;
-  slot.lo = lo;
-  slot.hi = hi;
-  return day;
+  const std::size_t n = fields.Field(field, capacity, text);
+  int year = 0, month = 0, day = 0;
+  TAnswer answer = NoDay;
+  if (platform::ShortTextToDateParts(std::string_view(text, n), year, month, day)) {
+    bool taken = false;
+    switch (period_.kind) {
+      case skMonthly: taken = month == period_.month && year == period_.year; break;
+      case skYearly: taken = year == period_.year; break;
+      case skTotal: taken = true; break;
+      case skDateRange: {
+        const double value = platform::DateToValue(QDate(year, month, day));
+        taken = !(value < period_.from || value > period_.to);
+        break;
+      }
+      default: break;
+    }
+    answer = taken ? InPeriod : OutsidePeriod;
+  }
+  if (used_ >= MaxUsed) Clear();
+  std::size_t i = Hash(key);
+  while (slots_[i].generation == generation_) i = (i + 1) & (Slots - 1);
+  slots_[i] = Slot{key.lo, key.hi, generation_, answer};
+  ++used_;
+  return answer;
+}
+
+// ---------------------------------------------------------------------------------
+
+TSummaryRun::TCategoryIndex::Category* TSummaryRun::TCategoryIndex::Slot(std::uint64_t key) {
+  for (std::size_t i = Hash(key);; i = (i + 1) & mask_) {
+    Category& c = slots_[i];
+    if (c.tagged == (key | Used) || c.tagged == 0) return &c;
+  }
+}
+
+void TSummaryRun::TCategoryIndex::Grow() {
+  // At most a quarter of the slots in use, so that a lookup is nearly always one probe.
+  std::size_t size = slots_.size();
+  if (4 * (used_ + 1) <= size) return;
+  while (4 * (used_ + 1) > size) size *= 2;
+  std::vector<Category> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(size, 64), Category{});
+  mask_ = slots_.size() - 1;
+  shift_ = 64 - std::countr_zero(slots_.size());
+  for (const Category& c : old)
+    if (c.tagged != 0) *Slot(c.tagged & ~Used) = c;
+}
+
+void TSummaryRun::TCategoryIndex::Build() {
+  slots_.assign(1, Category{});
+  mask_ = 0;
+  shift_ = 63;
+  used_ = 0;
+  dangling_.clear();
+  rows_ = SummaryTable.size();
+  // First every code with its first row, then each one's link followed once.
+  for (std::size_t i = 0; i < rows_; ++i) {
+    const std::uint64_t key = ShortKey(SummaryTable[i].Code);
+    Grow();
+    Category* c = Slot(key);
+    if (c->tagged != 0) continue;
+    *c = Category{key | Used, std::int32_t(i), false};
+    ++used_;
+  }
+  static const std::uint64_t excludeKey = ShortKey(ShortString<5>(ExcludeMarker));
+  std::vector<std::int32_t> targets(slots_.size(), -1);
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const Category& c = slots_[i];
+    if (c.tagged == 0) continue;
+    const ShortString<5>& link = SummaryTable[std::size_t(c.row)].Link;
+    const std::uint64_t linkKey = ShortKey(link);
+    if (link.Length == 0) {
+      targets[i] = c.row;
+    } else if (linkKey == excludeKey) {
+      slots_[i].excluded = true;
+    } else if (const Category* linked = Find(linkKey)) {
+      targets[i] = linked->row;
+    } else {
+      dangling_.emplace_back(linkKey, c.tagged & ~Used);
+    }
+  }
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].tagged != 0) slots_[i].row = targets[i];
+}
+
+void TSummaryRun::TCategoryIndex::Appended(std::uint64_t key, int row) {
+  Grow();
+  *Slot(key) = Category{key | Used, row, false};
+  ++used_;
+  rows_ = SummaryTable.size();
+  // The codes linked to this one have their row now.
+  for (std::size_t i = 0; i < dangling_.size();) {
+    if (dangling_[i].first == key) {
+      Slot(dangling_[i].second)->row = row;
+      dangling_[i] = dangling_.back();
+      dangling_.pop_back();
+    } else {
+      ++i;
+    }
+  }
 }
 
 void TSummaryRun::Start() {
@@ -310,6 +418,7 @@ void TSummaryRun::Start() {
         ::MessageWith(68, {platform::FileNameToAnsi(ShortcutFile.Name())}));
   SummaryTable = std::move(table);
   RowIndex().Forget();
+  categories_.Build();
 
   if (SummaryDocumentFile.IsOpen()) CloseDocumentFile(SummaryDocumentFile);
   SummaryNextDocument = true;
@@ -402,6 +511,36 @@ TSummaryRun::TStepResult TSummaryRun::OpenNextDocument() {
   return EntryRead;
 }
 
+// What SummaryAccepts and AddToSummary do with the entry, from the record's bytes:
+// the date field's answer, and only for a day the summary takes, the code and the
+// two amounts. False when the date names no day.
+bool TSummaryRun::SumRecord(const std::uint8_t* record, const TRecordLayout& layout) {
+  const TDateMemo::TAnswer answer = dates_.Answer(record + layout.Date, layout.DateCapacity, fields_);
+  if (answer != TDateMemo::InPeriod) return answer == TDateMemo::OutsidePeriod;
+  // The code as one number, as CodeKey makes it: its length, then its characters.
+  std::uint64_t raw;
+  std::memcpy(&raw, record + layout.ShortcutCode, 8);
+  const std::size_t length = std::min<std::size_t>(raw & 0xFF, 5);
+  const std::uint64_t chars = fields_.FirstEight(raw >> 8) & ((1ull << (8 * length)) - 1);
+  const std::uint64_t key = length | (chars << 8);
+  const double income = RecordAmount(record + layout.Income);
+  const double expense = RecordAmount(record + layout.Expense);
+  if (const TCategoryIndex::Category* category = categories_.Find(key)) {
+    if (category->excluded || category->row < 0) return true;
+    TSummaryRow& row = SummaryTable[static_cast<std::size_t>(category->row)];
+    row.Income += income;
+    row.Expense += expense;
+    row.Balance += income - expense;
+    row.EntryCount += 1;
+    return true;
+  }
+  char code[8];
+  std::memcpy(code, &chars, 8);
+  AddAmounts(false, 0, std::string_view(code, length), income, expense);
+  categories_.Appended(key, int(SummaryTable.size()) - 1);
+  return true;
+}
+
 TSummaryRun::TStepResult TSummaryRun::ReadEntries(int limit) {
   platform::RecordFile& file = SummaryDocumentFile;
   if (file.Eof() || SummaryNextDocument || DocumentRecordCount(file) <= SummaryRecordIndex) return EndOfDocument();
@@ -433,52 +572,24 @@ TSummaryRun::TStepResult TSummaryRun::ReadEntries(int limit) {
     ++SummaryRecordIndex;
     return ReadFailed();
   }
-  const std::int64_t first = SummaryRecordIndex;
-  for (std::int64_t i = 0; i < n; ++i) {
-    ++SummaryRecordIndex;
-    bool summed = false;
-    try {
-      summed = SumRecord(batch_.data() + std::size_t(i) * size, layout);
-    } catch (const std::exception&) {
-    }
-    if (!summed) {
-      file.Seek(std::int64_t(DocumentHeaderSize) + (first + i + 1) * std::int64_t(size));
-      return ReadFailed();
-    }
-    ++SummaryProgress;
+  // The table or the period may have been changed from outside between two batches.
+  if (!categories_.Current()) categories_.Build();
+  dates_.FollowPeriod();
+  std::int64_t i = 0;
+  try {
+    for (const std::uint8_t* record = batch_.data(); i < n; ++i, record += size)
+      if (!SumRecord(record, layout)) break;
+  } catch (const std::exception&) {
   }
+  if (i < n) {
+    SummaryRecordIndex += int(i) + 1;
+    SummaryProgress += int(i);
+    file.Seek(std::int64_t(DocumentHeaderSize) + std::int64_t(SummaryRecordIndex) * std::int64_t(size));
+    return ReadFailed();
+  }
+  SummaryRecordIndex += int(n);
+  SummaryProgress += int(n);
   return EntryRead;
-}
-
-// What SummaryAccepts and AddToSummary do with the entry, from the record's bytes:
-// only the date, the code and, for an entry taken, the two amounts are read.
-bool TSummaryRun::SumRecord(const std::uint8_t* record, const TRecordLayout& layout) {
-  const TEntryDay& day = dates_.Day(record + layout.Date, layout.DateCapacity, fields_);
-  if (!day.valid) return false;
-  // The code as one number, as CodeKey makes it: its length, then its characters.
-  std::uint64_t raw;
-  std::memcpy(&raw, record + layout.ShortcutCode, 8);
-  const std::size_t length = std::min<std::size_t>(raw & 0xFF, 5);
-  const std::uint64_t chars = fields_.FirstEight(raw >> 8) & ((1ull << (8 * length)) - 1);
-  const std::uint64_t key = length | (chars << 8);
-  char code[8];
-  std::memcpy(code, &chars, 8);
-  int index = 0;
-  const bool found = RowIndex().FindKey(key, index);
-  static const std::uint64_t excludeKey = ShortKey(ShortString<5>(ExcludeMarker));
-  const bool excluded = found && ShortKey(SummaryTable[static_cast<std::size_t>(index)].Link) == excludeKey;
-  bool taken = false;
-  switch (SummaryKind) {
-    case skMonthly: taken = !excluded && day.month == SummaryMonth && day.year == SummaryYear; break;
-    case skYearly: taken = !excluded && day.year == SummaryYear; break;
-    case skTotal: taken = !excluded; break;
-    case skDateRange: taken = !(day.value < SummaryFrom || day.value > SummaryTo) && !excluded; break;
-    default: break;
-  }
-  if (taken)
-    AddAmounts(found, index, std::string_view(code, length), RecordAmount(record + layout.Income),
-               RecordAmount(record + layout.Expense));
-  return true;
 }
 
 TSummaryRun::TStepResult TSummaryRun::ReadFailed() {

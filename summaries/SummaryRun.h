@@ -137,30 +137,108 @@ class TSummaryRun {
   const std::string& Status() const { return status_; }
 
  private:
-  // The day an entry's date text names, as the summary compares it.
-  struct TEntryDay {
-    double value = 0;  // the day as a date-time value
-    int year = 0, month = 0, day = 0;
-    bool valid = false;
-  };
-  // The days of a document's date fields, by the field's bytes as they lie in the
-  // record: a document's entries share few dates, so most dates are neither
-  // unscrambled nor parsed again. Forgotten when the next document opens.
+  // What the date fields of a document's entries say for the summary, by the
+  // field's bytes as they lie in the record: a document's entries share few dates, so
+  // most dates are neither unscrambled nor parsed again. The answer depends on the
+  // kind and the period too; it is forgotten when the next document opens and when
+  // the kind or the period is not the one it was worked out for.
   class TDateMemo {
    public:
-    void Clear() { ++generation_; }
-    // The day of the date field at `field` (length byte, `capacity` characters, 16
-    // bytes readable from it) of the document that `fields` unscrambles.
-    const TEntryDay& Day(const std::uint8_t* field, std::size_t capacity, const TFieldUnscrambler& fields);
+    enum TAnswer : std::uint8_t {
+      NoDay,          // the text names no day: the entry is a read error
+      OutsidePeriod,  // a day the summary does not take
+      InPeriod,       // a day the summary takes
+    };
+    void Clear();
+    // Clears the memo when the kind or the period changed since it was last looked at.
+    void FollowPeriod();
+    // The answer for the date field at `field` (length byte, `capacity` characters,
+    // 16 bytes readable from it) of the document that `fields` unscrambles.
+    TAnswer Answer(const std::uint8_t* field, std::size_t capacity, const TFieldUnscrambler& fields) {
+      const Key key = KeyOf(field, capacity);
+      for (std::size_t i = Hash(key);; i = (i + 1) & (Slots - 1)) {
+        const Slot& slot = slots_[i];
+        if (slot.generation != generation_) break;
+        if (slot.lo == key.lo && slot.hi == key.hi) return slot.answer;
+      }
+      return Learn(key, field, capacity, fields);
+    }
 
    private:
+    struct Key {
+      std::uint64_t lo, hi;
+    };
     struct Slot {
       std::uint64_t lo = 0, hi = 0;
-      unsigned generation = 0;
-      TEntryDay day;
+      std::uint32_t generation = 0;
+      TAnswer answer = NoDay;
     };
-    unsigned generation_ = 1;
-    Slot slots_[256];
+    struct Period {
+      TSummaryKind kind = 0;
+      int month = 0, year = 0;
+      double from = 0, to = 0;
+      bool operator==(const Period&) const = default;
+    };
+    // Open addressing over a fixed number of slots, at most half of them used: a
+    // document with more dates than that starts the memo over.
+    static constexpr std::size_t Slots = 1024;
+    static constexpr std::size_t MaxUsed = Slots / 2;
+
+    // The length byte and the characters it covers, zeros after them.
+    static Key KeyOf(const std::uint8_t* field, std::size_t capacity);
+    static std::size_t Hash(const Key& key) {
+      return std::size_t(((key.lo ^ (key.hi * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> 54);
+    }
+    TAnswer Learn(const Key& key, const std::uint8_t* field, std::size_t capacity, const TFieldUnscrambler& fields);
+
+    std::uint32_t generation_ = 1;
+    std::size_t used_ = 0;
+    Period period_;
+    std::vector<Slot> slots_ = std::vector<Slot>(Slots);
+  };
+
+  // The category of every code of SummaryTable, by the code's bytes as one number
+  // (its length, then its characters): the row an entry with the code adds to, after
+  // its one link, or none (a link to a code without a row), and whether the code is
+  // informative. Built from the table when a run starts; follows the rows the run
+  // appends. A code whose link names no row yet gets that row when the run appends it.
+  class TCategoryIndex {
+   public:
+    struct Category {
+      std::uint64_t tagged = 0;  // the code's number with the marker bit; 0: a free slot
+      std::int32_t row = -1;     // where its entries go; -1: they are dropped
+      bool excluded = false;     // an informative code: its entries are left out
+    };
+    // Indexes every row of SummaryTable anew.
+    void Build();
+    // Whether the table has the rows this index knows, no more and no fewer.
+    bool Current() const { return rows_ == SummaryTable.size(); }
+    // The category of the code; nullptr when no row has it.
+    const Category* Find(std::uint64_t key) const {
+      for (std::size_t i = Hash(key);; i = (i + 1) & mask_) {
+        const Category& c = slots_[i];
+        if (c.tagged == (key | Used)) return &c;
+        if (c.tagged == 0) return nullptr;
+      }
+    }
+    // The run appended a row for this code, which had none.
+    void Appended(std::uint64_t key, int row);
+
+   private:
+    static constexpr std::uint64_t Used = 1ull << 63;  // codes use 48 bits
+    std::size_t Hash(std::uint64_t key) const {
+      return std::size_t((key * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+    }
+    Category* Slot(std::uint64_t key);  // the code's slot, or the free one it would take
+    void Grow();
+
+    std::vector<Category> slots_ = std::vector<Category>(1);
+    std::size_t mask_ = 0;
+    int shift_ = 63;
+    std::size_t used_ = 0;
+    std::size_t rows_ = 0;
+    // Codes whose link names no row, with the link's number.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> dangling_;
   };
 
   // Entries a tick reads between two looks at the clock.
@@ -185,6 +263,7 @@ class TSummaryRun {
   TFieldUnscrambler fields_{TDocumentHeader{}};
   std::vector<std::uint8_t> batch_;  // the records of one batch as they lie in the file
   TDateMemo dates_;
+  TCategoryIndex categories_;
   std::vector<std::string> errors_;
   std::string status_;
   bool over_ = false;
