@@ -265,23 +265,6 @@ void TSummaryRun::TDateMemo::FollowPeriod() {
   Clear();
 }
 
-TSummaryRun::TDateMemo::Key TSummaryRun::TDateMemo::KeyOf(const std::uint8_t* field, std::size_t capacity) {
-  const std::size_t n = std::min<std::size_t>(field[0], capacity);
-  std::uint64_t lo, hi;
-  std::memcpy(&lo, field, 8);
-  std::memcpy(&hi, field + 8, 8);
-  static constexpr auto masks = [] {
-    std::array<std::uint64_t, 2 * 12> m{};
-    for (std::size_t kept = 1; kept <= 11; ++kept) {
-      m[2 * kept] = kept >= 8 ? ~0ull : (1ull << (8 * kept)) - 1;
-      m[2 * kept + 1] = kept <= 8 ? 0 : (1ull << (8 * (kept - 8))) - 1;
-    }
-    return m;
-  }();
-  const std::size_t kept = n + 1;  // 1 to 11 bytes
-  return {lo & masks[2 * kept], hi & masks[2 * kept + 1]};
-}
-
 TSummaryRun::TDateMemo::TAnswer TSummaryRun::TDateMemo::Learn(const Key& key, const std::uint8_t* field,
                                                               std::size_t capacity, const TFieldUnscrambler& fields) {
   char text[256];  // room for any field, as Field may write
@@ -514,7 +497,7 @@ TSummaryRun::TStepResult TSummaryRun::OpenNextDocument() {
 // What SummaryAccepts and AddToSummary do with the entry, from the record's bytes:
 // the date field's answer, and only for a day the summary takes, the code and the
 // two amounts. False when the date names no day.
-bool TSummaryRun::SumRecord(const std::uint8_t* record, const TRecordLayout& layout) {
+inline bool TSummaryRun::SumRecord(const std::uint8_t* record, const TRecordLayout& layout) {
   const TDateMemo::TAnswer answer = dates_.Answer(record + layout.Date, layout.DateCapacity, fields_);
   if (answer != TDateMemo::InPeriod) return answer == TDateMemo::OutsidePeriod;
   // The code as one number, as CodeKey makes it: its length, then its characters.

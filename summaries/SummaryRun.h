@@ -11,8 +11,10 @@
 //   TSummaryRun run;
 //   run.Start();                        // the table from the shortcut file, the total
 //   while (run.Tick(budget) != TSummaryRun::Finished) {}
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -153,7 +155,7 @@ class TSummaryRun {
     // Clears the memo when the kind or the period changed since it was last looked at.
     void FollowPeriod();
     // The answer for the date field at `field` (length byte, `capacity` characters,
-    // 16 bytes readable from it) of the document that `fields` unscrambles.
+    // 7 to 14 of them, 16 bytes readable from it) of the document that `fields` unscrambles.
     TAnswer Answer(const std::uint8_t* field, std::size_t capacity, const TFieldUnscrambler& fields) {
       const Key key = KeyOf(field, capacity);
       for (std::size_t i = Hash(key);; i = (i + 1) & (Slots - 1)) {
@@ -184,8 +186,17 @@ class TSummaryRun {
     static constexpr std::size_t Slots = 1024;
     static constexpr std::size_t MaxUsed = Slots / 2;
 
-    // The length byte and the characters it covers, zeros after them.
-    static Key KeyOf(const std::uint8_t* field, std::size_t capacity);
+    // The field's bytes, its length byte and all its characters: the characters past
+    // the length are zeros in the documents the program writes, and where they are
+    // not, the same text takes another slot and gives the same answer.
+    static Key KeyOf(const std::uint8_t* field, std::size_t capacity) {
+      std::uint64_t lo, hi;
+      std::memcpy(&lo, field, 8);
+      std::memcpy(&hi, field + 8, 8);
+      // The bytes of the field after the first eight (it holds 9 to 15 in all).
+      const std::size_t beyond = std::min<std::size_t>(capacity + 1, 15) - 8;
+      return {lo, hi & ((1ull << (8 * beyond)) - 1)};
+    }
     static std::size_t Hash(const Key& key) {
       return std::size_t(((key.lo ^ (key.hi * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> 54);
     }

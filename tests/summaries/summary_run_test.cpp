@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -373,6 +374,92 @@ TEST_F(SummaryRunTest, TicksGiveTheSameRunAsOneStepAtATime) {
     // The partial record, the missing document, and the first date that the big
     // layout's 8 characters cut short.
     EXPECT_EQ(steps.errors.size(), 3u);
+  }
+}
+
+TEST_F(SummaryRunTest, TheRunSumsEveryRecordSizeAsTheRulesSumEachDecodedEntry) {
+  // A duplicated code (its first row counts), links to it, to an informative code and
+  // to a code that gets a row only later in the run, letter case, and more dates in
+  // one document than the run keeps answers for at a time.
+  WriteShortcuts({{"Food", "FOOD", ""},
+                  {"Food again", "FOOD", "HOME"},
+                  {"Groceries", "GROC", "FOOD"},
+                  {"Housing", "HOME", ""},
+                  {"Savings", "INFO", ExcludeMarker},
+                  {"To savings", "TOINF", "INFO"},
+                  {"Gifts", "GIFT", "LATER"},
+                  {"Empty code", "", "HOME"}});
+  const char* codes[] = {"FOOD", "GROC", "HOME", "INFO", "TOINF", "GIFT", "food", "LATER", "X", "", "GIFT2", "FOOD "};
+  struct Period {
+    TSummaryKind kind;
+    int month, year;
+    double from, to;
+  };
+  const double march1 = platform::DateToValue(QDate(2025, 3, 1)) - 0.4, march31 = platform::DateToValue(QDate(2025, 3, 31)) + 0.6;
+  const Period periods[] = {{skMonthly, 3, 2025, 0, 0}, {skMonthly, 12, 2024, 0, 0}, {skYearly, 0, 2024, 0, 0},
+                            {skTotal, 0, 0, 0, 0},      {skDateRange, 0, 0, march1, march31}};
+  for (std::uint8_t kind : {std::uint8_t(0), std::uint8_t(1), std::uint8_t(2)}) {
+    SCOPED_TRACE(int(kind));
+    DocumentSpec spec{{}, kind};
+    for (int i = 0; i < 1500; ++i) {
+      const QDate date = QDate(2024, 1, 1).addDays((i * 37) % 731);
+      // LATER appears only after GIFT's first entries, so those are dropped and the later ones added.
+      const char* code = codes[(i * 5) % 12];
+      if (i < 300 && std::string(code) == "LATER") code = "GIFT";
+      spec.Entries.push_back(PlainEntry{platform::DateToShortText(date, DateCapacityOf(kind)), "item", code, "",
+                                        double(i % 17), (i % 3) * 0.75});
+    }
+    std::string bytes = summarytest::DocumentFileBytes(spec);
+    // Every third record has stray bytes after its date's and its code's characters.
+    const TRecordLayout& layout = *RecordLayoutOf(kind);
+    for (std::size_t i = 0; i < spec.Entries.size(); i += 3) {
+      const std::size_t at = DocumentHeaderSize + i * layout.Size;
+      const auto dateLength = std::size_t(std::uint8_t(bytes[at + layout.Date]));
+      const auto codeLength = std::size_t(std::uint8_t(bytes[at + layout.ShortcutCode]));
+      if (dateLength < layout.DateCapacity) bytes[at + layout.Date + 1 + dateLength] = '\x5A';
+      if (codeLength < 5) bytes[at + layout.ShortcutCode + 1 + codeLength] = '\x9C';
+    }
+    const std::string path = folder.file("JANA/all.qv3");
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes));
+    TDocumentHeader header;
+    std::memcpy(&header, bytes.data(), DocumentHeaderSize);
+
+    for (const Period& period : periods) {
+      SCOPED_TRACE(int(period.kind) * 100 + period.month);
+      SummaryKind = period.kind;
+      SummaryMonth = period.month;
+      SummaryYear = period.year;
+      SummaryFrom = period.from;
+      SummaryTo = period.to;
+      // The rules, entry by entry, on the entries the engine decodes.
+      TSummaryRun reference;
+      list.Items.clear();
+      reference.Start();
+      for (std::size_t i = 0; i < spec.Entries.size(); ++i) {
+        TEntryRecord entry;
+        DecodeEntry(header, reinterpret_cast<const std::uint8_t*>(bytes.data()) + DocumentHeaderSize + i * layout.Size,
+                    entry);
+        if (SummaryAccepts(entry)) AddToSummary(entry);
+      }
+      const std::vector<TSummaryRow> expected = SummaryTable;
+
+      list.Items = {path};
+      TSummaryRun run;
+      EXPECT_EQ(RunToEnd(run, true), TSummaryRun::Finished);
+      EXPECT_TRUE(run.Errors().empty());
+      EXPECT_EQ(SummaryProgress, int(spec.Entries.size()));
+      ASSERT_EQ(SummaryTable.size(), expected.size());
+      for (std::size_t r = 0; r < expected.size(); ++r) {
+        SCOPED_TRACE(expected[r].Code.str());
+        EXPECT_EQ(SummaryTable[r].Code.str(), expected[r].Code.str());
+        EXPECT_EQ(SummaryTable[r].Income, expected[r].Income);
+        EXPECT_EQ(SummaryTable[r].Expense, expected[r].Expense);
+        EXPECT_EQ(SummaryTable[r].Balance, expected[r].Balance);
+        EXPECT_EQ(SummaryTable[r].EntryCount, expected[r].EntryCount);
+      }
+      // The case is worth its name: entries were taken, and dropped by the late link.
+      EXPECT_GT(expected.size(), 8u);
+    }
   }
 }
 
