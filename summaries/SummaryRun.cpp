@@ -1,6 +1,11 @@
 #include "summaries/SummaryRun.h"
 
 #include <QDate>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -178,15 +183,43 @@ bool Excluded(const TEntryRecord& entry) {
 
 }  // namespace
 
+namespace {
+
+// The run-time error number of a failed close, as the record files give it.
+int CloseErrorCode(int e) {
+  switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return platform::ioerror::DiskWrite;
+    case EACCES:
+    case EPERM:
+    case EROFS: return platform::ioerror::AccessDenied;
+    default: return 1000 + e;
+  }
+}
+
+}  // namespace
+
 int CountSummaryRecords(const std::string& path) {
-  platform::RecordFile file;
+  // What opening the document checks (a regular file that opens for reading and
+  // writing and whose owner may write it, a whole header with a known magic and a
+  // record layout), from its header alone: a count reads 32 bytes of each document,
+  // not the first buffer of it.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return 0;
+  struct stat st {};
   TDocumentHeader header;
-  if (!OpenDocumentFile(file, path, header)) return 0;
-  const int count = DocumentRecordCount(file);
-  if (!CloseDocumentFile(file))
-    throw platform::EInOutError(file.LastError(),
-                                ::MessageWith(68, {platform::FileNameToAnsi(path)}));
-  return count;
+  const bool opens = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) != 0 &&
+                     st.st_size >= std::int64_t(DocumentHeaderSize) &&
+                     ::pread(fd, &header, DocumentHeaderSize, 0) == ssize_t(DocumentHeaderSize) &&
+                     header.HasKnownMagic() && RecordSizeOf(header.RecordSizeKind) != 0;
+  if (::close(fd) != 0 && opens)
+    throw platform::EInOutError(CloseErrorCode(errno), ::MessageWith(68, {platform::FileNameToAnsi(path)}));
+  if (!opens) return 0;
+  // As opening it would, the count leaves the document's header current.
+  CurrentDocumentHeader = header;
+  const std::int64_t count = (std::int64_t(st.st_size) - 33) / std::int64_t(RecordSizeOf(header.RecordSizeKind)) + 1;
+  return int(std::clamp<std::int64_t>(count, INT_MIN, INT_MAX));
 }
 
 bool FindSummaryRow(std::string_view code, int& index) { return RowIndex().Find(code, index); }
