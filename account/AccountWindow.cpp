@@ -33,13 +33,12 @@
 #include "platform/ShortDate.h"
 #include "platform/StringGrid.h"
 #include "plugins/PluginClient.h"
-#include "userstate/PluginClients.h"
+#include "plugins/PluginClients.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserFolder.h"
 #include "userstate/UserSettings.h"
 #include "userstate/Users.h"
 
-std::string ModifiedText;
 TLastSearchRecord TLastSearch;
 
 namespace {

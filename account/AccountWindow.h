@@ -26,9 +26,6 @@ namespace platform {
 class TStringGrid;
 }
 
-// The status text for unsaved changes (panel 1 of the main window's status bar).
-extern std::string ModifiedText;
-
 // The last find made in any account window; Find next repeats it, in any window.
 struct TLastSearchRecord {
   bool InNote = false;

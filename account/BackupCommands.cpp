@@ -3,6 +3,7 @@
 #include <QProgressBar>
 
 #include "account/Backup.h"
+#include "account/DocumentFrame.h"
 #include "documents/DocumentFile.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
@@ -11,7 +12,6 @@
 #include "platform/FileDialogs.h"
 #include "platform/Modal.h"
 #include "platform/RecordFile.h"
-#include "userstate/DocumentFrame.h"
 #include "userstate/UserFolder.h"
 #include "userstate/UserSettings.h"
 

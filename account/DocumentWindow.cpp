@@ -5,7 +5,7 @@
 #include "platform/Application.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "userstate/PluginClients.h"
+#include "plugins/PluginClients.h"
 
 TDocumentWindow::TDocumentWindow(TDocumentFrame* owner, const char* namePrefix)
     : platform::TForm<QMdiSubWindow>(nullptr), Owner(owner) {

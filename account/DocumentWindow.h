@@ -8,8 +8,8 @@
 #include <QMdiSubWindow>
 #include <QSize>
 
+#include "account/DocumentFrame.h"
 #include "platform/Form.h"
-#include "userstate/DocumentFrame.h"
 
 class QMenuBar;
 class TPluginClient;

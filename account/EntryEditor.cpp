@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "account/DocumentFrame.h"
 #include "documents/AmountText.h"
 #include "documents/DialogTexts.h"
 #include "documents/DocumentFormat.h"
@@ -28,7 +29,6 @@
 #include "platform/ShortDate.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "userstate/DocumentFrame.h"
 #include "userstate/SharedState.h"
 #include "userstate/Shortcuts.h"
 

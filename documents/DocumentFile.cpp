@@ -6,8 +6,6 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
-TDocumentHeader CurrentDocumentHeader;
-
 namespace {
 
 // Record size of the current header's kind, or 0 when the current header has no

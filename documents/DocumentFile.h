@@ -12,9 +12,8 @@
 #include "documents/DocumentFormat.h"
 #include "platform/RecordFile.h"
 
-// The header of the document opened, rewound, created or written last, or the one a
-// caller copied in before its record operations. GUI thread only.
-extern TDocumentHeader CurrentDocumentHeader;
+// CurrentDocumentHeader (declared with the format, whose scramblers read it too) is
+// loaded by the operations below that open, rewind, create or write a document.
 
 // True when the file holds a header with a known magic and a record-size kind that
 // has a layout; the header then holds the plain password and the position is on the

@@ -2,8 +2,9 @@
 
 #include <QDate>
 
-#include "documents/DocumentFile.h"
 #include "platform/ShortDate.h"
+
+TDocumentHeader CurrentDocumentHeader;
 
 namespace {
 

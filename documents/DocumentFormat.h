@@ -93,6 +93,12 @@ static_assert(offsetof(TDocumentHeader, PasswordFlag) == 28);
 static_assert(offsetof(TDocumentHeader, RecordSizeKind) == 29);
 static_assert(offsetof(TDocumentHeader, Reserved) == 30);
 
+// The header of the document opened, rewound, created or written last, or the one a
+// caller copied in before its record operations (DocumentFile.h): the record
+// operations and the scramblers take the magic, the key selectors and the record size
+// from it. GUI thread only.
+extern TDocumentHeader CurrentDocumentHeader;
+
 // One entry as the rest of the program holds it: plain texts. The history files
 // store it whole, so this layout is fixed too (1040 bytes).
 struct TEntryRecord {

@@ -1,5 +1,6 @@
 #include "ClassesRoot.h"
 
+#include "platform/ProgramName.h"
 #include "platform/RecordFile.h"
 
 #include <QDir>
@@ -211,7 +212,7 @@ bool ClassesRoot::WriteOpenCommand(const QString& className, const QString& comm
   // A handler of documents, not a menu item: opening a document is its only use.
   const QByteArray entry = "[Desktop Entry]\n"
                            "Type=Application\n"
-                           "Name=Fiskora\n"
+                           "Name=" FISKORA_PROGRAM_NAME "\n"
                            "Exec=" + DesktopStringValue(exec).toUtf8() + "\n"
                            "MimeType=" + mimeType.toUtf8() + ";\n"
                            "NoDisplay=true\n";

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "ClassesRoot.h"
+#include "platform/ProgramName.h"
 
 namespace {
 
@@ -10,8 +11,8 @@ namespace {
 const char* const kMissingProgramText =
     "\"install.exe\" must be in the same directory as, \"Account.exe\" !";
 const char* const kConfirmText =
-    "INSTALL.EXE now associate file types *.qv3 and *.sm3 with Fiskora!\r\nCONTINUE?";
-const char* const kDoneText = "Filetypes *.qv3 and *.sm3 was associated with Fiskora.";
+    "INSTALL.EXE now associate file types *.qv3 and *.sm3 with " FISKORA_PROGRAM_NAME "!\r\nCONTINUE?";
+const char* const kDoneText = "Filetypes *.qv3 and *.sm3 was associated with " FISKORA_PROGRAM_NAME ".";
 
 // The open command is built as a Windows-form command line, whose quoting cannot hold
 // a double quote; a folder name with one (or with control characters, which no

@@ -4,6 +4,7 @@
 #include "platform/Modal.h"
 #include "platform/PrintSupport.h"
 #include "platform/ProgramModule.h"
+#include "platform/ProgramName.h"
 #include "platform/Wording.h"
 
 #include <QCoreApplication>
@@ -208,7 +209,7 @@ TPrintJob::TPrintJob(const QString& title) {
     throw EPrinterError(NoPrintOutputText().toStdString());
   }
   if (!file_.isEmpty()) Library().SetOutputFile(printer, file_);
-  Library().SetDocName(printer, title.isEmpty() ? QStringLiteral("Fiskora") : title);
+  Library().SetDocName(printer, title.isEmpty() ? QString::fromLatin1(platform::ProgramName) : title);
   const bool existed = !file_.isEmpty() && QFile::exists(file_);
   if (!painter_.begin(Library().Device(printer))) {
     const QString where = file_.isEmpty() ? Library().PrinterName(printer) : file_;

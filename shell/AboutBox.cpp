@@ -10,6 +10,7 @@
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramName.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int ShadowDx = 3;
 constexpr int ShadowDy = 2;
 
 QLabel* NameLabel(QWidget* parent, const char* name, const QColor& colour) {
-  auto* label = new QLabel(QStringLiteral("Fiskora"), parent);
+  auto* label = new QLabel(QString::fromLatin1(platform::ProgramName), parent);
   label->setObjectName(QString::fromLatin1(name));
   QFont font = label->font();
   font.setPointSize(30);
@@ -98,7 +99,7 @@ ToProg::ToProg(QWidget* parent) : platform::TForm<QDialog>(parent) {
 
 void ToProg::FormCreate() {
   Button1->setText(platform::AnsiToQString(GetLangText(CaptionTexts, 124)));
-  Label4->setText(QStringLiteral("Fiskora 3.1"));
+  Label4->setText(QString::fromLatin1(platform::ProgramTitle));
 }
 
 void ToProg::Button1Click() { Close(); }

@@ -22,10 +22,10 @@
 #include "platform/Modal.h"
 #include "platform/RecordFile.h"
 #include "plugins/PluginClient.h"
+#include "plugins/PluginClients.h"
 #include "shell/LanguageOption.h"
 #include "shell/MainForm.h"
-#include "shell/SummaryOpening.h"
-#include "userstate/PluginClients.h"
+#include "summaries/SummaryWindow.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserFolder.h"
 #include "userstate/UserSettings.h"
@@ -96,7 +96,7 @@ void TForm1::OpenDocument(int filter) {
     return;
   }
   if (summary)
-    OpenSummaryDocument(path);
+    OpenSummaryWindow(path);
   else
     OpenAccountWindow(path);
   SetStatusText(0, Message(2));

@@ -14,23 +14,24 @@
 
 #include "account/AccountWindow.h"
 #include "documents/LanguageTexts.h"
+#include "documents/MessageBox.h"
 #include "documents/ShortTexts.h"
 #include "documents/TextFormat.h"
-#include "documents/MessageBox.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/FileLock.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramName.h"
 #include "platform/TextParts.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
+#include "plugins/PluginClients.h"
 #include "shell/FileAutomaton.h"
 #include "shell/MainForm.h"
-#include "shell/SummaryOpening.h"
 #include "shell/TipOfTheDay.h"
 #include "shell/UserDialogs.h"
-#include "userstate/PluginClients.h"
+#include "summaries/SummaryWindow.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserFolder.h"
 #include "userstate/UserSettings.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr char PlainCaption[] = "Fiskora 3.1";
 
 std::string Message(int index) { return GetLangText(MessageTexts, index); }
 
@@ -213,7 +213,7 @@ void TForm1::Odhlsiuvatea1Click(QObject* Sender) {
   // client reaches its plug-ins' destroy entries.
   Zatvorivetky1Click(this);
   FinalizeClientsForUserChange();
-  setWindowTitle(QString::fromLatin1(PlainCaption));
+  setWindowTitle(QString::fromLatin1(platform::ProgramTitle));
   CurrentUser = TUserRecord{};
   LoggedIn = false;
   SkipLoginOnShow = false;
@@ -261,7 +261,7 @@ void TForm1::Zruiuvarea1Click(QObject* Sender) {
   Zatvorivetky1Click(this);
   FinalizeClientsForUserChange();
   LoggedIn = false;
-  setWindowTitle(QString::fromLatin1(PlainCaption));
+  setWindowTitle(QString::fromLatin1(platform::ProgramTitle));
   Timer1->start();
   SkipLoginOnShow = false;
   FormPaint(this);
@@ -284,7 +284,7 @@ void LogInUser(const std::string& name) {
   form.SetStatusText(0, Message(2));
   form.ApplyToolbarSettings();
   if (UserSettings.StartMaximized) form.setWindowState(form.windowState() | Qt::WindowMaximized);
-  form.setWindowTitle(platform::AnsiToQString(std::string("Fiskora 3.1 .::| ") + name + " |::. "));
+  form.setWindowTitle(platform::AnsiToQString(std::string(platform::ProgramTitle) + " .::| " + name + " |::. "));
 
   // The user folder becomes the current folder; a missing one is made (and the
   // current folder stays). A name that cannot be one folder name is never used as one.
@@ -308,7 +308,7 @@ void LogInUser(const std::string& name) {
       form.SetStatusText(0, Message(2));
     } else if (extension == ".SM3") {
       form.SetStatusText(0, Message(3) + platform::FileNameToAnsi(path));
-      OpenSummaryDocument(path);
+      OpenSummaryWindow(path);
       form.SetStatusText(0, Message(2));
     }
     LoggedIn = true;

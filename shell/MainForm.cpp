@@ -30,19 +30,20 @@
 
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
-#include "platform/QtLanguage.h"
 #include "platform/FileDialogs.h"
 #include "platform/MenuKeys.h"
 #include "platform/MenuMerge.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramIcons.h"
+#include "platform/ProgramName.h"
+#include "platform/QtLanguage.h"
 #include "platform/WindowMemory.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
+#include "plugins/PluginClients.h"
 #include "plugins/ProgramPluginCenter.h"
 #include "shell/LanguageOption.h"
-#include "userstate/PluginClients.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserSettings.h"
 
@@ -204,7 +205,7 @@ TForm1::~TForm1() {
 void TForm1::CreatePluginComponents() {
   PluginCenter1 = new TPluginCenter(this);
   PluginCenter1->setObjectName(QStringLiteral("PluginCenter1"));
-  PluginCenter1->AppName = "FISKORA3";
+  PluginCenter1->AppName = platform::PluginHostName;
   PluginCenter1->AutoInstallNew = true;
   PluginCenter1->SetDefaultIcon(platform::ProgramPicture(QStringLiteral("program-16.png")));
   PluginCenter1->FileName = "test.plg";
@@ -411,7 +412,7 @@ void TForm1::FormCreate() {
   HelpFileName = platform::ProgramFolder() + "/" + platform::AnsiToFileName(GetLangText(OptionTexts, 0));
   const QStringList arguments = QCoreApplication::arguments();
   StartupDocument = CommandLineDocument(arguments);
-  setWindowTitle(QStringLiteral("Fiskora 3.1"));
+  setWindowTitle(QString::fromLatin1(platform::ProgramTitle));
   FirstResizeDone = false;
   SkipLoginOnShow = false;
   CloseRefused = false;

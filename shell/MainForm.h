@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "account/DocumentFrame.h"
 #include "platform/ControlBar.h"
 #include "platform/Form.h"
 #include "platform/OnDemand.h"
 #include "platform/PageScroller.h"
-#include "userstate/DocumentFrame.h"
 
 class QAction;
 class QFileDialog;

@@ -19,9 +19,9 @@
 #include "plugins/Plugin.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
+#include "plugins/PluginClients.h"
 #include "plugins/PluginInfoDialog.h"
 #include "shell/MainForm.h"
-#include "userstate/PluginClients.h"
 #include "userstate/UserSettings.h"
 
 using namespace settingspage;

@@ -12,10 +12,10 @@
 
 #include "platform/Codepage.h"
 #include "platform/Help.h"
-#include "plugins/PluginClient.h"
 #include "plugins/DialogPluginClient.h"
+#include "plugins/PluginClient.h"
+#include "plugins/PluginClients.h"
 #include "shell/MainForm.h"
-#include "userstate/PluginClients.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserSettings.h"
 #include "userstate/Users.h"

@@ -5,6 +5,7 @@
 
 #include "shell/MainForm.h"
 #include "summaries/SummaryChooser.h"
+#include "summaries/SummaryRun.h"
 #include "summaries/SummaryWindow.h"
 
 namespace {
@@ -28,7 +29,7 @@ void TForm1::SumarizciaFlexi1Click(QObject* Sender) { RunSummary(skDateRange, Se
 
 void TForm1::ShowSummaryResult(QObject* Sender) {
   (void)Sender;
-  ::ShowSummaryResult(*this);
+  ::ShowSummaryResult(*this, SummaryTable);
 }
 
 void TForm1::ConnectSummaryCommands() {

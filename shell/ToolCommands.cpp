@@ -17,11 +17,11 @@
 #include "platform/Modal.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
+#include "plugins/PluginClients.h"
 #include "shell/AboutBox.h"
 #include "shell/MainForm.h"
 #include "shell/SettingsWindow.h"
 #include "shell/TipOfTheDay.h"
-#include "userstate/PluginClients.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserSettings.h"
 

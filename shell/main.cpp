@@ -4,14 +4,15 @@
 
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/ProgramName.h"
 #include "shell/MainForm.h"
 
 int main(int argc, char** argv) {
   platform::TApplication application(argc, argv);
   // The application title: the caption of the program's message boxes. Set as the
   // application name, so that the window manager shows each window's own caption
-  // ("Fiskora 3.1" for the main window) without the title appended to it.
-  QCoreApplication::setApplicationName(QStringLiteral("Fiskora"));
+  // (the program's title for the main window) without the title appended to it.
+  QCoreApplication::setApplicationName(QString::fromLatin1(platform::ProgramName));
   TForm1* mainWindow = platform::CreateForm<TForm1>();
   application.setWindowIcon(mainWindow->windowIcon());
   mainWindow->show();

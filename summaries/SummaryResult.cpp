@@ -1,11 +1,10 @@
-// The summary window of a run's result: SummaryTable's rows with something in them,
+// The summary window of a run's result: the table's rows with something in them,
 // their totals, and a new summary header for the period the run covered.
 #include <QDate>
 #include <QLabel>
 #include <algorithm>
 #include <cstring>
 
-#include "account/AccountWindow.h"
 #include "documents/AmountText.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
@@ -27,7 +26,7 @@ std::string UnsavedText() { return ModifiedText.empty() ? GetLangText(OptionText
 
 }  // namespace
 
-TfSum* ShowSummaryResult(TDocumentFrame& frame) {
+TfSum* ShowSummaryResult(TDocumentFrame& frame, const std::vector<TSummaryRow>& table) {
   frame.SetStatusText(1, UnsavedText());
   auto* window = new TfSum(&frame);
   window->FormCreate();
@@ -35,8 +34,8 @@ TfSum* ShowSummaryResult(TDocumentFrame& frame) {
   double entries = 0, income = 0, expense = 0;
   {
     platform::TStringGrid::Update batch(*window->dTab);
-    window->dTab->SetRowCount(std::max<int>(2, static_cast<int>(SummaryTable.size()) + 1));
-    for (const TSummaryRow& row : SummaryTable) {
+    window->dTab->SetRowCount(std::max<int>(2, static_cast<int>(table.size()) + 1));
+    for (const TSummaryRow& row : table) {
       if (row.Link.Length != 0 || !(row.Income > 0 || row.Expense > 0 || row.EntryCount > 0)) continue;
       const std::string text = row.FromShortcutFile
                                    ? (row.Meaning.str() + "(" + row.Code.str() + ")").substr(0, 37)

@@ -18,7 +18,6 @@
 #include <cstring>
 #include <memory>
 
-#include "account/AccountWindow.h"
 #include "account/PrintTab.h"
 #include "account/WindowGrid.h"
 #include "documents/AmountText.h"
@@ -27,10 +26,10 @@
 #include "documents/NumberCheck.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
-#include "platform/PathParts.h"
 #include "platform/FileDialogs.h"
 #include "platform/MenuMerge.h"
 #include "platform/Modal.h"
+#include "platform/PathParts.h"
 #include "platform/Printer.h"
 #include "platform/ProgramIcons.h"
 #include "platform/ShortDate.h"
@@ -38,11 +37,11 @@
 #include "platform/TextParts.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
+#include "plugins/PluginClients.h"
 #include "summaries/Charts.h"
 #include "summaries/SummaryPlugins.h"
 #include "summaries/SummaryRun.h"
 #include "summaries/SummaryTexts.h"
-#include "userstate/PluginClients.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserSettings.h"
 #include "userstate/Users.h"

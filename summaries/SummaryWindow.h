@@ -8,7 +8,7 @@
 // Entry points for the rest of the program:
 //   OpenSummaryWindow(path)          a summary document in a new window (File > Open,
 //                                    the command-line document)
-//   ShowSummaryResult(frame)         a window from SummaryTable after a run
+//   ShowSummaryResult(frame, table)  a window from a run's table (SummaryTable)
 //   OpenSummaryWindows()             the open summary windows, e.g. to refuse opening
 //                                    a document twice (compare their DocumentPath)
 #include <QMdiSubWindow>
@@ -28,6 +28,7 @@ class QMenu;
 class QMenuBar;
 class TPluginClient;
 class TPrintTab;
+struct TSummaryRow;
 
 namespace platform {
 class TStringGrid;
@@ -122,6 +123,7 @@ std::vector<TfSum*> OpenSummaryWindows();
 // window is then closed).
 TfSum* OpenSummaryWindow(const std::string& path);
 
-// A new summary window of the frame from SummaryTable, the result of the run just
-// made: its rows, totals and header, unsaved, captioned as a new summary.
-TfSum* ShowSummaryResult(TDocumentFrame& frame);
+// A new summary window of the frame from the table of the run just made
+// (SummaryTable) and its period: its rows, totals and header, unsaved, captioned as a
+// new summary.
+TfSum* ShowSummaryResult(TDocumentFrame& frame, const std::vector<TSummaryRow>& table);

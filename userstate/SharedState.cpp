@@ -2,6 +2,7 @@
 
 std::string FileToOpen;
 bool CloseRefused = false;
+std::string ModifiedText;
 bool LoggedIn = false;
 bool DialogCancelled = true;
 std::array<bool, 4> DocToolbarFlags = {true, true, false, false};

@@ -2,7 +2,8 @@
 // The small state the windows of the program share: what the main window tells a
 // document window it creates (the file to open), what a child window answers it
 // (a refused close, a cancelled dialog), which toolbars the active window allows,
-// and the session's language, month names, help file and start-up flags.
+// the status text of unsaved changes, and the session's language, month names, help
+// file and start-up flags.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -11,6 +12,9 @@
 extern std::string FileToOpen;
 // A child window refused to close (its user cancelled the unsaved-changes question).
 extern bool CloseRefused;
+// The status text for unsaved changes (panel 1 of the main window's status bar);
+// the account windows set it from the language lists, the summary windows read it.
+extern std::string ModifiedText;
 // A user is logged in.
 extern bool LoggedIn;
 // The outcome of the new-user, login and new-document dialogs: true = cancelled.

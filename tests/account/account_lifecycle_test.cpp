@@ -14,9 +14,9 @@
 
 #include "documents/DocumentFormat.h"
 #include "platform/Codepage.h"
+#include "plugins/PluginClients.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/OpenedFiles.h"
-#include "userstate/PluginClients.h"
 
 using namespace accounttest;
 using testsupport::ModalResponder;

@@ -8,10 +8,10 @@
 #include "platform/Form.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
+#include "plugins/PluginClients.h"
 #include "plugins/ProgramPluginCenter.h"
 #include "shell/MainForm.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/PluginClients.h"
 
 TEST(PluginClients, HandlesKeepNamingTheirClientsWhileOthersComeAndGo) {
   testsupport::TempProgramFolder folder;

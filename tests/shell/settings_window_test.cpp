@@ -27,11 +27,11 @@
 #include "platform/RecordFile.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
+#include "plugins/PluginClients.h"
 #include "shell/MainForm.h"
 #include "shell/SettingsWindow.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/PluginClients.h"
 #include "userstate/UserSettings.h"
 #include "userstate/Users.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "account/DocumentFrame.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/summaries/SummaryFixture.h"
-#include "userstate/DocumentFrame.h"
 
 namespace {
 

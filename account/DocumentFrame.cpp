@@ -1,4 +1,4 @@
-#include "userstate/DocumentFrame.h"
+#include "account/DocumentFrame.h"
 
 #include <QIcon>
 

@@ -5,6 +5,8 @@
 # drawing.
 set -euo pipefail
 cd "$(dirname "$0")/../data/icons"
+# The logo's lettering: the program's name and version as the build names them.
+title=$(sed -n 's/^project(\([A-Za-z]*\) VERSION \([0-9.]*\).*/\1 \2/p' ../../CMakeLists.txt)
 for name in program summary account; do
   for size in 16 32 48 256; do
     convert -background none -density $((96 * size / 64)) "$name.svg" -resize "${size}x${size}" \
@@ -26,5 +28,5 @@ convert -background none -density 72 tip.svg -resize 48x48 -depth 8 PNG32:tip-48
 convert -size 37x220 xc:'#1f7a4d' -fill '#186440' -draw 'rectangle 0,110 36,219' \
   -fill '#f2c230' -stroke '#8a6400' -strokewidth 2 -draw 'circle 18.5,22 18.5,10' \
   -stroke none -fill '#8a6400' -draw 'path "M14 15 h9 v3 h-6 v3 h5 v3 h-5 v6 h-3 z"' \
-  -fill white -font DejaVu-Sans-Bold -pointsize 19 -annotate 270x270+26+208 'Fiskora 3.1' \
+  -fill white -font DejaVu-Sans-Bold -pointsize 19 -annotate 270x270+26+208 "$title" \
   -depth 8 PNG32:logo.png

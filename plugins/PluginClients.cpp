@@ -1,4 +1,4 @@
-#include "userstate/PluginClients.h"
+#include "plugins/PluginClients.h"
 
 std::vector<TPluginClient*> PluginClients;
 
