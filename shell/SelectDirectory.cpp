@@ -17,10 +17,6 @@
 
 bool SelectDirCancelled = true;
 
-namespace {
-QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
-}  // namespace
-
 TfSelectDir::TfSelectDir(QWidget* parent) : TForm(parent, Qt::Tool) {
   setObjectName("fSelectDir");
   Edit1 = new QLineEdit(this);
@@ -55,9 +51,9 @@ TfSelectDir::TfSelectDir(QWidget* parent) : TForm(parent, Qt::Tool) {
 }
 
 void TfSelectDir::FormCreate() {
-  setWindowTitle(Caption(104));
-  Button1->setText(Caption(9));
-  Button2->setText(Caption(10));
+  setWindowTitle(CaptionText(104));
+  Button1->setText(CaptionText(9));
+  Button2->setText(CaptionText(10));
   SelectDirCancelled = true;
 }
 
