@@ -16,6 +16,7 @@
 #include "account/DocumentPassword.h"
 #include "documents/DialogTexts.h"
 #include "documents/DocumentFile.h"
+#include "documents/DriveChoice.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "documents/ShortTexts.h"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "documents/DialogTexts.h"
+#include "documents/DriveChoice.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"

@@ -15,6 +15,7 @@
 #include "account/NewDocumentDialog.h"
 #include "documents/DialogTexts.h"
 #include "documents/DocumentFile.h"
+#include "documents/DriveChoice.h"
 #include "documents/MessageBox.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "documents/DialogTexts.h"
+#include "documents/DriveChoice.h"
 #include "documents/Folders.h"
 #include "documents/MessageBox.h"
 #include "documents/ShortTexts.h"
