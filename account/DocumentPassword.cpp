@@ -9,18 +9,18 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "documents/DialogTexts.h"
 #include "documents/DocumentFormat.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/Modal.h"
 #include "platform/TextParts.h"
 
 bool FilePassCancelled = true;
 
 namespace {
-
-QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
 
 // Passwords are stored as code-page bytes: a character the code page lacks would be
 // stored as "?", and the prompt that later asks for the password could never be
@@ -34,8 +34,7 @@ class CodePageValidator : public QValidator {
 };
 
 QLineEdit* PasswordEdit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
+  auto* edit = MakeNamed<QLineEdit>(parent, name);
   edit->setMaxLength(int(PasswordCapacity));
   edit->setEchoMode(QLineEdit::Password);
   edit->setValidator(new CodePageValidator(edit));
@@ -43,8 +42,7 @@ QLineEdit* PasswordEdit(QWidget* parent, const char* name) {
 }
 
 QLabel* Heading(QWidget* parent, const char* name) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
+  auto* label = MakeNamed<QLabel>(parent, name);
   label->setTextFormat(Qt::PlainText);
   return label;
 }
@@ -85,11 +83,11 @@ TFilePass::TFilePass(QWidget* parent) : TForm(parent) {
 }
 
 void TFilePass::FormCreate() {
-  StaticText1->setText(Caption(22));
-  StaticText2->setText(Caption(25));
-  ok->setText(Caption(9));
-  cancel->setText(Caption(10));
-  setWindowTitle(Caption(35));
+  StaticText1->setText(CaptionText(22));
+  StaticText2->setText(CaptionText(25));
+  ok->setText(CaptionText(9));
+  cancel->setText(CaptionText(10));
+  setWindowTitle(CaptionText(35));
 }
 
 std::string TFilePass::Password() const { return platform::QStringToAnsi(hesl->text()); }

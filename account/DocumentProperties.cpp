@@ -15,11 +15,13 @@
 #include <memory>
 
 #include "account/DocumentPassword.h"
+#include "documents/DialogTexts.h"
 #include "documents/DocumentFile.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "documents/RecordSizeConversion.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/PathParts.h"
@@ -34,14 +36,11 @@ std::string PropertiesPath;
 
 namespace {
 
-QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
-
-template <class W>
-W* Named(QWidget* parent, const char* name) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  if constexpr (std::is_same_v<W, QLabel>) widget->setTextFormat(Qt::PlainText);
-  return widget;
+// The labels show file names and dates as they stand, never as markup.
+QLabel* PlainLabel(QWidget* parent, const char* name) {
+  auto* label = MakeNamed<QLabel>(parent, name);
+  label->setTextFormat(Qt::PlainText);
+  return label;
 }
 
 using platform::FileNamePart;
@@ -64,33 +63,33 @@ TSuborVL::TSuborVL(QWidget* parent) : TForm(parent) {
   QFont bold = font();
   bold.setBold(true);
 
-  Label1 = Named<QLabel>(this, "Label1");
-  Label7 = Named<QLabel>(this, "Label7");
-  Label2 = Named<QLabel>(this, "Label2");
+  Label1 = PlainLabel(this, "Label1");
+  Label7 = PlainLabel(this, "Label7");
+  Label2 = PlainLabel(this, "Label2");
   Label2->setFont(bold);
-  StaticText1 = Named<QLabel>(this, "StaticText1");
-  Label4 = Named<QLabel>(this, "Label4");
-  StaticText3 = Named<QLabel>(this, "StaticText3");
-  Label6 = Named<QLabel>(this, "Label6");
+  StaticText1 = PlainLabel(this, "StaticText1");
+  Label4 = PlainLabel(this, "Label4");
+  StaticText3 = PlainLabel(this, "StaticText3");
+  Label6 = PlainLabel(this, "Label6");
   Label6->setFont(bold);
 
-  Panel1 = Named<QFrame>(this, "Panel1");
+  Panel1 = MakeNamed<QFrame>(this, "Panel1");
   Panel1->setFrameShape(QFrame::StyledPanel);
-  RadioGroup1 = Named<platform::TRadioGroup>(Panel1, "RadioGroup1");
+  RadioGroup1 = MakeNamed<platform::TRadioGroup>(Panel1, "RadioGroup1");
   RadioGroup1->SetItems({"SmartBase", "NormalBase", "BigBase"});
-  CheckBox1 = Named<QCheckBox>(Panel1, "CheckBox1");
-  Label3 = Named<QLabel>(Panel1, "Label3");
+  CheckBox1 = MakeNamed<QCheckBox>(Panel1, "CheckBox1");
+  Label3 = PlainLabel(Panel1, "Label3");
   Label3->setFont(bold);
   Label3->setAlignment(Qt::AlignCenter);
   Label3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Label3->setMinimumWidth(120);
-  Button3 = Named<QPushButton>(Panel1, "Button3");
-  Button2 = Named<QPushButton>(Panel1, "Button2");
+  Button3 = MakeNamed<QPushButton>(Panel1, "Button3");
+  Button2 = MakeNamed<QPushButton>(Panel1, "Button2");
 
-  Button4 = Named<QPushButton>(this, "Button4");
-  Button1 = Named<QPushButton>(this, "Button1");
+  Button4 = MakeNamed<QPushButton>(this, "Button4");
+  Button1 = MakeNamed<QPushButton>(this, "Button1");
   Button1->setDefault(true);
-  Button5 = Named<QPushButton>(this, "Button5");
+  Button5 = MakeNamed<QPushButton>(this, "Button5");
 
   auto* facts = new QGridLayout;
   facts->addWidget(Label1, 0, 0, 1, 2);
@@ -150,17 +149,17 @@ void TSuborVL::FormCreate() {
   if (changed.isValid())
     Label6->setText(platform::AnsiToQString(platform::DateToShortText(changed.date())) + ' ' +
                     QLocale::system().toString(changed.time(), QLocale::LongFormat));
-  setWindowTitle(Caption(164));
-  Label7->setText(Caption(84));
-  StaticText1->setText(Caption(165));
-  StaticText3->setText(Caption(166));
-  RadioGroup1->setTitle(Caption(61));
-  CheckBox1->setText(Caption(58));
-  Button3->setText(Caption(79));
-  Button2->setText(Caption(80));
-  Button4->setText(Caption(9));
-  Button1->setText(Caption(10));
-  Button5->setText(Caption(11));
+  setWindowTitle(CaptionText(164));
+  Label7->setText(CaptionText(84));
+  StaticText1->setText(CaptionText(165));
+  StaticText3->setText(CaptionText(166));
+  RadioGroup1->setTitle(CaptionText(61));
+  CheckBox1->setText(CaptionText(58));
+  Button3->setText(CaptionText(79));
+  Button2->setText(CaptionText(80));
+  Button4->setText(CaptionText(9));
+  Button1->setText(CaptionText(10));
+  Button5->setText(CaptionText(11));
 }
 
 void TSuborVL::Button1Click() { Close(); }
@@ -200,7 +199,7 @@ void RunDocumentProperties(platform::RecordFile& documentFile, const std::string
   std::unique_ptr<TSuborVL> dialog(platform::CreateForm<TSuborVL>(owner));
   PropertiesHeader = header;
   dialog->Label2->setText(platform::FileNameToQString(FileNamePart(documentPath)));
-  dialog->Label1->setText(Caption(131) + platform::FileNameToQString(FolderPart(documentPath)));
+  dialog->Label1->setText(CaptionText(131) + platform::FileNameToQString(FolderPart(documentPath)));
   dialog->Button3->setEnabled(PropertiesHeader.PasswordFlag == 0);
   dialog->Button2->setEnabled(PropertiesHeader.PasswordFlag != 0);
   if (PropertiesHeader.RecordSizeKind <= 2) dialog->RadioGroup1->SetItemIndex(PropertiesHeader.RecordSizeKind);

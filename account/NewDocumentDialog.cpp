@@ -16,11 +16,13 @@
 #include "account/DocumentPassword.h"
 #include "documents/DialogTexts.h"
 #include "documents/DocumentFile.h"
+#include "documents/DriveChoice.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "documents/ShortTexts.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/FileControls.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
@@ -35,28 +37,15 @@
 TDocumentHeader NewDocumentHeader;
 std::string NewFileName;
 
-namespace {
-
-QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
-
-template <class W>
-W* Named(QWidget* parent, const char* name) {
-  auto* widget = new W(parent);
-  widget->setObjectName(name);
-  return widget;
-}
-
-}  // namespace
-
 TNovySubor::TNovySubor(QWidget* parent) : TForm(parent) {
   setObjectName("NovySubor");
   QFont bold = font();
   bold.setBold(true);
 
-  StaticText1 = Named<QLabel>(this, "StaticText1");
-  Edit1 = Named<QLineEdit>(this, "Edit1");
+  StaticText1 = MakeNamed<QLabel>(this, "StaticText1");
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   Edit1->setFont(bold);
-  Edit2 = Named<QLineEdit>(this, "Edit2");
+  Edit2 = MakeNamed<QLineEdit>(this, "Edit2");
   Edit2->setFont(bold);
   Edit2->setReadOnly(true);
   Edit2->setFocusPolicy(Qt::NoFocus);
@@ -64,32 +53,32 @@ TNovySubor::TNovySubor(QWidget* parent) : TForm(parent) {
   Edit2->setFixedWidth(QFontMetrics(bold).horizontalAdvance(".qv3") + 16);
   StaticText1->setBuddy(Edit1);
 
-  FileListBox1 = Named<platform::TFileListBox>(this, "FileListBox1");
+  FileListBox1 = MakeNamed<platform::TFileListBox>(this, "FileListBox1");
   FileListBox1->SetMask("*.qv3");
   FileListBox1->SetFileIcon(platform::ProgramIcon(QStringLiteral("account")));
   FileListBox1->setMinimumSize(200, 240);
-  DirectoryListBox1 = Named<platform::TDirectoryListBox>(this, "DirectoryListBox1");
+  DirectoryListBox1 = MakeNamed<platform::TDirectoryListBox>(this, "DirectoryListBox1");
   DirectoryListBox1->setMinimumSize(240, 210);
-  DriveComboBox1 = Named<platform::TDriveComboBox>(this, "DriveComboBox1");
+  DriveComboBox1 = MakeNamed<platform::TDriveComboBox>(this, "DriveComboBox1");
 
-  RadioGroup1 = Named<platform::TRadioGroup>(this, "RadioGroup1");
+  RadioGroup1 = MakeNamed<platform::TRadioGroup>(this, "RadioGroup1");
   RadioGroup1->SetItems({"SmartBase", "NormalBase", "BigBase"});
   RadioGroup1->SetItemIndex(1);
-  CheckBox1 = Named<QCheckBox>(this, "CheckBox1");
-  Label2 = Named<QLabel>(this, "Label2");
+  CheckBox1 = MakeNamed<QCheckBox>(this, "CheckBox1");
+  Label2 = MakeNamed<QLabel>(this, "Label2");
   Label2->setFont(bold);
   Label2->setTextFormat(Qt::PlainText);
-  Button4 = Named<QPushButton>(this, "Button4");
-  Button5 = Named<QPushButton>(this, "Button5");
+  Button4 = MakeNamed<QPushButton>(this, "Button4");
+  Button5 = MakeNamed<QPushButton>(this, "Button5");
   Button5->setEnabled(false);
   // Enter is the create button's, also while a password button has the focus: it
   // never sets or removes the password on the way.
   for (QPushButton* b : {Button4, Button5}) b->setAutoDefault(false);
-  Button1 = Named<QPushButton>(this, "Button1");
+  Button1 = MakeNamed<QPushButton>(this, "Button1");
   Button1->setDefault(true);
   Button1->setFont(bold);
-  Button2 = Named<QPushButton>(this, "Button2");
-  Button3 = Named<QPushButton>(this, "Button3");
+  Button2 = MakeNamed<QPushButton>(this, "Button2");
+  Button3 = MakeNamed<QPushButton>(this, "Button3");
 
   auto* name = new QHBoxLayout;
   name->setSpacing(2);
@@ -147,15 +136,15 @@ TNovySubor::TNovySubor(QWidget* parent) : TForm(parent) {
 }
 
 void TNovySubor::FormCreate() {
-  setWindowTitle(Caption(149));
-  StaticText1->setText(Caption(150));
-  Button4->setText(Caption(79));
-  Button5->setText(Caption(80));
-  CheckBox1->setText(Caption(58));
-  Button1->setText(Caption(151));
-  Button2->setText(Caption(10));
-  Button3->setText(Caption(11));
-  RadioGroup1->setTitle(Caption(152));
+  setWindowTitle(CaptionText(149));
+  StaticText1->setText(CaptionText(150));
+  Button4->setText(CaptionText(79));
+  Button5->setText(CaptionText(80));
+  CheckBox1->setText(CaptionText(58));
+  Button1->setText(CaptionText(151));
+  Button2->setText(CaptionText(10));
+  Button3->setText(CaptionText(11));
+  RadioGroup1->setTitle(CaptionText(152));
   Label2->setText(platform::AnsiToQString(CurrentUser.UserName.str()));
   NewDocumentHeader.Password = "";
   NewDocumentHeader.PasswordFlag = 0;

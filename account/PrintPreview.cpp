@@ -1,7 +1,9 @@
 #include "account/PrintPreview.h"
 
+#include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/Modal.h"
 #include "platform/PathParts.h"
 #include "platform/ProgramIcons.h"
@@ -21,8 +23,6 @@
 #include <memory>
 
 namespace {
-
-QString Caption(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }
 
 // A magnifier with a plus or a minus, where the desktop theme has none.
 QIcon MagnifierIcon(bool plus) {
@@ -50,8 +50,7 @@ QIcon MagnifierIcon(bool plus) {
 }
 
 QToolButton* ToolButton(QWidget* parent, const char* name, const QIcon& icon, int minWidth) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
+  auto* button = MakeNamed<QToolButton>(parent, name);
   button->setAutoRaise(true);
   button->setIcon(icon);
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -181,15 +180,15 @@ TNahlad::~TNahlad() {
 void TNahlad::FormCreate() {
   CurrentPage = 1;
   PreviewOrientation = 0;
-  setWindowTitle(Caption(142));
-  AVBtnLabel1->setText(Caption(144));
-  AVBtnLabel2->setText(Caption(145));
-  AVSpinLabel1->SetCaption(Caption(146));
-  AVLedLabel1->setText(Caption(147));
-  AVLedLabel2->setText(Caption(148));
-  SpeedButton3->setText(Caption(143));
-  SpeedButton5->setText(Caption(134));
-  SpeedButton4->setText(Caption(133));
+  setWindowTitle(CaptionText(142));
+  AVBtnLabel1->setText(CaptionText(144));
+  AVBtnLabel2->setText(CaptionText(145));
+  AVSpinLabel1->SetCaption(CaptionText(146));
+  AVLedLabel1->setText(CaptionText(147));
+  AVLedLabel2->setText(CaptionText(148));
+  SpeedButton3->setText(CaptionText(143));
+  SpeedButton5->setText(CaptionText(134));
+  SpeedButton4->setText(CaptionText(133));
 }
 
 void TNahlad::SetDocument(const std::string& documentName, platform::TStringGrid* grid) {

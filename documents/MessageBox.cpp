@@ -1,8 +1,10 @@
 #include "documents/MessageBox.h"
 
+#include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/Modal.h"
 #include "platform/TextParts.h"
 
@@ -25,31 +27,21 @@ std::string ExpectedPassword;
 
 namespace {
 
-QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
-
 // Window geometry of the message window, in pixels.
 constexpr int kMargin = 8;
 constexpr int kPicture = 50;
 constexpr int kButtonHeight = 25;
 constexpr int kSpacerHeight = 8;
 
-template <class W>
-W* Place(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* w = new W(parent);
-  w->setObjectName(name);
-  w->setGeometry(geometry);
-  return w;
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, int left, int width) {
-  auto* b = Place<QPushButton>(parent, name, {left, 0, width, kButtonHeight});
+  auto* b = MakeNamed<QPushButton>(parent, name, {left, 0, width, kButtonHeight});
   b->hide();
   return b;
 }
 
 // A sunken horizontal line across the prompt.
 QFrame* MakeLine(QWidget* parent, const char* name, int top) {
-  auto* line = Place<QFrame>(parent, name, {4, top, 201, 4});
+  auto* line = MakeNamed<QFrame>(parent, name, {4, top, 201, 4});
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
   return line;
@@ -89,10 +81,10 @@ TmsgForm::TmsgForm(QWidget* parent) : TForm(parent) {
 }
 
 void TmsgForm::FormCreate() {
-  Button1->setText(Caption(82));
-  Button2->setText(Caption(83));
-  Button3->setText(Caption(10));
-  Button4->setText(Caption(9));
+  Button1->setText(CaptionText(82));
+  Button2->setText(CaptionText(83));
+  Button3->setText(CaptionText(10));
+  Button4->setText(CaptionText(9));
   setWindowTitle(platform::TApplication::Title());
   switch (MsgKind) {
     case mkInformation: Image1->setPixmap(ImageList1[0]); break;
@@ -203,17 +195,17 @@ Tfheslo::Tfheslo(QWidget* parent) : TForm(parent) {
   setFixedSize(PromptWidth, PromptHeightWithoutText);
   QFont bold = font();
   bold.setBold(true);
-  Label2 = Place<QLabel>(this, "Label2", {8, 2, 193, 16});
+  Label2 = MakeNamed<QLabel>(this, "Label2", {8, 2, 193, 16});
   Label2->setTextFormat(Qt::PlainText);
   Label2->setFont(bold);
   Bevel1 = MakeLine(this, "Bevel1", 18);
-  Edit1 = Place<QLineEdit>(this, "Edit1", {8, 23, 193, 21});
+  Edit1 = MakeNamed<QLineEdit>(this, "Edit1", {8, 23, 193, 21});
   Edit1->setEchoMode(QLineEdit::Password);
-  Button1 = Place<QPushButton>(this, "Button1", {8, 47, 75, 25});
+  Button1 = MakeNamed<QPushButton>(this, "Button1", {8, 47, 75, 25});
   Button1->setDefault(true);
-  Button2 = Place<QPushButton>(this, "Button2", {126, 47, 75, 25});
+  Button2 = MakeNamed<QPushButton>(this, "Button2", {126, 47, 75, 25});
   Bevel2 = MakeLine(this, "Bevel2", 73);
-  Label1 = Place<QLabel>(this, "Label1", {8, 77, 193, 16});
+  Label1 = MakeNamed<QLabel>(this, "Label1", {8, 77, 193, 16});
   Label1->setTextFormat(Qt::PlainText);
   Label1->setFont(bold);
   QPalette darkRed = Label1->palette();
@@ -228,9 +220,9 @@ Tfheslo::Tfheslo(QWidget* parent) : TForm(parent) {
 
 void Tfheslo::FormCreate() {
   PasswordCancelled = true;
-  Button1->setText(Caption(9));
-  Button2->setText(Caption(10));
-  setWindowTitle(Caption(24));
+  Button1->setText(CaptionText(9));
+  Button2->setText(CaptionText(10));
+  setWindowTitle(CaptionText(24));
 }
 
 using platform::AsciiUpper;
@@ -244,7 +236,7 @@ void Tfheslo::Button1Click() {
     PasswordCancelled = false;
     Close();
   } else {
-    Label1->setText(Caption(21));
+    Label1->setText(CaptionText(21));
     Bevel2->show();
     Label1->show();
     setFixedSize(PromptWidth, PromptHeight);

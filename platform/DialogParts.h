@@ -4,14 +4,23 @@
 // the theme has none.
 #include <QApplication>
 #include <QIcon>
+#include <QRect>
 #include <QString>
 #include <QStyle>
 #include <QWidget>
 
+// The one way a window makes a component that is found by its name.
 template <class W>
 W* MakeNamed(QWidget* parent, const char* name) {
   auto* w = new W(parent);
   w->setObjectName(QString::fromLatin1(name));
+  return w;
+}
+// The same at its place in the parent.
+template <class W>
+W* MakeNamed(QWidget* parent, const char* name, const QRect& geometry) {
+  auto* w = MakeNamed<W>(parent, name);
+  w->setGeometry(geometry);
   return w;
 }
 

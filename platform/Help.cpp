@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Application.h"
+#include "platform/DialogParts.h"
 #include "platform/ErrorBox.h"
 #include "platform/Wording.h"
 
@@ -75,8 +76,7 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("HelpToolBar"));
   auto button = [bar](const char* name, const char* theme, QStyle::StandardPixmap fallback) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = MakeNamed<QToolButton>(bar, name);
     b->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), QApplication::style()->standardIcon(fallback)));
     b->setAutoRaise(true);
     bar->addWidget(b);

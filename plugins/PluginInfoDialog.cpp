@@ -5,14 +5,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
+#include "documents/DialogTexts.h"
+#include "platform/DialogParts.h"
 
 namespace {
 
 QLabel* CaptionBox(QWidget* parent, const char* name, int top, int width) {
-  auto* box = new QLabel(parent);
-  box->setObjectName(name);
+  auto* box = MakeNamed<QLabel>(parent, name);
   box->setGeometry(8, top, width, 17);
   box->setAlignment(Qt::AlignCenter);
   box->setFrameShape(QFrame::Box);
@@ -25,8 +24,7 @@ QLabel* CaptionBox(QWidget* parent, const char* name, int top, int width) {
 
 // A value label from left to right (the picture stands at 264 in its rows).
 QLabel* ValueLabel(QWidget* parent, const char* name, int left, int top, int right = 301) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
+  auto* label = MakeNamed<QLabel>(parent, name);
   label->setGeometry(left, top + 2, right - left, 15);
   return label;
 }
@@ -78,17 +76,16 @@ TfPluginInfo::TfPluginInfo(QWidget* parent) : platform::TForm<QDialog>(parent) {
 }
 
 void TfPluginInfo::FormCreate() {
-  auto caption = [](int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); };
-  setWindowTitle(caption(92));
-  StaticText1->setText(caption(84));
-  StaticText2->setText(caption(85));
-  StaticText8->setText(caption(86));
-  StaticText12->setText(caption(87));
-  StaticText10->setText(caption(88));
-  StaticText7->setText(caption(89));
-  StaticText11->setText(caption(90));
-  StaticText5->setText(caption(91));
-  Button1->setText(caption(9));
+  setWindowTitle(CaptionText(92));
+  StaticText1->setText(CaptionText(84));
+  StaticText2->setText(CaptionText(85));
+  StaticText8->setText(CaptionText(86));
+  StaticText12->setText(CaptionText(87));
+  StaticText10->setText(CaptionText(88));
+  StaticText7->setText(CaptionText(89));
+  StaticText11->setText(CaptionText(90));
+  StaticText5->setText(CaptionText(91));
+  Button1->setText(CaptionText(9));
   FitCaptions();
 }
 

@@ -9,6 +9,7 @@
 
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramName.h"
 
@@ -36,8 +37,7 @@ QLabel* NameLabel(QWidget* parent, const char* name, const QColor& colour) {
 }
 
 QFrame* Bevel(QWidget* parent, const char* name, QFrame::Shape shape, const QRect& geometry) {
-  auto* bevel = new QFrame(parent);
-  bevel->setObjectName(QString::fromLatin1(name));
+  auto* bevel = MakeNamed<QFrame>(parent, name);
   bevel->setFrameShape(shape);
   bevel->setFrameShadow(QFrame::Sunken);
   bevel->setGeometry(geometry);

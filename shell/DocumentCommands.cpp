@@ -74,8 +74,7 @@ void TForm1::ConnectDocumentCommands() {
   });
 }
 
-void TForm1::Otvorisbor1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Otvorisbor1Click(QObject*) {
   OpenDocument(0);
 }
 
@@ -102,16 +101,14 @@ void TForm1::OpenDocument(int filter) {
   SetStatusText(0, Message(2));
 }
 
-void TForm1::Novsbor1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Novsbor1Click(QObject*) {
   std::unique_ptr<TNovySubor> dialog(platform::CreateForm<TNovySubor>(this));
   DialogCancelled = true;
   platform::ShowModal(dialog.get());
   if (!DialogCancelled) OpenAccountWindow(NewFileName);
 }
 
-void TForm1::StaraVerzia1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::StaraVerzia1Click(QObject*) {
   const int result = ShowUserFileDialog(ImportQevDialog);
   const QStringList files = ImportQevDialog->selectedFiles();
   if (result != QDialog::Accepted || files.isEmpty()) return;
@@ -185,8 +182,7 @@ void TForm1::tardardn1Click(QObject* Sender) {
   ApplyToolbarSettings();
 }
 
-void TForm1::Koniec1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Koniec1Click(QObject*) {
   if (LoggedIn) SaveUserSettings(CurrentUser.UserName.str());
   close();
 }

@@ -138,8 +138,7 @@ void TForm1::ConnectUserCommands() {
   connect(ToolButton5, &QToolButton::clicked, this, [this] { Odhlsiuvatea1Click(ToolButton5); });
 }
 
-void TForm1::FormPaint(QObject* Sender) {
-  (void)Sender;
+void TForm1::FormPaint(QObject*) {
   // Each No answer of the quit question starts the login again from the beginning.
   for (;;) {
     if (SkipLoginOnShow) {
@@ -188,8 +187,7 @@ void TForm1::FormPaint(QObject* Sender) {
   }
 }
 
-void TForm1::Prihlsiuvatea1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Prihlsiuvatea1Click(QObject*) {
   std::unique_ptr<Tprihl> dialog(platform::CreateForm<Tprihl>(this));
   if (!LoggedIn) dialog->Button2->setText(platform::AnsiToQString(GetLangText(CaptionTexts, 0)));
   // The leaving user's settings are kept whatever he chooses now.
@@ -204,8 +202,7 @@ void TForm1::Prihlsiuvatea1Click(QObject* Sender) {
   }
 }
 
-void TForm1::Odhlsiuvatea1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Odhlsiuvatea1Click(QObject*) {
   TMsgButton answer;
   if (!AskYesNo(FormatText(Message(8), {CurrentUser.UserName.str()}), answer)) return;
   ReportingFailure([] { SaveUserSettings(CurrentUser.UserName.str()); });
@@ -220,8 +217,7 @@ void TForm1::Odhlsiuvatea1Click(QObject* Sender) {
   FormPaint(this);
 }
 
-void TForm1::Zruiuvarea1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Zruiuvarea1Click(QObject*) {
   const std::string name = CurrentUser.UserName.str();
   TMsgButton answer;
   if (!AskYesNo(FormatText(Message(9), {name}), answer)) return;

@@ -30,6 +30,8 @@
 
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
+#include "platform/QtLanguage.h"
 #include "platform/FileDialogs.h"
 #include "platform/MenuKeys.h"
 #include "platform/MenuMerge.h"
@@ -222,8 +224,7 @@ void TForm1::CreatePluginComponents() {
 
 void TForm1::CreateToolbars() {
   auto makeBar = [this](const char* name) {
-    auto* bar = new QToolBar(ControlBar1);
-    bar->setObjectName(QString::fromLatin1(name));
+    auto* bar = MakeNamed<QToolBar>(ControlBar1, name);
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setIconSize(QSize(16, 16));
@@ -231,8 +232,7 @@ void TForm1::CreateToolbars() {
     return bar;
   };
   auto button = [](QToolBar* bar, const char* name, const QIcon& icon, bool enabled = true) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = MakeNamed<QToolButton>(bar, name);
     b->setIcon(icon);
     b->setAutoRaise(true);
     b->setEnabled(enabled);
@@ -300,8 +300,7 @@ void TForm1::CreateMenus() {
     return action;
   };
   auto menu = [&named](QWidget* parentMenu, const char* name) {
-    auto* m = new QMenu(parentMenu);
-    m->setObjectName(QString::fromLatin1(name));
+    auto* m = MakeNamed<QMenu>(parentMenu, name);
     named(m->menuAction(), name);
     if (auto* bar = qobject_cast<QMenuBar*>(parentMenu))
       bar->addMenu(m);
@@ -568,13 +567,11 @@ QMdiSubWindow* TForm1::ActiveMDIChild() const {
   return active && !active->isHidden() ? active : nullptr;
 }
 
-void TForm1::Zatvoriaktvne1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Zatvoriaktvne1Click(QObject*) {
   if (QMdiSubWindow* active = ActiveMDIChild()) active->close();
 }
 
-void TForm1::Zatvorivetky1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Zatvorivetky1Click(QObject*) {
   CloseRefused = false;
   for (QMdiSubWindow* child : MDIChildren()) {
     if (CloseRefused) break;
@@ -583,8 +580,7 @@ void TForm1::Zatvorivetky1Click(QObject* Sender) {
   Timer1->start();
 }
 
-void TForm1::Okn1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Okn1Click(QObject*) {
   const bool any = !MDIChildren().empty();
   Zatvoriaktvne1->setEnabled(any);
   Zatvorivetky1->setEnabled(any);
@@ -616,8 +612,7 @@ void TForm1::ListChildWindows() {
   }
 }
 
-void TForm1::Timer1Timer(QObject* Sender) {
-  (void)Sender;
+void TForm1::Timer1Timer(QObject*) {
   if (!MDIChildren().empty()) return;
   ControlBar1->SetAutoSize(false);
   ToolBar3->hide();

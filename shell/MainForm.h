@@ -139,25 +139,25 @@ class TForm1 : public platform::TForm<QMainWindow>, public TDocumentFrame {
   // Components, named as their objectName.
   platform::TControlBar* ControlBar1;
   QToolBar* ToolBar1;  // standard
-  QToolButton* ToolButton1;
-  QToolButton* ToolButton2;
-  QToolButton* ToolButton12;
-  QToolButton* ToolButton7;
-  QToolButton* ToolButton8;
+  QToolButton* ToolButton1;   // File > New
+  QToolButton* ToolButton2;   // File > Open
+  QToolButton* ToolButton12;  // the account window's Save
+  QToolButton* ToolButton7;   // the account window's Properties
+  QToolButton* ToolButton8;   // the account window's Print
   QToolBar* ToolBar2;  // user
-  QToolButton* ToolButton5;
+  QToolButton* ToolButton5;   // Users > Log out
   QToolBar* ToolBar3;  // accounting document
-  QToolButton* ToolButton16;
-  QToolButton* ToolButton17;
-  QToolButton* ToolButton0;
-  QToolButton* ToolButton11;
-  QToolButton* ToolButton10;
+  QToolButton* ToolButton16;  // the account window's Undo
+  QToolButton* ToolButton17;  // the account window's Redo
+  QToolButton* ToolButton0;   // the account window's Add entry
+  QToolButton* ToolButton11;  // the account window's Edit entry
+  QToolButton* ToolButton10;  // the account window's Remove entry
   QToolBar* ToolBar4;  // summary
-  QToolButton* ToolButton9;
-  QToolButton* ToolButton20;
-  QToolButton* ToolButton14;
-  QToolButton* ToolButton19;
-  QToolButton* ToolButton22;
+  QToolButton* ToolButton9;   // Open with the summary documents' filter
+  QToolButton* ToolButton20;  // the summary window's Save
+  QToolButton* ToolButton14;  // the summary window's Print
+  QToolButton* ToolButton19;  // the summary window's Chart
+  QToolButton* ToolButton22;  // the summary window's Summary information
   platform::TPageScroller* PageScroller1;  // the tools panel
   QWidget* Plugins;            // receives the plug-in buttons; dynamic property "Tag"
   QFrame* Panel1;

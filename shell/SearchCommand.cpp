@@ -6,8 +6,7 @@
 #include "shell/MainForm.h"
 #include "summaries/SearchWindow.h"
 
-void TForm1::Hadavsboroch1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Hadavsboroch1Click(QObject*) {
   std::unique_ptr<TfSearch> search(platform::CreateForm<TfSearch>(this));
   platform::ShowModal(search.get());
 }

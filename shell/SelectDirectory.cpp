@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "documents/DialogTexts.h"
+#include "documents/DriveChoice.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
@@ -16,10 +17,6 @@
 #include "platform/ProgramFolder.h"
 
 bool SelectDirCancelled = true;
-
-namespace {
-QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
-}  // namespace
 
 TfSelectDir::TfSelectDir(QWidget* parent) : TForm(parent, Qt::Tool) {
   setObjectName("fSelectDir");
@@ -55,9 +52,9 @@ TfSelectDir::TfSelectDir(QWidget* parent) : TForm(parent, Qt::Tool) {
 }
 
 void TfSelectDir::FormCreate() {
-  setWindowTitle(Caption(104));
-  Button1->setText(Caption(9));
-  Button2->setText(Caption(10));
+  setWindowTitle(CaptionText(104));
+  Button1->setText(CaptionText(9));
+  Button2->setText(CaptionText(10));
   SelectDirCancelled = true;
 }
 

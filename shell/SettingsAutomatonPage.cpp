@@ -21,19 +21,18 @@ constexpr std::size_t CarriedTextCapacity = 50;
 
 }  // namespace
 
-QWidget* TAutomatonSettingsPage::BuildPage(QWidget* owner) {
-  (void)owner;
-  TabSheet3 = Named(new QWidget, "TabSheet3");
+QWidget* TAutomatonSettingsPage::BuildPage(QWidget*) {
+  TabSheet3 = MakeNamed<QWidget>(nullptr, "TabSheet3");
   auto* page = PageColumn(TabSheet3);
   CheckBox1 = Check(TabSheet3, "CheckBox1");
   CheckBox2 = Check(TabSheet3, "CheckBox2");
   CheckBox3 = Check(TabSheet3, "CheckBox3");
   CheckBox4 = Check(TabSheet3, "CheckBox4");
-  StaticText1 = Named(new QLabel(TabSheet3), "StaticText1");
-  edit1 = Named(new QLineEdit(TabSheet3), "edit1");
+  StaticText1 = MakeNamed<QLabel>(TabSheet3, "StaticText1");
+  edit1 = MakeNamed<QLineEdit>(TabSheet3, "edit1");
   edit1->setMaxLength(static_cast<int>(CarriedTextCapacity));
-  StaticText2 = Named(new QLabel(TabSheet3), "StaticText2");
-  ComboBox1 = Named(new QComboBox(TabSheet3), "ComboBox1");
+  StaticText2 = MakeNamed<QLabel>(TabSheet3, "StaticText2");
+  ComboBox1 = MakeNamed<QComboBox>(TabSheet3, "ComboBox1");
   ComboBox1->setEditable(true);
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   CheckBox13 = Check(TabSheet3, "CheckBox13");

@@ -12,7 +12,7 @@
 using namespace settingspage;
 
 QWidget* TGeneralSettingsPage::BuildPage(QWidget* owner) {
-  TabSheet1 = Named(new QWidget, "TabSheet1");
+  TabSheet1 = MakeNamed<QWidget>(nullptr, "TabSheet1");
   auto* page = PageColumn(TabSheet1);
   StaticText3 = Heading(TabSheet1, "StaticText3");
   CheckBox5 = Check(TabSheet1, "CheckBox5");
@@ -22,7 +22,7 @@ QWidget* TGeneralSettingsPage::BuildPage(QWidget* owner) {
   CheckBox9 = Check(TabSheet1, "CheckBox9");
   CheckBox6 = Check(TabSheet1, "CheckBox6");
   CheckBox10 = Check(TabSheet1, "CheckBox10");
-  Edit2 = Named(new QLineEdit(TabSheet1), "Edit2");
+  Edit2 = MakeNamed<QLineEdit>(TabSheet1, "Edit2");
   SpeedButton1 = FolderButton(TabSheet1, "SpeedButton1");
   StaticText4 = Heading(TabSheet1, "StaticText4");
   CheckBox11 = Check(TabSheet1, "CheckBox11");

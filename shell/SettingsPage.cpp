@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/RadioGroup.h"
@@ -28,11 +29,9 @@ void TakeFlags(std::span<const FlagBox> boxes, TUserSettings& settings) {
   for (const FlagBox& box : boxes) settings.*box.second = box.first->isChecked() ? 1 : 0;
 }
 
-QString Caption(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }
-
 void SetCaptions(std::initializer_list<CaptionOf> captions) {
   for (const CaptionOf& text : captions) {
-    const QString caption = Caption(text.second);
+    const QString caption = CaptionText(text.second);
     if (auto* label = qobject_cast<QLabel*>(text.first))
       label->setText(caption);
     else if (auto* button = qobject_cast<QAbstractButton*>(text.first))
@@ -43,17 +42,17 @@ void SetCaptions(std::initializer_list<CaptionOf> captions) {
 }
 
 QLabel* Heading(QWidget* parent, const char* name) {
-  auto* label = Named(new QLabel(parent), name);
+  auto* label = MakeNamed<QLabel>(parent, name);
   QFont font = label->font();
   font.setBold(true);
   label->setFont(font);
   return label;
 }
 
-QCheckBox* Check(QWidget* parent, const char* name) { return Named(new QCheckBox(parent), name); }
+QCheckBox* Check(QWidget* parent, const char* name) { return MakeNamed<QCheckBox>(parent, name); }
 
 QLabel* SecondLine(QWidget* parent, const char* name, const QCheckBox* box) {
-  auto* label = Named(new QLabel(parent), name);
+  auto* label = MakeNamed<QLabel>(parent, name);
   const int indent = box->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
                      box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
   label->setContentsMargins(indent, 0, 0, 0);
@@ -61,14 +60,14 @@ QLabel* SecondLine(QWidget* parent, const char* name, const QCheckBox* box) {
 }
 
 QToolButton* FolderButton(QWidget* parent, const char* name) {
-  auto* button = Named(new QToolButton(parent), name);
+  auto* button = MakeNamed<QToolButton>(parent, name);
   button->setIcon(QIcon::fromTheme(QStringLiteral("folder-open"), parent->style()->standardIcon(QStyle::SP_DirOpenIcon)));
   button->setAutoRaise(false);
   return button;
 }
 
 platform::TRadioGroup* RecordSizeGroup(QWidget* parent, const char* name) {
-  auto* group = Named(new platform::TRadioGroup(parent), name);
+  auto* group = MakeNamed<platform::TRadioGroup>(parent, name);
   group->SetItems({QStringLiteral("SmartBase"), QStringLiteral("NormalBase"), QStringLiteral("BigBase")});
   return group;
 }

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "documents/DocumentFormat.h"
+#include "platform/DialogParts.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -58,13 +59,7 @@ void TakeFlags(std::span<const FlagBox> boxes, TUserSettings& settings);
 // A component and its CaptionTexts item: a label's text, a button's or a group's caption.
 using CaptionOf = std::pair<QWidget*, int>;
 void SetCaptions(std::initializer_list<CaptionOf> captions);
-QString Caption(int item);
 
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 QLabel* Heading(QWidget* parent, const char* name);
 QCheckBox* Check(QWidget* parent, const char* name);
 // The second line of a check box's text, standing under its caption.

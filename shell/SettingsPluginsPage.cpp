@@ -50,27 +50,27 @@ class KeySelection : public QObject {
 
 QWidget* TPluginSettingsPage::BuildPage(QWidget* owner) {
   owner_ = owner;
-  TabSheet4 = Named(new QWidget, "TabSheet4");
+  TabSheet4 = MakeNamed<QWidget>(nullptr, "TabSheet4");
   auto* page = new QGridLayout(TabSheet4);
   StaticText7 = Heading(TabSheet4, "StaticText7");
-  ListBox1 = Named(new QListWidget(TabSheet4), "ListBox1");
-  Button4 = Named(new QPushButton(TabSheet4), "Button4");
-  Button6 = Named(new QPushButton(TabSheet4), "Button6");
-  Button5 = Named(new QPushButton(TabSheet4), "Button5");
+  ListBox1 = MakeNamed<QListWidget>(TabSheet4, "ListBox1");
+  Button4 = MakeNamed<QPushButton>(TabSheet4, "Button4");
+  Button6 = MakeNamed<QPushButton>(TabSheet4, "Button6");
+  Button5 = MakeNamed<QPushButton>(TabSheet4, "Button5");
   StaticText11 = Heading(TabSheet4, "StaticText11");
-  ListBox2 = Named(new QListWidget(TabSheet4), "ListBox2");
-  Button10 = Named(new QPushButton(TabSheet4), "Button10");
+  ListBox2 = MakeNamed<QListWidget>(TabSheet4, "ListBox2");
+  Button10 = MakeNamed<QPushButton>(TabSheet4, "Button10");
   StaticText8 = Heading(TabSheet4, "StaticText8");
-  Label1 = Named(new QLabel(TabSheet4), "Label1");
-  Label2 = Named(new QLabel(TabSheet4), "Label2");
-  Image1 = Named(new QLabel(TabSheet4), "Image1");
+  Label1 = MakeNamed<QLabel>(TabSheet4, "Label1");
+  Label2 = MakeNamed<QLabel>(TabSheet4, "Label2");
+  Image1 = MakeNamed<QLabel>(TabSheet4, "Image1");
   Image1->setFixedSize(33, 33);
   Image1->setAlignment(Qt::AlignCenter);
   CheckBox24 = Check(TabSheet4, "CheckBox24");
   CheckBox25 = Check(TabSheet4, "CheckBox25");
   Label5 = SecondLine(TabSheet4, "Label5", CheckBox25);
-  Label6 = Named(new QLabel(TabSheet4), "Label6");
-  Edit3 = Named(new QLineEdit(TabSheet4), "Edit3");
+  Label6 = MakeNamed<QLabel>(TabSheet4, "Label6");
+  Edit3 = MakeNamed<QLineEdit>(TabSheet4, "Edit3");
   SpeedButton2 = FolderButton(TabSheet4, "SpeedButton2");
   for (QListWidget* list : {ListBox1, ListBox2}) list->setMinimumHeight(72);
 

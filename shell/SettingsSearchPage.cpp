@@ -8,9 +8,8 @@
 
 using namespace settingspage;
 
-QWidget* TSearchSettingsPage::BuildPage(QWidget* owner) {
-  (void)owner;
-  TabSheet2 = Named(new QWidget, "TabSheet2");
+QWidget* TSearchSettingsPage::BuildPage(QWidget*) {
+  TabSheet2 = MakeNamed<QWidget>(nullptr, "TabSheet2");
   auto* page = PageColumn(TabSheet2);
   StaticText5 = Heading(TabSheet2, "StaticText5");
   CheckBox14 = Check(TabSheet2, "CheckBox14");

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "account/DocumentPassword.h"
+#include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "documents/UserTextScrambler.h"
@@ -31,14 +32,14 @@ using platform::AsciiUpper;
 
 QWidget* TUserSettingsPage::BuildPage(QWidget* owner) {
   owner_ = owner;
-  TabSheet5 = Named(new QWidget, "TabSheet5");
+  TabSheet5 = MakeNamed<QWidget>(nullptr, "TabSheet5");
   auto* page = PageColumn(TabSheet5);
-  Label4 = Named(new QLabel(TabSheet5), "Label4");
+  Label4 = MakeNamed<QLabel>(TabSheet5, "Label4");
   Label9 = Heading(TabSheet5, "Label9");
   StaticText10 = Heading(TabSheet5, "StaticText10");
-  Button8 = Named(new QPushButton(TabSheet5), "Button8");
-  Button9 = Named(new QPushButton(TabSheet5), "Button9");
-  Button7 = Named(new QPushButton(TabSheet5), "Button7");
+  Button8 = MakeNamed<QPushButton>(TabSheet5, "Button8");
+  Button9 = MakeNamed<QPushButton>(TabSheet5, "Button9");
+  Button7 = MakeNamed<QPushButton>(TabSheet5, "Button7");
   StaticText9 = Heading(TabSheet5, "StaticText9");
   CheckBox27 = Check(TabSheet5, "CheckBox27");
   RadioGroup2 = RecordSizeGroup(TabSheet5, "RadioGroup2");
@@ -84,7 +85,7 @@ void TUserSettingsPage::LockPage() {
 void TUserSettingsPage::Button8Click() {
   FilePassCancelled = true;
   std::unique_ptr<TFilePass> dialog(platform::CreateForm<TFilePass>(owner_));
-  dialog->setWindowTitle(Caption(23));
+  dialog->setWindowTitle(CaptionText(23));
   platform::ShowModal(dialog.get());
   if (FilePassCancelled) return;
   CurrentUser.HasPassword = 1;

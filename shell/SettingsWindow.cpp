@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/DialogTexts.h"
 #include "platform/Codepage.h"
 #include "platform/Help.h"
 #include "plugins/DialogPluginClient.h"
@@ -19,9 +20,6 @@
 #include "userstate/SharedState.h"
 #include "userstate/UserSettings.h"
 #include "userstate/Users.h"
-
-using settingspage::Caption;
-using settingspage::Named;
 
 namespace {
 
@@ -35,15 +33,15 @@ TfNastavenia::TfNastavenia(QWidget* parent) : platform::TForm<QDialog>(parent) {
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
-  PageControl1 = Named(new QTabWidget(this), "PageControl1");
+  PageControl1 = MakeNamed<QTabWidget>(this, "PageControl1");
   column->addWidget(PageControl1, 1);
   for (TSettingsPage* page : Pages()) PageControl1->addTab(page->BuildPage(this), QString());
 
   auto* buttons = new QHBoxLayout;
-  Ok = Named(new QPushButton(this), "Ok");
-  Button2 = Named(new QPushButton(this), "Button2");
-  Button3 = Named(new QPushButton(this), "Button3");
-  BitBtn1 = Named(new QPushButton(this), "BitBtn1");
+  Ok = MakeNamed<QPushButton>(this, "Ok");
+  Button2 = MakeNamed<QPushButton>(this, "Button2");
+  Button3 = MakeNamed<QPushButton>(this, "Button3");
+  BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1");
   buttons->addStretch(1);
   for (QPushButton* button : {Ok, Button2, Button3, BitBtn1}) {
     button->setAutoDefault(false);
@@ -105,8 +103,7 @@ void TfNastavenia::FormCreate() {
 
 void TfNastavenia::FormShow() { FillPluginLists(); }
 
-void TfNastavenia::FormClose(platform::TCloseAction& action) {
-  (void)action;
+void TfNastavenia::FormClose(platform::TCloseAction&) {
   InstalledPlugins.clear();
   NotInstalledPlugins.clear();
   if (clientRegistered_) {
@@ -117,11 +114,11 @@ void TfNastavenia::FormClose(platform::TCloseAction& action) {
 }
 
 void TfNastavenia::ApplyLanguage() {
-  setWindowTitle(Caption(37));
+  setWindowTitle(CaptionText(37));
   // The tabs stand in the order of the pages.
   int tab = 0;
   for (TSettingsPage* page : Pages()) {
-    PageControl1->setTabText(tab++, Caption(page->PageCaption()));
+    PageControl1->setTabText(tab++, CaptionText(page->PageCaption()));
     page->CaptionPage();
   }
   settingspage::SetCaptions({{Ok, 9}, {Button2, 36}, {Button3, 10}, {BitBtn1, 11}});

@@ -258,8 +258,7 @@ void Tskratky::Button1Click() { Close(); }
 
 void Tskratky::BitBtn1Click() { platform::OpenHelp(HelpFileName, HelpContext); }
 
-void Tskratky::FormClose(platform::TCloseAction& action) {
-  (void)action;
+void Tskratky::FormClose(platform::TCloseAction&) {
   SkratkySpravca->Finalize(true);
   if (!CloseShortcutFile())
     platform::ShowExceptionReport(
@@ -412,8 +411,7 @@ void TNSkratka::Button1Click() {
 
 void TNSkratka::Button2Click() { Close(); }
 
-void TNSkratka::FormClose(platform::TCloseAction& action) {
-  (void)action;
+void TNSkratka::FormClose(platform::TCloseAction&) {
   NSkratkaSpravca->Finalize(true);
 }
 
@@ -424,7 +422,6 @@ void ShowShortcutList() {
   if (window->FileOpened()) platform::ShowModal(window.get());
 }
 
-void TForm1::Skratky1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Skratky1Click(QObject*) {
   ShowShortcutList();
 }

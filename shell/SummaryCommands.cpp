@@ -15,20 +15,19 @@ TfSum* ActiveSummaryWindow(const TForm1& form) { return qobject_cast<TfSum*>(for
 
 // The document chooser for a summary of this kind, over the main window; a summary
 // run there is shown in a new summary window.
-void RunSummary(TSummaryKind kind, QObject* sender) {
-  RunSummaryCommand(kind, Form1);
-  if (SummaryDone && Form1) Form1->ShowSummaryResult(sender);
+void RunSummary(TForm1& form, TSummaryKind kind, QObject* sender) {
+  RunSummaryCommand(kind, &form);
+  if (SummaryDone) form.ShowSummaryResult(sender);
 }
 
 }  // namespace
 
-void TForm1::Mesansumarizcia1Click(QObject* Sender) { RunSummary(skMonthly, Sender); }
-void TForm1::Ronsumarizcia1Click(QObject* Sender) { RunSummary(skYearly, Sender); }
-void TForm1::Celkovsumarizcia1Click(QObject* Sender) { RunSummary(skTotal, Sender); }
-void TForm1::SumarizciaFlexi1Click(QObject* Sender) { RunSummary(skDateRange, Sender); }
+void TForm1::Mesansumarizcia1Click(QObject* Sender) { RunSummary(*this, skMonthly, Sender); }
+void TForm1::Ronsumarizcia1Click(QObject* Sender) { RunSummary(*this, skYearly, Sender); }
+void TForm1::Celkovsumarizcia1Click(QObject* Sender) { RunSummary(*this, skTotal, Sender); }
+void TForm1::SumarizciaFlexi1Click(QObject* Sender) { RunSummary(*this, skDateRange, Sender); }
 
-void TForm1::ShowSummaryResult(QObject* Sender) {
-  (void)Sender;
+void TForm1::ShowSummaryResult(QObject*) {
   ::ShowSummaryResult(*this, SummaryTable);
 }
 

@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/IniFile.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr QChar LineEnd = QLatin1Char('|');
-
-QString Caption(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }
 
 QString TipsFileName() {
   return platform::FileNameToQString(platform::ProgramFolder() + "/" +
@@ -127,11 +126,11 @@ void TfTip::FormCreate() {
   if (n > 0) CurrentTip = static_cast<int>(QRandomGenerator::global()->bounded(n));
   ShowCurrentTip();
 
-  setWindowTitle(Caption(121));
-  Button1->setText(Caption(122));
-  Button2->setText(Caption(123));
-  Button3->setText(Caption(124));
-  CheckBox1->setText(Caption(50));
+  setWindowTitle(CaptionText(121));
+  Button1->setText(CaptionText(122));
+  Button2->setText(CaptionText(123));
+  Button3->setText(CaptionText(124));
+  CheckBox1->setText(CaptionText(50));
 
   adjustSize();
   resize(std::max(width(), 480), std::max(height(), 270));

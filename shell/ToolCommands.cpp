@@ -68,8 +68,7 @@ void TForm1::ConnectToolCommands() {
     connect(action, &QAction::triggered, this, [this, action = action, handler = handler] { (this->*handler)(action); });
 }
 
-void TForm1::Nastaveniaprogramu1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Nastaveniaprogramu1Click(QObject*) {
   std::unique_ptr<TfNastavenia> settings(new TfNastavenia(this));
   // A user whose shortcut file cannot be opened gets its error, and no window.
   settings->FormCreate();
@@ -79,8 +78,7 @@ void TForm1::Nastaveniaprogramu1Click(QObject* Sender) {
   ApplyToolbarSettings();
 }
 
-void TForm1::Editovanstroje1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Editovanstroje1Click(QObject*) {
   const CurrentFolderKeeper keeper;
   dllOpenDialog->setDirectory(platform::FileNameToQString(platform::AnsiToFileName(UserSettings.PluginFolder.str())));
   if (platform::ShowModal(dllOpenDialog) != QDialog::Accepted) return;
@@ -121,33 +119,27 @@ void TForm1::Editovanstroje1Click(QObject* Sender) {
   }
 }
 
-void TForm1::Index1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Index1Click(QObject*) {
   platform::OpenHelp(HelpFileName, 0);  // its contents stand at its top
 }
 
-void TForm1::Tip1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Tip1Click(QObject*) {
   ShowTipWindow();
 }
 
-void TForm1::Oprograme1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Oprograme1Click(QObject*) {
   std::unique_ptr<ToProg> about(platform::CreateForm<ToProg>(this));
   platform::ShowModal(about.get());
 }
 
-void TForm1::Strnkyprogramu1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Strnkyprogramu1Click(QObject*) {
   OpenWebPage(QString::fromLatin1(ProgramSite) + QStringLiteral("qev_main.html"));
 }
 
-void TForm1::Technickpodpora1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Technickpodpora1Click(QObject*) {
   OpenWebPage(QString::fromLatin1(ProgramSite) + QStringLiteral("qev_support.html"));
 }
 
-void TForm1::Osobnstrnkaautora1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Osobnstrnkaautora1Click(QObject*) {
   OpenWebPage(QString::fromLatin1(AuthorSite));
 }

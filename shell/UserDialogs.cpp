@@ -12,12 +12,14 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "documents/DialogTexts.h"
 #include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
 #include "documents/TextFormat.h"
 #include "documents/MessageBox.h"
 #include "documents/UserTextScrambler.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
@@ -33,7 +35,6 @@ constexpr int NewUserHelpContext = 202;
 constexpr int NameCapacity = 25;
 constexpr int PasswordCapacity = 15;
 
-QString Caption(int index) { return platform::AnsiToQString(GetLangText(CaptionTexts, index)); }
 QString MenuCaption(int index) { return platform::AnsiToQString(GetLangText(MenuTexts, index)); }
 
 void ShowError(const std::string& text) { ShowMessageBox(text, mkWarning, {mbOK}); }
@@ -50,16 +51,14 @@ void MakeFolder(const std::string& path) {
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name) {
-  auto* button = new QPushButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
+  auto* button = MakeNamed<QPushButton>(parent, name);
   button->setAutoDefault(false);
   button->setMinimumWidth(88);
   return button;
 }
 
 QLineEdit* MakePasswordEdit(QWidget* parent, const char* name) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QString::fromLatin1(name));
+  auto* edit = MakeNamed<QLineEdit>(parent, name);
   edit->setMaxLength(PasswordCapacity);
   edit->setEchoMode(QLineEdit::Password);
   edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
@@ -148,19 +147,18 @@ TNUziv::TNUziv(QWidget* parent) : TForm(parent) {
 }
 
 void TNUziv::FormCreate() {
-  setWindowTitle(Caption(160));
-  StaticText1->setText(Caption(161));
-  CheckControl1->setText(Caption(79));
-  Label1->setText(Caption(22));
-  Label2->setText(Caption(25));
-  Button1->setText(Caption(12));
-  Button2->setText(Caption(10));
-  BitBtn1->setText(Caption(11));
+  setWindowTitle(CaptionText(160));
+  StaticText1->setText(CaptionText(161));
+  CheckControl1->setText(CaptionText(79));
+  Label1->setText(CaptionText(22));
+  Label2->setText(CaptionText(25));
+  Button1->setText(CaptionText(12));
+  Button2->setText(CaptionText(10));
+  BitBtn1->setText(CaptionText(11));
   NewUserCancelOnClose = true;
 }
 
-void TNUziv::FormCloseQuery(bool& canClose) {
-  (void)canClose;
+void TNUziv::FormCloseQuery(bool&) {
   if (NewUserCancelOnClose) DialogCancelled = true;
 }
 
@@ -230,17 +228,16 @@ Tprihl::Tprihl(QWidget* parent) : TForm(parent) {
 }
 
 void Tprihl::FormCreate() {
-  setWindowTitle(Caption(162));
+  setWindowTitle(CaptionText(162));
   Button1->setText(MenuCaption(14));
-  Button2->setText(Caption(10));
+  Button2->setText(CaptionText(10));
   Button3->setText(MenuCaption(13));
   LoginCancelOnClose = true;
   CreateUsersFileIfMissing();
   for (const TUserRecord& user : ReadUsers()) ListBox1->addItem(platform::AnsiToQString(user.UserName.str()));
 }
 
-void Tprihl::FormCloseQuery(bool& canClose) {
-  (void)canClose;
+void Tprihl::FormCloseQuery(bool&) {
   if (LoginCancelOnClose) DialogCancelled = true;
 }
 
@@ -275,12 +272,10 @@ void Tprihl::Button3Click() {
 
 // ---------------------------------------------------------------------------------
 
-void TForm1::Novuvate1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::Novuvate1Click(QObject*) {
   ShowNewUserDialog();
 }
 
-void TForm1::prevy1Click(QObject* Sender) {
-  (void)Sender;
+void TForm1::prevy1Click(QObject*) {
   Odhlsiuvatea1->setVisible(UserCount() >= 2);
 }

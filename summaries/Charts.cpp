@@ -24,7 +24,9 @@
 #include <cstdio>
 
 #include "documents/AmountText.h"
+#include "documents/DialogTexts.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/FileDialogs.h"
 #include "platform/Modal.h"
 #include "platform/ProgramFolder.h"
@@ -32,8 +34,6 @@
 #include "summaries/SummaryTexts.h"
 
 TLegend* LegendWindow = nullptr;
-
-using summaries::Place;
 
 namespace {
 
@@ -87,13 +87,13 @@ TLegend::TLegend(QWidget* parent)
     : platform::TForm<QWidget>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                            Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Legend"));
-  LegImage = Place<QLabel>(this, "LegImage", {0, 0, DesignWidth, DesignHeight});
+  LegImage = MakeNamed<QLabel>(this, "LegImage", {0, 0, DesignWidth, DesignHeight});
   LegImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   setFixedSize(DesignWidth, DesignHeight);
 }
 
 void TLegend::FormCreate() {
-  setWindowTitle(summaries::Caption(136));
+  setWindowTitle(CaptionText(136));
   DrawLegend();
 }
 
@@ -131,7 +131,7 @@ TGraf::TGraf(QWidget* parent) : platform::TForm<QDialog>(parent) {
   setObjectName(QStringLiteral("Graf"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  PageControl1 = Place<QTabWidget>(this, "PageControl1", {0, 0, 401, 289});
+  PageControl1 = MakeNamed<QTabWidget>(this, "PageControl1", {0, 0, 401, 289});
   auto sheet = [this](const char* name, TBarChart*& chart, const char* chartName, const char* seriesName) {
     auto* page = new QWidget(PageControl1);  // owned already, should the chart fail to load
     page->setObjectName(QString::fromLatin1(name));
@@ -152,7 +152,7 @@ TGraf::TGraf(QWidget* parent) : platform::TForm<QDialog>(parent) {
   Chart3->SetBarGradient(true);
 
   auto pageButton = [this](const char* name, const QRect& geometry) {
-    auto* b = Place<QPushButton>(this, name, geometry);
+    auto* b = MakeNamed<QPushButton>(this, name, geometry);
     b->setEnabled(false);
     return b;
   };
@@ -161,16 +161,16 @@ TGraf::TGraf(QWidget* parent) : platform::TForm<QDialog>(parent) {
   BitBtn2 = pageButton("BitBtn2", {200, 288, 89, 25});
   BitBtn4 = pageButton("BitBtn4", {296, 288, 105, 25});
 
-  Bevel1 = Place<QFrame>(this, "Bevel1", {408, 24, 89, 185});
+  Bevel1 = MakeNamed<QFrame>(this, "Bevel1", {408, 24, 89, 185});
   Bevel1->setFrameShape(QFrame::Box);
   Bevel1->setFrameShadow(QFrame::Sunken);
-  myImage = Place<QLabel>(this, "myImage", {410, 26, 85, 181});
+  myImage = MakeNamed<QLabel>(this, "myImage", {410, 26, 85, 181});
   myImage->setAlignment(Qt::AlignCenter);
   myImage->setPixmap(QPixmap(QString::fromStdString(platform::ProgramFolder() + "/icons/summary-48.png")));
 
-  CheckBox2 = Place<QCheckBox>(this, "CheckBox2", {408, 216, 89, 17});
-  Button2 = Place<QPushButton>(this, "Button2", {408, 258, 89, 25});
-  Button1 = Place<QPushButton>(this, "Button1", {408, 288, 89, 25});
+  CheckBox2 = MakeNamed<QCheckBox>(this, "CheckBox2", {408, 216, 89, 17});
+  Button2 = MakeNamed<QPushButton>(this, "Button2", {408, 258, 89, 25});
+  Button1 = MakeNamed<QPushButton>(this, "Button1", {408, 288, 89, 25});
   QFont bold = Button1->font();
   bold.setBold(true);
   Button1->setFont(bold);
@@ -204,18 +204,17 @@ TGraf::~TGraf() {
 void TGraf::FormCreate() {
   for (TBarChart* chart : {Chart1, Chart2, Chart3}) chart->HideBottomAxis();
   PageControl1->setCurrentWidget(TabSheet3);
-  using summaries::Caption;
-  PageControl1->setTabText(PageControl1->indexOf(TabSheet3), Caption(138));
-  PageControl1->setTabText(PageControl1->indexOf(TabSheet1), Caption(139));
-  PageControl1->setTabText(PageControl1->indexOf(TabSheet2), Caption(140));
-  BitBtn1->setText(Caption(132));
-  BitBtn2->setText(Caption(133));
-  BitBtn3->setText(Caption(134));
-  BitBtn4->setText(Caption(135));
-  CheckBox2->setText(Caption(136));
-  Button2->setText(Caption(137));
-  Button1->setText(Caption(124));
-  setWindowTitle(Caption(141));
+  PageControl1->setTabText(PageControl1->indexOf(TabSheet3), CaptionText(138));
+  PageControl1->setTabText(PageControl1->indexOf(TabSheet1), CaptionText(139));
+  PageControl1->setTabText(PageControl1->indexOf(TabSheet2), CaptionText(140));
+  BitBtn1->setText(CaptionText(132));
+  BitBtn2->setText(CaptionText(133));
+  BitBtn3->setText(CaptionText(134));
+  BitBtn4->setText(CaptionText(135));
+  CheckBox2->setText(CaptionText(136));
+  Button2->setText(CaptionText(137));
+  Button1->setText(CaptionText(124));
+  setWindowTitle(CaptionText(141));
 }
 
 TBarChart* TGraf::ChartOfActiveSheet() const {

@@ -15,6 +15,7 @@
 #include "account/NewDocumentDialog.h"
 #include "documents/DialogTexts.h"
 #include "documents/DocumentFile.h"
+#include "documents/DriveChoice.h"
 #include "documents/MessageBox.h"
 #include "documents/TextFormat.h"
 #include "platform/Codepage.h"
@@ -167,23 +168,22 @@ TfSearch::TfSearch(QWidget* parent)
 }
 
 void TfSearch::FormCreate() {
-  using summaries::Caption;
-  setWindowTitle(Caption(127));
-  BitBtn1->setText(Caption(34));
-  Button1->setText(Caption(10));
-  Button2->setText(Caption(11));
-  Button3->setText(Caption(97));
-  Button4->setText(Caption(98));
-  CheckBox3->setText(Caption(30));
-  CheckBox4->setText(Caption(31));
-  CheckBox1->setText(Caption(28));
-  CheckBox2->setText(Caption(29));
-  StaticText1->setText(Caption(27));
-  StaticText3->setText(Caption(102));
-  StaticText2->setText(Caption(103));
-  info->setText(Caption(99));
-  dTab->SetCell(1, 0, summaries::CaptionText(100));
-  dTab->SetCell(2, 0, summaries::CaptionText(101));
+  setWindowTitle(CaptionText(127));
+  BitBtn1->setText(CaptionText(34));
+  Button1->setText(CaptionText(10));
+  Button2->setText(CaptionText(11));
+  Button3->setText(CaptionText(97));
+  Button4->setText(CaptionText(98));
+  CheckBox3->setText(CaptionText(30));
+  CheckBox4->setText(CaptionText(31));
+  CheckBox1->setText(CaptionText(28));
+  CheckBox2->setText(CaptionText(29));
+  StaticText1->setText(CaptionText(27));
+  StaticText3->setText(CaptionText(102));
+  StaticText2->setText(CaptionText(103));
+  info->setText(CaptionText(99));
+  dTab->SetCell(1, 0, summaries::CaptionBytes(100));
+  dTab->SetCell(2, 0, summaries::CaptionBytes(101));
   CheckBox3->setChecked(UserSettings.SearchInItem != 0);
   CheckBox4->setChecked(UserSettings.SearchInNote != 0);
   CheckBox1->setChecked(UserSettings.SearchSimilar != 0);

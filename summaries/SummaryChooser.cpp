@@ -18,12 +18,14 @@
 #include <memory>
 
 #include "documents/DialogTexts.h"
+#include "documents/DriveChoice.h"
 #include "documents/Folders.h"
 #include "documents/MessageBox.h"
 #include "documents/ShortTexts.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
 #include "platform/DatePicker.h"
+#include "platform/DialogParts.h"
 #include "platform/FileControls.h"
 #include "platform/Help.h"
 #include "platform/Modal.h"
@@ -38,8 +40,6 @@
 #include "userstate/UserFolder.h"
 #include "userstate/UserSettings.h"
 #include "userstate/Users.h"
-
-using summaries::Place;
 
 namespace {
 
@@ -184,19 +184,19 @@ TSumFiles::TSumFiles(QWidget* parent)
     : platform::TForm<QDialog>(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                            Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("SumFiles"));
-  Panel1 = Place<QWidget>(this, "Panel1", {0, 0, 508 + Widened, 249});
-  DirectoryListBox1 = Place<platform::TDirectoryListBox>(Panel1, "DirectoryListBox1", {4, 4, LeftWidth, 120});
-  FileListBox1 = Place<platform::TFileListBox>(Panel1, "FileListBox1", {4, 128, LeftWidth, 91});
+  Panel1 = MakeNamed<QWidget>(this, "Panel1", {0, 0, 508 + Widened, 249});
+  DirectoryListBox1 = MakeNamed<platform::TDirectoryListBox>(Panel1, "DirectoryListBox1", {4, 4, LeftWidth, 120});
+  FileListBox1 = MakeNamed<platform::TFileListBox>(Panel1, "FileListBox1", {4, 128, LeftWidth, 91});
   FileListBox1->SetMask(QStringLiteral("*.qv3"));
   FileListBox1->SetFileIcon(platform::ProgramIcon(QStringLiteral("account")));
   DirectoryListBox1->SetFileList(FileListBox1);
   // Folders a few levels down keep room for their names.
   DirectoryListBox1->setIndentation(TreeIndentation);
-  DriveComboBox1 = Place<platform::TDriveComboBox>(Panel1, "DriveComboBox1", {4, 223, LeftWidth, 22});
+  DriveComboBox1 = MakeNamed<platform::TDriveComboBox>(Panel1, "DriveComboBox1", {4, 223, LeftWidth, 22});
 
-  Panel2 = Place<QWidget>(Panel1, "Panel2", {196 + Widened, 70, 30, 112});
+  Panel2 = MakeNamed<QWidget>(Panel1, "Panel2", {196 + Widened, 70, 30, 112});
   auto flat = [this](const char* name, int top) {
-    auto* b = Place<QToolButton>(Panel2, name, {1, top, 28, 24});
+    auto* b = MakeNamed<QToolButton>(Panel2, name, {1, top, 28, 24});
     b->setAutoRaise(true);
     return b;
   };
@@ -211,15 +211,15 @@ TSumFiles::TSumFiles(QWidget* parent)
 
   QFont bold = font();
   bold.setBold(true);
-  StaticText4 = Place<QLabel>(Panel1, "StaticText4", {228 + Widened, 4, 276, 17});
+  StaticText4 = MakeNamed<QLabel>(Panel1, "StaticText4", {228 + Widened, 4, 276, 17});
   StaticText4->setFont(bold);
-  StaticText2 = Place<QLabel>(Panel1, "StaticText2", {228 + Widened, 26, 90, 22});
-  SpinEdit1 = Place<QSpinBox>(Panel1, "SpinEdit1", {322 + Widened, 26, 110, 22});
+  StaticText2 = MakeNamed<QLabel>(Panel1, "StaticText2", {228 + Widened, 26, 90, 22});
+  SpinEdit1 = MakeNamed<QSpinBox>(Panel1, "SpinEdit1", {322 + Widened, 26, 110, 22});
   SpinEdit1->setRange(1900, 2100);
   // Only the arrows change the year, never typing.
   if (auto* edit = SpinEdit1->findChild<QLineEdit*>()) edit->setReadOnly(true);
-  StaticText3 = Place<QLabel>(Panel1, "StaticText3", {228 + Widened, 52, 90, 22});
-  ComboBox1 = Place<QComboBox>(Panel1, "ComboBox1", {322 + Widened, 52, 182, 22});
+  StaticText3 = MakeNamed<QLabel>(Panel1, "StaticText3", {228 + Widened, 52, 90, 22});
+  ComboBox1 = MakeNamed<QComboBox>(Panel1, "ComboBox1", {322 + Widened, 52, 182, 22});
   DateTimePicker1 = new TDateTimePicker(Panel1, FirstPickerTime);
   DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
   DateTimePicker1->setGeometry(322 + Widened, 26, 182, 22);
@@ -229,15 +229,15 @@ TSumFiles::TSumFiles(QWidget* parent)
   DateTimePicker2->setGeometry(322 + Widened, 52, 182, 22);
   DateTimePicker2->hide();
 
-  StaticText1 = Place<QLabel>(Panel1, "StaticText1", {228 + Widened, 80, 276, 17});
+  StaticText1 = MakeNamed<QLabel>(Panel1, "StaticText1", {228 + Widened, 80, 276, 17});
   StaticText1->setFont(bold);
-  ListBox1 = Place<TDocumentListBox>(Panel1, "ListBox1", {228 + Widened, 98, 276, 147});
+  ListBox1 = MakeNamed<TDocumentListBox>(Panel1, "ListBox1", {228 + Widened, 98, 276, 147});
   ListBox1->setFont(bold);
 
-  BitBtn2 = Place<QPushButton>(this, "BitBtn2", {236 + Widened, 253, 110, 25});
+  BitBtn2 = MakeNamed<QPushButton>(this, "BitBtn2", {236 + Widened, 253, 110, 25});
   BitBtn2->setDefault(true);
-  Button1 = Place<QPushButton>(this, "Button1", {350 + Widened, 253, 75, 25});
-  BitBtn1 = Place<QPushButton>(this, "BitBtn1", {429 + Widened, 253, 75, 25});
+  Button1 = MakeNamed<QPushButton>(this, "Button1", {350 + Widened, 253, 75, 25});
+  BitBtn1 = MakeNamed<QPushButton>(this, "BitBtn1", {429 + Widened, 253, 75, 25});
 
   SumFilesSpravca = summaries::MakeDialogClient(this, "SumFilesSpravca", "SumFiles");
   listStrings_ = TListBoxStrings(ListBox1);
@@ -255,14 +255,13 @@ TSumFiles::TSumFiles(QWidget* parent)
 }
 
 void TSumFiles::FormCreate() {
-  using summaries::Caption;
-  BitBtn2->setText(Caption(167));
-  Button1->setText(Caption(10));
-  BitBtn1->setText(Caption(11));
-  StaticText4->setText(Caption(168));
-  StaticText2->setText(Caption(169));
-  StaticText3->setText(Caption(170));
-  StaticText1->setText(Caption(171));
+  BitBtn2->setText(CaptionText(167));
+  Button1->setText(CaptionText(10));
+  BitBtn1->setText(CaptionText(11));
+  StaticText4->setText(CaptionText(168));
+  StaticText2->setText(CaptionText(169));
+  StaticText3->setText(CaptionText(170));
+  StaticText1->setText(CaptionText(171));
   for (int month = 1; month <= 12; ++month) ComboBox1->addItem(platform::AnsiToQString(MonthNames[std::size_t(month)]));
   const QDate today = QDate::currentDate();
   DateTimePicker1->SetDate(today.addDays(-10));
@@ -368,33 +367,32 @@ void RunSummaryCommand(TSummaryKind kind, QWidget* parent) {
   SummaryDone = false;
   std::unique_ptr<TSumFiles> chooser(new TSumFiles(parent));
   chooser->FormCreate();
-  using summaries::Caption;
   switch (kind) {
     case skMonthly:
-      chooser->setWindowTitle(Caption(2));
+      chooser->setWindowTitle(CaptionText(2));
       break;
     case skYearly:
-      chooser->setWindowTitle(Caption(3));
+      chooser->setWindowTitle(CaptionText(3));
       chooser->StaticText3->setEnabled(false);
       chooser->ComboBox1->setEnabled(false);
       break;
     case skTotal:
-      chooser->setWindowTitle(Caption(4));
+      chooser->setWindowTitle(CaptionText(4));
       for (QWidget* w : std::initializer_list<QWidget*>{chooser->StaticText3, chooser->ComboBox1, chooser->StaticText2,
                                                          chooser->SpinEdit1})
         w->setEnabled(false);
       break;
     default:
-      chooser->setWindowTitle(Caption(5));
+      chooser->setWindowTitle(CaptionText(5));
       chooser->SpinEdit1->hide();
       chooser->ComboBox1->hide();
       chooser->DateTimePicker1->show();
       chooser->DateTimePicker2->show();
       chooser->StaticText2->setEnabled(true);
       chooser->StaticText3->setEnabled(true);
-      chooser->StaticText2->setText(Caption(7));
-      chooser->StaticText3->setText(Caption(8));
-      chooser->StaticText4->setText(Caption(6));
+      chooser->StaticText2->setText(CaptionText(7));
+      chooser->StaticText3->setText(CaptionText(8));
+      chooser->StaticText4->setText(CaptionText(6));
       break;
   }
   platform::ShowModal(chooser.get());

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "documents/DialogTexts.h"
 #include "documents/DocumentFormat.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
 #include "platform/Modal.h"
 #include "summaries/SummaryTexts.h"
 #include "userstate/Users.h"
@@ -16,14 +18,12 @@
 bool InfoChanged = false;
 bool InfoPainted = false;
 
-using summaries::Place;
-
 namespace {
 
 constexpr int ColumnWidth = 145;
 
 QLabel* Heading(QWidget* parent, const char* name, const QRect& geometry) {
-  auto* label = Place<QLabel>(parent, name, geometry);
+  auto* label = MakeNamed<QLabel>(parent, name, geometry);
   QFont bold = label->font();
   bold.setBold(true);
   label->setFont(bold);
@@ -32,7 +32,7 @@ QLabel* Heading(QWidget* parent, const char* name, const QRect& geometry) {
 }
 
 QLabel* Value(QWidget* parent, const char* name, const QRect& geometry, Qt::Alignment alignment) {
-  auto* label = Place<QLabel>(parent, name, geometry);
+  auto* label = MakeNamed<QLabel>(parent, name, geometry);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(alignment | Qt::AlignVCenter);
   return label;
@@ -53,7 +53,7 @@ TfSumInfo::TfSumInfo(QWidget* parent)
   Label3 = Value(this, "Label3", {8, 102, ColumnWidth, 16}, Qt::AlignHCenter);
 
   StaticText4 = Heading(this, "StaticText4", {164, 4, 192, 16});
-  Bevel1 = Place<QFrame>(this, "Bevel1", {164, 22, 192, 92});
+  Bevel1 = MakeNamed<QFrame>(this, "Bevel1", {164, 22, 192, 92});
   Bevel1->setFrameShape(QFrame::Box);
   Bevel1->setFrameShadow(QFrame::Sunken);
   Label4 = Value(this, "Label4", {172, 28, 178, 18}, Qt::AlignLeft);
@@ -61,11 +61,11 @@ TfSumInfo::TfSumInfo(QWidget* parent)
   Label6 = Value(this, "Label6", {172, 70, 178, 18}, Qt::AlignLeft);
   Label7 = Value(this, "Label7", {172, 91, 178, 18}, Qt::AlignLeft);
 
-  Bevel2 = Place<QFrame>(this, "Bevel2", {4, 120, 356, 2});
+  Bevel2 = MakeNamed<QFrame>(this, "Bevel2", {4, 120, 356, 2});
   Bevel2->setFrameShape(QFrame::HLine);
   Bevel2->setFrameShadow(QFrame::Sunken);
-  CheckBox1 = Place<QCheckBox>(this, "CheckBox1", {8, 128, 260, 20});
-  Button1 = Place<QPushButton>(this, "Button1", {280, 125, 76, 25});
+  CheckBox1 = MakeNamed<QCheckBox>(this, "CheckBox1", {8, 128, 260, 20});
+  Button1 = MakeNamed<QPushButton>(this, "Button1", {280, 125, 76, 25});
   Button1->setDefault(true);
   setFixedSize(364, 153);
 
@@ -77,14 +77,13 @@ TfSumInfo::TfSumInfo(QWidget* parent)
 void TfSumInfo::FormCreate() {
   InfoChanged = false;
   InfoPainted = false;
-  using summaries::Caption;
-  setWindowTitle(Caption(128));
-  StaticText5->setText(Caption(117));
-  StaticText1->setText(Caption(118));
-  StaticText2->setText(Caption(119));
-  StaticText4->setText(Caption(120));
-  CheckBox1->setText(Caption(58));
-  Button1->setText(Caption(124));
+  setWindowTitle(CaptionText(128));
+  StaticText5->setText(CaptionText(117));
+  StaticText1->setText(CaptionText(118));
+  StaticText2->setText(CaptionText(119));
+  StaticText4->setText(CaptionText(120));
+  CheckBox1->setText(CaptionText(58));
+  Button1->setText(CaptionText(124));
 }
 
 void TfSumInfo::FitTexts() {
@@ -124,7 +123,7 @@ void TfSumInfo::Button1Click() { Close(); }
 
 bool ShowSummaryInformation(TSummaryHeader& header, const TSummaryTotalsTexts& totals) {
   using platform::AnsiToQString;
-  using summaries::CaptionText;
+  using summaries::CaptionBytes;
   std::unique_ptr<TfSumInfo> dialog(platform::CreateForm<TfSumInfo>());
   const std::string user = CurrentUser.UserName.str();
   dialog->CheckBox1->setText(dialog->CheckBox1->text() + AnsiToQString(user));
@@ -132,16 +131,16 @@ bool ShowSummaryInformation(TSummaryHeader& header, const TSummaryTotalsTexts& t
   const std::string period = header.PeriodText.str();
   switch (header.SummaryKind) {
     case 0:
-      dialog->Label2->setText(AnsiToQString(CaptionText(109) + " (" + period + ")"));
+      dialog->Label2->setText(AnsiToQString(CaptionBytes(109) + " (" + period + ")"));
       break;
     case 1:
-      dialog->Label2->setText(AnsiToQString(CaptionText(110) + " (" + period + ")"));
+      dialog->Label2->setText(AnsiToQString(CaptionBytes(110) + " (" + period + ")"));
       break;
     case 2:
-      dialog->Label2->setText(AnsiToQString(CaptionText(111)));
+      dialog->Label2->setText(AnsiToQString(CaptionBytes(111)));
       break;
     case 3:
-      dialog->Label2->setText(AnsiToQString(CaptionText(112)));
+      dialog->Label2->setText(AnsiToQString(CaptionBytes(112)));
       dialog->Label8->setText(AnsiToQString("(" + period + ")"));
       break;
     default:
@@ -149,10 +148,10 @@ bool ShowSummaryInformation(TSummaryHeader& header, const TSummaryTotalsTexts& t
   }
   dialog->Label3->setText(QString::number(header.DocumentCount));
   dialog->CheckBox1->setChecked(header.OwnerKey != 0);
-  dialog->Label4->setText(AnsiToQString(CaptionText(113) + totals[0]));
-  dialog->Label5->setText(AnsiToQString(CaptionText(114) + totals[1]));
-  dialog->Label6->setText(AnsiToQString(CaptionText(115) + totals[2]));
-  dialog->Label7->setText(AnsiToQString(CaptionText(116) + totals[3]));
+  dialog->Label4->setText(AnsiToQString(CaptionBytes(113) + totals[0]));
+  dialog->Label5->setText(AnsiToQString(CaptionBytes(114) + totals[1]));
+  dialog->Label6->setText(AnsiToQString(CaptionBytes(115) + totals[2]));
+  dialog->Label7->setText(AnsiToQString(CaptionBytes(116) + totals[3]));
   dialog->FitTexts();
   platform::ShowModal(dialog.get());
   if (!InfoChanged) return false;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "documents/DialogTexts.h"
 #include "documents/MessageBox.h"
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
@@ -151,7 +152,7 @@ TLogForm::TLogForm(QWidget* parent)
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-void TLogForm::FormCreate() { Button1->setText(summaries::Caption(124)); }
+void TLogForm::FormCreate() { Button1->setText(CaptionText(124)); }
 
 void TLogForm::Button1Click() { Close(); }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "documents/AmountText.h"
+#include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
 #include "platform/Codepage.h"
 #include "platform/ShortDate.h"
@@ -83,9 +84,9 @@ TfSum* ShowSummaryResult(TDocumentFrame& frame, const std::vector<TSummaryRow>& 
   h.DocumentCount = SummaryFileCount;
   h.OwnerKey = 0;
 
-  window->setWindowTitle(summaries::Caption(1));
+  window->setWindowTitle(CaptionText(1));
   // Paths are file-system names, also this one that names no file yet.
-  window->DocumentPath = platform::AnsiToFileName(summaries::CaptionText(1));
+  window->DocumentPath = platform::AnsiToFileName(summaries::CaptionBytes(1));
   window->dTab->SetRowCount(r > 1 ? r : 2);
   window->FormResize();
   window->Modified = true;

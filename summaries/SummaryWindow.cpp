@@ -21,11 +21,14 @@
 #include "account/PrintTab.h"
 #include "account/WindowGrid.h"
 #include "documents/AmountText.h"
+#include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
 #include "documents/MessageBox.h"
 #include "documents/NumberCheck.h"
 #include "platform/Application.h"
 #include "platform/Codepage.h"
+#include "platform/DialogParts.h"
+#include "platform/PathParts.h"
 #include "platform/FileDialogs.h"
 #include "platform/MenuMerge.h"
 #include "platform/Modal.h"
@@ -62,8 +65,7 @@ constexpr std::array<int, 4> NumberColumns = {1, 2, 3, 4};
 constexpr std::array<int, 1> GivingColumns = {0};
 constexpr std::array<int, Columns> HeaderCaptions = {15, 16, 17, 106, 107};
 
-QString Ansi(const std::string& text) { return platform::AnsiToQString(text); }
-
+using platform::AnsiToQString;
 using platform::FileNamePart;
 using platform::Trimmed;
 
@@ -90,7 +92,7 @@ int HeaderWidth(const platform::TStringGrid& grid, int col) {
   option.initFrom(header);
   option.orientation = Qt::Horizontal;
   option.section = col;
-  option.text = Ansi(grid.Cells(col, 0));
+  option.text = AnsiToQString(grid.Cells(col, 0));
   option.fontMetrics = header->fontMetrics();
   const QSize text = option.fontMetrics.size(Qt::TextSingleLine, option.text);
   const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, header);
@@ -121,8 +123,7 @@ TfSum::TfSum(TDocumentFrame* owner) : TDocumentWindow(owner, WindowNamePrefix) {
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFixedHeight(PanelHeight);
   auto label = [this](const char* name) {
-    auto* l = new QLabel(Panel1);
-    l->setObjectName(QString::fromLatin1(name));
+    auto* l = MakeNamed<QLabel>(Panel1, name);
     l->setTextFormat(Qt::PlainText);
     QFont bold = l->font();
     bold.setBold(true);
@@ -225,7 +226,7 @@ void TfSum::ApplyLanguage() {
       {Informcieosumarizcii1, 43}, {Graf1, 41}, {Koniec1, 12},
   };
   for (const Caption& caption : captions) caption.item->setText(summaries::Menu(caption.position));
-  lcelkom->setText(summaries::Caption(108));
+  lcelkom->setText(CaptionText(108));
 }
 
 void TfSum::FormCreate() {
@@ -264,10 +265,10 @@ bool TfSum::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfSum::SetTotals(double income, double expense, double entries) {
-  lprijem->setText(Ansi(AmountToText(income)));
-  lvydavok->setText(Ansi(AmountToText(expense)));
-  lzostatok->setText(Ansi(AmountToText(income - expense)));
-  lpol->setText(Ansi(AmountToText(entries)));
+  lprijem->setText(AnsiToQString(AmountToText(income)));
+  lvydavok->setText(AnsiToQString(AmountToText(expense)));
+  lzostatok->setText(AnsiToQString(AmountToText(income - expense)));
+  lpol->setText(AnsiToQString(AmountToText(entries)));
 }
 
 TSummaryTotalsTexts TfSum::TotalsTexts() const {
@@ -358,8 +359,7 @@ void TfSum::SaveDocument() {
   }
 }
 
-void TfSum::Uloisbor1Click(QObject* Sender) {
-  (void)Sender;
+void TfSum::Uloisbor1Click(QObject*) {
   if (platform::ShowModal(SaveDialog1) != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) {
     SummarySaveCancelled = true;
     return;
@@ -442,13 +442,11 @@ void TfSum::FormPaint() {
 
 void TfSum::Koniec1Click(QObject* Sender) { ForwardToFrame(TFrameCommand::Exit, Sender); }
 
-void TfSum::Informcieosumarizcii1Click(QObject* Sender) {
-  (void)Sender;
+void TfSum::Informcieosumarizcii1Click(QObject*) {
   if (ShowSummaryInformation(SummaryHeader, TotalsTexts())) Modified = true;
 }
 
-void TfSum::Graf1Click(QObject* Sender) {
-  (void)Sender;
+void TfSum::Graf1Click(QObject*) {
   std::unique_ptr<TGraf> graf(platform::CreateForm<TGraf>());
   struct Pair {
     int column;
@@ -465,8 +463,7 @@ void TfSum::Graf1Click(QObject* Sender) {
   platform::ShowModal(graf.get());
 }
 
-void TfSum::Tlai1Click(QObject* Sender) {
-  (void)Sender;
+void TfSum::Tlai1Click(QObject*) {
   if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
   sumPrintTab->PrintAllPages(DocumentPath);
 }
