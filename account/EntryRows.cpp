@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
@@ -105,14 +108,56 @@ inline void Canonical(std::uint8_t* at, std::size_t capacity) {
   Zeroed(at + 1 + n, capacity - n);
 }
 
+#if defined(__SSE2__)
+// Both amounts of a record kept to the cents they show, each exactly as ShownAmount
+// keeps it, worked out side by side; false when either is no finite number or too
+// large for this way (ShownAmount then serves). The steps are ShownAmount's on the
+// amount without its sign: the whole part (rounded to the nearest whole by adding
+// and taking away 2^52, then one less when that went up), the hundredths rounded
+// halves to even, a carry when they come to a hundred, and one division by 100.
+inline bool ShownAmounts(__m128d amounts, __m128d& shown) {
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d a = _mm_andnot_pd(sign, amounts);
+  if (_mm_movemask_pd(_mm_cmplt_pd(a, _mm_set1_pd(90071992547409.0))) != 3) return false;
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d hundred = _mm_set1_pd(100.0);
+  const __m128d two52 = _mm_set1_pd(4503599627370496.0);
+  const __m128d rounding = _mm_set1_pd(6755399441055744.0);
+  __m128d whole = _mm_sub_pd(_mm_add_pd(a, two52), two52);
+  whole = _mm_sub_pd(whole, _mm_and_pd(_mm_cmpgt_pd(whole, a), one));
+  const __m128d h = _mm_mul_pd(_mm_sub_pd(a, whole), hundred);
+  __m128d cents = _mm_sub_pd(_mm_add_pd(h, rounding), rounding);
+  const __m128d carry = _mm_cmpeq_pd(cents, hundred);
+  whole = _mm_add_pd(whole, _mm_and_pd(carry, one));
+  cents = _mm_andnot_pd(carry, cents);
+  const __m128d value = _mm_div_pd(_mm_add_pd(_mm_mul_pd(whole, hundred), cents), hundred);
+  // The sign back, and a negative zero made 0.
+  shown = _mm_add_pd(_mm_or_pd(value, _mm_and_pd(amounts, sign)), _mm_setzero_pd());
+  return true;
+}
+#endif
+
 // The amounts of records of the layout just read, made rows from first on, as
-// TakeRecords describes them, and the balances carried on from balance.
+// TakeRecords describes them, and the balances carried on from balance. Only the
+// two amounts of each record are read; they are written back only when they change.
 template <typename Record>
 void TakeAmounts(std::uint8_t* record, int first, int count, double balance, double* balances,
                  std::vector<int>& zeroed) {
   for (int r = first; r < first + count; ++r, record += sizeof(Record)) {
+    std::uint8_t* const at = record + offsetof(Record, Income);
+#if defined(__SSE2__)
+    const __m128d both = _mm_loadu_pd(reinterpret_cast<const double*>(at));
+    __m128d shown;
+    if (ShownAmounts(both, shown)) {
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_castpd_si128(shown), _mm_castpd_si128(both))) != 0xFFFF)
+        _mm_storeu_pd(reinterpret_cast<double*>(at), shown);
+      balance = balance + _mm_cvtsd_f64(shown) - _mm_cvtsd_f64(_mm_unpackhi_pd(shown, shown));
+      balances[r] = balance;
+      continue;
+    }
+#endif
     double stored[2];
-    std::memcpy(stored, record + offsetof(Record, Income), 16);
+    std::memcpy(stored, at, 16);
     double income = stored[0], expense = stored[1];
     if (!std::isfinite(income) || !std::isfinite(expense)) {
       zeroed.push_back(r);
@@ -121,9 +166,8 @@ void TakeAmounts(std::uint8_t* record, int first, int count, double balance, dou
     }
     income = ShownAmount(income);
     expense = ShownAmount(expense);
-    // Written back only when they changed.
-    const double shown[2] = {income, expense};
-    if (std::memcmp(shown, stored, 16) != 0) std::memcpy(record + offsetof(Record, Income), shown, 16);
+    const double amounts[2] = {income, expense};
+    if (std::memcmp(amounts, stored, 16) != 0) std::memcpy(at, amounts, 16);
     balance = balance + income - expense;
     balances[r] = balance;
   }

@@ -28,6 +28,7 @@
 #include "account/WindowGrid.h"
 #include "bench/BenchFiles.h"
 #include "documents/DocumentFile.h"
+#include "platform/RecordArea.h"
 #include "platform/StringGrid.h"
 
 namespace {
@@ -110,6 +111,9 @@ double FloorReadOnce(const std::string& path, std::vector<char>& buffer) {
 void BM_FloorRead(benchmark::State& state) {
   const std::string& path = DocumentPath(int(state.range(0)));
   std::vector<char> copy;
+  // The buffer is touched before the timed reads: the first one would otherwise pay
+  // for fresh memory, and at a million entries it is the only one.
+  FloorReadOnce(path, copy);
   for (auto _ : state) FloorReadOnce(path, copy);
 }
 
@@ -202,8 +206,9 @@ void BM_GridMemory(benchmark::State& state) {
     auto grid = MakeGrid();
     TAccountDocument document;
     document.DocumentPath = path;
-    // What a grid freed before gives back stays out of the count: the heap's own
-    // free memory is returned first.
+    // What a grid freed before gives back stays out of the count: the memory kept
+    // for the next tables and the heap's own free memory are returned first.
+    platform::RecordArea::ReleaseKept();
     malloc_trim(0);
     const std::size_t before = ResidentBytes();
     document.LoadDocument(*grid);

@@ -1,15 +1,15 @@
 #pragma once
-// Memory for a table of fixed-size records. A small table (below 32 MiB) lives on
-// the heap, which hands the memory an earlier table freed to the next one, already
-// touched. A large one gets large pages where the system has them, given their
-// memory in one step before a load fills them, and grows by moving its pages
-// without the records being copied.
+// Memory for a table of fixed-size records. A small table (below 64 KiB) lives on
+// the heap. A larger one has pages of its own (large pages, 2 MiB, from that size
+// on, where the system has them), given their memory in one step before a load
+// fills them, and grows by moving its pages without the records being copied.
 //
 // On the machines this runs on, the first touch of a page of fresh memory costs far
-// more than the copy of its bytes, and the cost is per page mapped: a large page
-// (2 MiB) costs about as much as one small one, and the system hands large pages
-// freed by an earlier load back at little cost. A table of a million records then
-// fills about as fast as its file reads.
+// more than the copy of its bytes: the system must clear it, and a small page costs
+// about as much to map as a large one. So the areas of the table freed last are
+// kept, with their pages, for the next table (a document loaded again, the next one
+// opened), which then fills memory that is already there. No more than one table's
+// areas are kept; ReleaseKept gives them back.
 #include <cstddef>
 #include <cstdint>
 
@@ -33,11 +33,15 @@ class RecordArea {
   // page at a time as they are first written.
   void Prepare(std::size_t bytes);
   void Release() noexcept;
+  // Gives the system back the pages of the areas freed last, which the next areas
+  // would otherwise reuse (see the file comment).
+  static void ReleaseKept() noexcept;
 
  private:
   std::uint8_t* data_ = nullptr;
   std::size_t capacity_ = 0;
   bool onHeap_ = false;  // a small area: from the heap, which reuses what tables free
+  bool hasPages_ = false;  // an area kept from a table freed before, its pages there
 };
 
 }  // namespace platform

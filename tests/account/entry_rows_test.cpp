@@ -2,6 +2,8 @@
 // the balance), as the rows find it from the forms of their texts, against a scan of
 // every cell: after a load and after each kind of change a command makes, in every
 // record size, with texts kept as written among the amounts.
+#include <cstring>
+
 #include "account/EntryRows.h"
 #include "documents/AmountText.h"
 #include "tests/account/AccountFixture.h"
@@ -105,6 +107,44 @@ TEST_F(EntryRowsTest, TheWidestTextOfAFittedColumnIsTheOneAScanOfEveryCellFinds)
     w->Modified = false;
     w->close();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A load keeps every amount to the cents it shows, exactly as ShownAmount keeps it
+// (to the last bit, negative zeros made 0), whether the amount is already one of
+// cents or not, on each side of a cent's half and of the carry to the next whole, up
+// to and beyond the largest amount worked out without its text; the balances come
+// from those amounts, and a save writes them.
+TEST_F(EntryRowsTest, ALoadKeepsEveryAmountToTheCentsItShows) {
+  const double amounts[] = {0.0, -0.0, 0.01, 123.45, -123.45, 1500.5, 0.004, -0.004, 0.005, 0.015, 0.125, -0.125,
+                            0.995, -0.995, 0.9949999999, 99.995, 1.999, -1.999, 10.006, 0.333, 5e-324, -1e-300,
+                            2147483648.25, -9876543210.257, 90071992547408.99, -90071992547408.99,
+                            90071992547409.0, 4503599627370495.5, -1e300};
+  std::vector<PlainEntry> entries;
+  const std::size_t n = std::size(amounts);
+  for (std::size_t i = 0; i < n; ++i)
+    entries.push_back({"16.12.2026", "Z\xE1znam " + std::to_string(i), "SUM", "", amounts[i], amounts[n - 1 - i]});
+  TfQEV* w = Open(Write("Sumy.qv3", DocumentBytes(entries)));
+  ASSERT_NE(w, nullptr);
+  auto& rows = dynamic_cast<TEntryRows&>(w->dTab->CellStore());
+  std::vector<PlainEntry> shown = entries;
+  double balance = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    shown[i].Income = ShownAmount(amounts[i]);
+    shown[i].Expense = ShownAmount(amounts[n - 1 - i]);
+    const int row = int(i) + 1;
+    const double income = rows.Amount(ColIncome, row), expense = rows.Amount(ColExpense, row);
+    EXPECT_EQ(std::memcmp(&income, &shown[i].Income, 8), 0) << income << " for " << amounts[i];
+    EXPECT_EQ(std::memcmp(&expense, &shown[i].Expense, 8), 0) << expense << " for " << amounts[n - 1 - i];
+    balance = balance + shown[i].Income - shown[i].Expense;
+    EXPECT_EQ(rows.Amount(ColBalance, row), balance);
+  }
+  w->SaveDocument(w->DocumentPath);
+  EXPECT_EQ(testsupport::ReadFileBytes(w->DocumentPath), DocumentBytes(shown));
 }
 
 }  // namespace
