@@ -146,8 +146,8 @@ int TDocumentSearch::FindNext(platform::RecordFile& file, TEntryRecord& entry, i
   if (!CurrentDocumentHeader.HasKnownMagic() || RecordSizeOf(CurrentDocumentHeader.RecordSizeKind) == 0) return -1;
   const TRecordLayout& layout = *RecordLayoutOf(CurrentDocumentHeader.RecordSizeKind);
   if (!batch_) {
-    // The memory of the last search that ended, or fresh memory (not cleared: every
-    // byte is written before it is read).
+    // The memory of the last search that ended, or fresh memory, not cleared: what
+    // is read of it past what a batch wrote never counts.
     batch_ = SpareBatch() ? std::move(SpareBatch()) : std::make_unique_for_overwrite<TSearchBatch>();
     batch_->File = nullptr;
   }
