@@ -67,6 +67,32 @@ std::size_t NextSet(const std::uint64_t* bits, std::size_t from, std::size_t lim
   return limit;
 }
 
+// The characters whose flag is set as at most two pairs (mask, value) such that c
+// is one of them exactly when (c | mask) == value for a pair: two characters that
+// differ in one bit share a pair, any other stands alone (mask 0). Answers how many
+// pairs there are (with one, it is copied into the second place), or 0 when two
+// pairs do not hold them.
+std::size_t AsMaskedPairs(const std::array<bool, 256>& chars, unsigned char (&rows)[4][16]) {
+  std::array<bool, 256> left = chars;
+  unsigned char pairs[2][2] = {};
+  std::size_t count = 0;
+  for (unsigned a = 0; a < 256; ++a) {
+    if (!left[a]) continue;
+    if (count == 2) return 0;
+    left[a] = false;
+    unsigned mask = 0;
+    for (unsigned bit = 1; bit < 256 && mask == 0; bit <<= 1)
+      if (left[a ^ bit]) mask = bit;
+    left[a ^ mask] = false;
+    pairs[count][0] = static_cast<unsigned char>(mask);
+    pairs[count][1] = static_cast<unsigned char>(a | mask);
+    ++count;
+  }
+  if (count == 1) std::memcpy(pairs[1], pairs[0], 2);
+  for (std::size_t r = 0; r < 4; ++r) std::memset(rows[r], pairs[r / 2][r % 2], 16);
+  return count;
+}
+
 }  // namespace
 
 TWordMatcher::TWordMatcher(const std::string& text, bool similar, bool caseSensitive)
@@ -85,6 +111,16 @@ TWordMatcher::TWordMatcher(const std::string& text, bool similar, bool caseSensi
   }
   firstCount_ = count <= 4 ? count : 0;
   for (unsigned i = firstCount_; i > 0 && i < 4; ++i) firsts_[i] = firsts_[0];
+  if (similar_) return;
+  // The characters that fold to the text's last one, and both sets as pairs.
+  std::array<bool, 256> firsts{}, lasts{};
+  for (int b = 0; b < 256; ++b) {
+    firsts[std::size_t(b)] = firstTable_[b];
+    lasts[std::size_t(b)] = (caseSensitive_ ? char(b) : upper[std::size_t(b)]) == wanted_.back();
+  }
+  const std::size_t firstPairs = AsMaskedPairs(firsts, ends_[0]), lastPairs = AsMaskedPairs(lasts, ends_[1]);
+  endsTest_ = firstPairs > 0 && lastPairs > 0;
+  onePair_ = firstPairs == 1 && lastPairs == 1;
 }
 
 bool TWordMatcher::Matches(std::string_view cellText) const {
@@ -102,6 +138,11 @@ bool TWordMatcher::MatchesInPlace(const char* cell, std::size_t length) const {
   if (n < 2) return false;  // no word of a cell this short is ever compared
   if (wanted_.empty()) return true;  // every word begins with the empty text
   if (!similar_ && wanted_.size() > n) return false;
+#if defined(__SSE2__)
+  // Most cells hold no place where the text's first and last characters both stand:
+  // they are answered by that test alone, before any word is looked for.
+  if (endsTest_ && !EndsMeet(cell, n)) return false;
+#endif
 
   // Separators before the last character (one there stays in its word), and the
   // places whose character can begin an exact match.
@@ -157,6 +198,78 @@ bool TWordMatcher::MatchesInPlace(const char* cell, std::size_t length) const {
   // Only separators before the last character end a word.
   for (std::size_t i = n - 1; i < 256; i = (i / 64 + 1) * 64) separators[i / 64] &= (1ull << (i % 64)) - 1;
   return similar_ ? SimilarMatch(cell, n, separators) : ExactMatch(cell, n, separators, firsts);
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// The test of both ends on the sixteen places from `at`: a byte of 0xFF for each
+// place whose character can begin the text and whose place `shift` further on holds
+// one that can end it.
+struct TEndsTest {
+  explicit TEndsTest(const unsigned char (&ends)[2][4][16]) {
+    for (int end = 0; end < 2; ++end)
+      for (int r = 0; r < 4; ++r) rows[end][r] = _mm_load_si128(reinterpret_cast<const __m128i*>(ends[end][r]));
+  }
+  // With Pairs 1, only the first pair of each end is compared (both pairs are the same).
+  template <int Pairs>
+  __m128i At(const char* at, std::size_t shift) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + shift));
+    return _mm_and_si128(Is<Pairs>(v, rows[0]), Is<Pairs>(w, rows[1]));
+  }
+  template <int Pairs>
+  static __m128i Is(__m128i v, const __m128i (&row)[4]) {
+    const __m128i first = _mm_cmpeq_epi8(_mm_or_si128(v, row[0]), row[1]);
+    if constexpr (Pairs == 1) return first;
+    return _mm_or_si128(first, _mm_cmpeq_epi8(_mm_or_si128(v, row[2]), row[3]));
+  }
+  __m128i rows[2][4];
+};
+
+// 0xFF in the first 16 bytes, then 0: from byte 16 - k on, k places of 0xFF.
+alignas(16) constexpr unsigned char LeadingPlaces[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+}  // namespace
+
+// True when some place s with room for the text (s + length <= n, and at least two
+// characters from s to the end) holds a character that folds to the text's first one
+// and place s + length - 1 one that folds to its last: a necessary condition of an
+// exact match. The starts are taken sixteen at a time, each block beside the block
+// of their last places; reads up to 15 characters past the n.
+bool TWordMatcher::EndsMeet(const char* cell, std::size_t n) const {
+  const TEndsTest test(ends_);
+  const std::size_t shift = wanted_.size() - 1;
+  const std::size_t starts = n - std::max<std::size_t>(wanted_.size(), 2) + 1;  // places 0 .. starts - 1
+  __m128i any = _mm_setzero_si128();
+  std::size_t s = 0;
+  for (; s + 16 <= starts; s += 16) any = _mm_or_si128(any, test.At<2>(cell + s, shift));
+  if (s < starts) {
+    // The last block holds places past the last start: they do not count.
+    const __m128i inside = _mm_loadu_si128(reinterpret_cast<const __m128i*>(LeadingPlaces + 16 - (starts - s)));
+    any = _mm_or_si128(any, _mm_and_si128(test.At<2>(cell + s, shift), inside));
+  }
+  return _mm_movemask_epi8(any) != 0;
+}
+#endif
+
+bool TWordMatcher::MayMatchWithin(const char* chars, std::size_t blocks) const {
+#if defined(__SSE2__)
+  if (!endsTest_) return true;
+  const TEndsTest test(ends_);
+  const std::size_t shift = wanted_.size() - 1;
+  __m128i any = _mm_setzero_si128();
+  if (onePair_)
+    for (std::size_t b = 0; b < blocks; ++b) any = _mm_or_si128(any, test.At<1>(chars + 16 * b, shift));
+  else
+    for (std::size_t b = 0; b < blocks; ++b) any = _mm_or_si128(any, test.At<2>(chars + 16 * b, shift));
+  return _mm_movemask_epi8(any) != 0;
+#else
+  (void)chars;
+  (void)blocks;
+  return true;
+#endif
 }
 
 // The text stands at `place`, whose first character already matched.

@@ -24,19 +24,29 @@ bool MatchWords(const std::string& cellText, const std::string& text, bool simil
 //
 // A cell is scanned sixteen characters at a time for the separators and for the
 // characters that can begin a match; only the words that begin with such a
-// character are compared (every word in similar mode).
+// character are compared (every word in similar mode). In exact mode a first scan
+// looks for a place where the text's first and last characters both stand, and a
+// cell without one is answered at once.
 class TWordMatcher {
  public:
   TWordMatcher(const std::string& text, bool similar, bool caseSensitive);
   bool Matches(std::string_view cellText) const;
-  // The same for the first n characters at `chars`, read in place: the bytes up to
-  // the next multiple of 16 past them must be readable (256 bytes hold any cell).
+  // The same for the first n characters at `chars`, read in place: the 16 bytes
+  // after them must be readable too (what they hold does not count; 256 + 16 bytes
+  // hold any cell).
   bool MatchesInPlace(const char* chars, std::size_t n) const;
+  // A first look at many cells at once: false when no cell that lies in the `blocks`
+  // blocks of 16 characters at `chars` (followed by characters other than its own)
+  // can match, as no place there holds a character that can begin the text with one
+  // that can end it at the text's last place. True when some may (in similar mode,
+  // always). Reads as many characters past the blocks as the text has, and 15 more.
+  bool MayMatchWithin(const char* chars, std::size_t blocks) const;
 
  private:
   bool ExactMatch(const char* cell, std::size_t n, const std::uint64_t* separators, const std::uint64_t* firsts) const;
   bool SimilarMatch(const char* cell, std::size_t n, const std::uint64_t* separators) const;
   bool TextAt(const char* place, const std::array<char, 256>& upper) const;
+  bool EndsMeet(const char* cell, std::size_t n) const;
 
   std::string wanted_;  // the text, folded unless case-sensitive
   bool similar_;
@@ -46,4 +56,12 @@ class TWordMatcher {
   unsigned char firsts_[4] = {};
   unsigned firstCount_ = 0;
   bool firstTable_[256] = {};
+  // The test of both ends, exact mode only: a character c can stand at the text's
+  // first place when (c | mask) == value for one of the two pairs of ends_[0], and at
+  // its last place by ends_[1]. Each row holds mask, value, mask, value, each 16 times.
+  // Not made (endsTest_ false) where a character of either end has more than two such
+  // pairs of forms.
+  alignas(16) unsigned char ends_[2][4][16] = {};
+  bool endsTest_ = false;
+  bool onePair_ = false;  // one pair for each end
 };

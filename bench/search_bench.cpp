@@ -90,6 +90,8 @@ void FolderSearch(benchmark::State& state, const Row& row) {
   const std::vector<std::string> paths = Documents(row);
   for (auto _ : state) {
     int hits = 0;
+    // One search of the folder: the query made ready once, as the window does.
+    TDocumentSearch search(Query());
     for (const std::string& path : paths) {
       platform::RecordFile file;
       TDocumentHeader header;
@@ -97,8 +99,7 @@ void FolderSearch(benchmark::State& state, const Row& row) {
       CurrentDocumentHeader = header;
       ReadDocumentHeader(file);
       TEntryRecord entry;
-      for (int r = FindNextDocumentHit(file, entry, Query(), 0); r != -1;
-           r = FindNextDocumentHit(file, entry, Query(), r + 1))
+      for (int r = search.FindNext(file, entry, 0); r != -1; r = search.FindNext(file, entry, r + 1))
         ++hits;
       CloseDocumentFile(file);
     }

@@ -1,73 +1,240 @@
 #include "summaries/DocumentSearch.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-#include "account/WordMatch.h"
 #include "documents/DocumentFile.h"
 
 namespace {
 
-// The record match of one query, its text folded once for all entries.
-class EntryMatcher {
- public:
-  explicit EntryMatcher(const TSearchQuery& query)
-      : words_(query.Text, query.Similar, query.CaseSensitive), inItem_(query.InItem), inNote_(query.InNote) {}
+std::string_view Text(const ShortString<255>& s) { return std::string_view(s.Chars, s.Length); }
 
-  bool Matches(const TEntryRecord& entry) const {
-    return (inItem_ && words_.Matches(Text(entry.ItemName))) || (inNote_ && words_.Matches(Text(entry.Note)));
+// The records read from the file at once: as many as fill the record file's buffer
+// of 64 KiB, so that the read goes straight into the batch instead of through that
+// buffer. Per record size: the records of a batch, and the room their texts take at
+// most in plain (item name and note, each rounded up to 16 characters).
+constexpr std::size_t BatchBytes = 64 * 1024;
+constexpr std::size_t MaxRecordSize = 216;
+constexpr std::size_t MaxTextCapacity = 96;  // the longest item name or note (90), rounded up to 16
+constexpr std::size_t BatchRecordsOf(std::size_t recordSize) { return (BatchBytes + recordSize - 1) / recordSize; }
+constexpr std::size_t TextRoomOf(std::size_t capacity) { return (capacity + 15) / 16 * 16; }
+template <class Record>
+constexpr std::size_t PlainBytesOf() {
+  return BatchRecordsOf(sizeof(Record)) *
+         (TextRoomOf(decltype(Record::ItemName)::Capacity) + TextRoomOf(decltype(Record::Note)::Capacity));
+}
+constexpr std::size_t MaxBatchRecords = BatchRecordsOf(sizeof(TSmartBaseRecord));
+constexpr std::size_t MaxPlainBytes =
+    std::max({PlainBytesOf<TSmartBaseRecord>(), PlainBytesOf<TNormalBaseRecord>(), PlainBytesOf<TBigBaseRecord>()});
+static_assert(MaxRecordSize == sizeof(TBigBaseRecord) && TextRoomOf(decltype(TBigBaseRecord::Note)::Capacity) == MaxTextCapacity);
+static_assert(MaxPlainBytes + 256 + 16 <= 65536, "the places of the texts are kept in 16 bits");
+
+// 0xFF in the first 16 bytes, then 0: from byte 16 - k on, k bytes of 0xFF first.
+alignas(16) constexpr unsigned char LeadingPlaces[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The string fields of one document's records in plain text. The inverse scrambler
+// adds a key to each character's code, so a field of zeros comes out as the keys
+// themselves; they are kept here and added sixteen characters at a time.
+class TPlainFields {
+ public:
+  void Prepare(const TDocumentHeader& header) {
+    const TFieldUnscrambler fields(header);
+    std::uint8_t zeros[1 + MaxTextCapacity] = {std::uint8_t(MaxTextCapacity)};
+    fields.Field(zeros, MaxTextCapacity, reinterpret_cast<char*>(keys_));
+#if !defined(__SSE2__)
+    fields_ = fields;
+#endif
   }
-  // The same test on a record as it lies in the file: only the item name and the
-  // note are unscrambled, and only those the query looks at.
-  // `text` is the caller's buffer of 256 bytes, set when the search began.
-  bool Matches(const TFieldUnscrambler& fields, const TRecordLayout& layout, const std::uint8_t* record,
-               char* text) const {
-    if (inItem_ && words_.MatchesInPlace(text, fields.Field(record + layout.ItemName, layout.ItemNameCapacity, text)))
-      return true;
-    return inNote_ && words_.MatchesInPlace(text, fields.Field(record + layout.Note, layout.NoteCapacity, text));
+  // The plain text of the field whose length byte is at `field` to `out`: its length
+  // (at most `capacity`, which is at most MaxTextCapacity), in that length rounded up
+  // to 16 characters of `out`, those past it 0; as many are read after the length byte.
+  std::size_t Blocks(const std::uint8_t* field, std::size_t capacity, char* out) const {
+    const std::size_t n = std::min<std::size_t>(field[0], capacity);
+#if defined(__SSE2__)
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) _mm_store_si128(reinterpret_cast<__m128i*>(out + i), Plain(field + 1 + i, i));
+    if (i < n) {
+      const __m128i inside = _mm_loadu_si128(reinterpret_cast<const __m128i*>(LeadingPlaces + 16 - (n - i)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(Plain(field + 1 + i, i), inside));
+    }
+#else
+    char plain[MaxTextCapacity];
+    fields_.Field(field, capacity, plain);
+    std::memcpy(out, plain, n);
+    std::memset(out + n, 0, (n + 15) / 16 * 16 - n);
+#endif
+    return n;
   }
 
  private:
-  static std::string_view Text(const ShortString<255>& s) { return std::string_view(s.Chars, s.Length); }
-
-  TWordMatcher words_;
-  bool inItem_;
-  bool inNote_;
+#if defined(__SSE2__)
+  // Sixteen characters at `chars`, the place of the first in their field at `at`.
+  __m128i Plain(const std::uint8_t* chars, std::size_t at) const {
+    return _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars)),
+                        _mm_load_si128(reinterpret_cast<const __m128i*>(keys_ + at)));
+  }
+#endif
+  alignas(16) std::uint8_t keys_[MaxTextCapacity] = {};
+#if !defined(__SSE2__)
+  TFieldUnscrambler fields_{TDocumentHeader{}};
+#endif
 };
 
 }  // namespace
 
-bool SearchEntryMatches(const TEntryRecord& entry, const TSearchQuery& query) {
-  return EntryMatcher(query).Matches(entry);
+// The records read last and their texts in plain, and where they came from.
+struct TSearchBatch {
+  // The records, with room after the last for the characters that the unscrambling
+  // of its note reads in blocks of 16.
+  alignas(16) std::uint8_t Records[BatchBytes + MaxRecordSize + 32];
+  // The texts the query looks at, in plain, one after the other: for each record
+  // its item name and then its note, each in its length rounded up to 16 characters,
+  // 0 past its length. They are all unscrambled before the first is matched, so that
+  // the matcher reads what was written a while before; after the last, room for what
+  // the matcher reads past them.
+  alignas(16) char Plain[MaxPlainBytes + 256 + 16];
+  struct TTexts {
+    std::uint16_t Item, Note, End;  // where they begin in Plain, and where the next record's do
+    std::uint8_t ItemLength, NoteLength;
+  };
+  TTexts Texts[MaxBatchRecords];
+  std::size_t Count = 0;  // records in the batch
+  std::size_t Next = 0;   // the first not yet tested
+  int NextEntry = -1;     // its number in the document
+  std::int64_t End = 0;   // the file position after the batch's last record
+  std::int64_t Left = 0;  // whole records in the file after the batch
+
+  // The call that answered a hit left the file here; a call that finds it so goes on.
+  const platform::RecordFile* File = nullptr;
+  std::string FileName;
+  std::int64_t FileSize = -1;
+  std::int64_t Position = -1;
+  TDocumentHeader Header;
+  TPlainFields Fields;
+};
+
+TDocumentSearch::TDocumentSearch(const TSearchQuery& query)
+    : query_(query), words_(query.Text, query.Similar, query.CaseSensitive) {}
+
+namespace {
+
+// The batch memory of the search that ended last on this thread, for the next one.
+std::unique_ptr<TSearchBatch>& SpareBatch() {
+  thread_local std::unique_ptr<TSearchBatch> spare;
+  return spare;
 }
 
-int FindNextDocumentHit(platform::RecordFile& file, TEntryRecord& entry, const TSearchQuery& query, int start) {
+}  // namespace
+
+TDocumentSearch::~TDocumentSearch() {
+  if (batch_ && !SpareBatch()) SpareBatch() = std::move(batch_);
+}
+
+bool TDocumentSearch::Matches(const TEntryRecord& entry) const {
+  return (query_.InItem && words_.Matches(Text(entry.ItemName))) ||
+         (query_.InNote && words_.Matches(Text(entry.Note)));
+}
+
+int TDocumentSearch::FindNext(platform::RecordFile& file, TEntryRecord& entry, int start) {
   // Without a record layout no read would move on: such a document holds no hit.
   if (!CurrentDocumentHeader.HasKnownMagic() || RecordSizeOf(CurrentDocumentHeader.RecordSizeKind) == 0) return -1;
-  // A start at or past the last entry leaves the position where it is; the end
-  // of the file then stops the search below.
-  SeekDocumentRecord(file, start);
-  if (file.Eof()) return -1;
-  const EntryMatcher matcher(query);
   const TRecordLayout& layout = *RecordLayoutOf(CurrentDocumentHeader.RecordSizeKind);
-  const TFieldUnscrambler fields(CurrentDocumentHeader);
-  std::uint8_t record[256];
-  char text[256] = {};  // the texts are matched where they are unscrambled
-  int n = start;
-  // The whole records left, counted once; each is tested from its bytes, and only a
-  // hit is decoded into the entry.
-  for (std::int64_t left = (file.Size() - file.Position()) / std::int64_t(layout.Size); left > 0; --left, ++n) {
-    file.Read(record, layout.Size);
-    if (matcher.Matches(fields, layout, record, text)) {
-      DecodeEntry(CurrentDocumentHeader, record, entry);
-      return n;
+  if (!batch_) {
+    // The memory of the last search that ended, or fresh memory, not cleared: what
+    // is read of it past what a batch wrote never counts.
+    batch_ = SpareBatch() ? std::move(SpareBatch()) : std::make_unique_for_overwrite<TSearchBatch>();
+    batch_->File = nullptr;
+  }
+  TSearchBatch& b = *batch_;
+  const bool goesOn = b.File == &file && start == b.NextEntry && file.IsOpen() && file.Position() == b.Position &&
+                      file.Size() == b.FileSize && file.Name() == b.FileName &&
+                      std::memcmp(&b.Header, &CurrentDocumentHeader, sizeof b.Header) == 0;
+  b.File = nullptr;
+  if (goesOn) {
+    file.Seek(b.End);
+  } else {
+    // A start at or past the last entry leaves the position where it is; the end
+    // of the file then stops the search below.
+    SeekDocumentRecord(file, start);
+    if (file.Eof()) return -1;
+    b.Header = CurrentDocumentHeader;
+    b.Fields.Prepare(b.Header);
+    b.Count = b.Next = 0;
+    b.NextEntry = start;
+    // The whole records left, counted once for the document.
+    b.Left = (file.Size() - file.Position()) / std::int64_t(layout.Size);
+  }
+  const std::uint8_t* last = nullptr;  // the record tested last
+  for (;;) {
+    if (b.Next == b.Count) {
+      if (b.Left == 0) break;
+      b.Count = std::size_t(std::min<std::int64_t>(b.Left, std::int64_t(BatchRecordsOf(layout.Size))));
+      b.Next = 0;
+      file.Read(b.Records, b.Count * layout.Size);
+      b.Left -= std::int64_t(b.Count);
+      b.End = file.Position();
+      std::size_t at = 0;
+      const auto blocks = [](std::size_t n) { return (n + 15) / 16 * 16; };
+      for (std::size_t i = 0; i < b.Count; ++i) {
+        const std::uint8_t* record = b.Records + i * layout.Size;
+        TSearchBatch::TTexts& texts = b.Texts[i];
+        texts.Item = std::uint16_t(at);
+        texts.ItemLength = 0;
+        if (query_.InItem) {
+          texts.ItemLength = std::uint8_t(b.Fields.Blocks(record + layout.ItemName, layout.ItemNameCapacity, b.Plain + at));
+          at += blocks(texts.ItemLength);
+        }
+        texts.Note = std::uint16_t(at);
+        texts.NoteLength = 0;
+        if (query_.InNote) {
+          texts.NoteLength = std::uint8_t(b.Fields.Blocks(record + layout.Note, layout.NoteCapacity, b.Plain + at));
+          at += blocks(texts.NoteLength);
+        }
+        texts.End = std::uint16_t(at);
+      }
     }
+    // Each record is tested from its texts, most by a first look at both at once, and
+    // only a hit is decoded into the entry.
+    for (; b.Next < b.Count; ++b.Next, ++b.NextEntry) {
+      const TSearchBatch::TTexts& texts = b.Texts[b.Next];
+      if (!words_.MayMatchWithin(b.Plain + texts.Item, (texts.End - texts.Item) / 16u)) continue;
+      if ((query_.InItem && words_.MatchesInPlace(b.Plain + texts.Item, texts.ItemLength)) ||
+          (query_.InNote && words_.MatchesInPlace(b.Plain + texts.Note, texts.NoteLength))) {
+        const int hit = b.NextEntry;
+        ++b.Next;
+        ++b.NextEntry;
+        // The file stands after the hit.
+        file.Seek(b.End - std::int64_t((b.Count - b.Next) * layout.Size));
+        DecodeEntry(CurrentDocumentHeader, b.Records + (b.Next - 1) * layout.Size, entry);
+        b.File = &file;
+        b.FileName = file.Name();
+        b.FileSize = file.Size();
+        b.Position = file.Position();
+        return hit;
+      }
+    }
+    last = b.Records + (b.Count - 1) * layout.Size;
   }
   if (!file.Eof()) {
     // A record cut short at the end: reading it raises, as reading any entry there does.
     ReadDocumentRecord(file, entry);
-    return matcher.Matches(entry) ? n : -1;
+    return Matches(entry) ? b.NextEntry : -1;
   }
   // No hit: the entry read last is the document's last (the last entry is tested too).
-  DecodeEntry(CurrentDocumentHeader, record, entry);
+  if (last != nullptr) DecodeEntry(CurrentDocumentHeader, last, entry);
   return -1;
+}
+
+bool SearchEntryMatches(const TEntryRecord& entry, const TSearchQuery& query) {
+  return TDocumentSearch(query).Matches(entry);  // reads no file: takes no batch
+}
+
+int FindNextDocumentHit(platform::RecordFile& file, TEntryRecord& entry, const TSearchQuery& query, int start) {
+  return TDocumentSearch(query).FindNext(file, entry, start);
 }

@@ -2,8 +2,15 @@
 // The search across documents without a window: whether a stored entry matches a
 // searched text, and the next matching entry of an open document. The search
 // window drives these for every document of its folder; benchmarks drive them too.
+//
+// A search reads a document's records a batch at a time from the record file and
+// tests each where it lies: only the item name and the note are unscrambled (and
+// only those the query looks at), into one buffer of the search, and only a hit is
+// decoded into an entry.
+#include <memory>
 #include <string>
 
+#include "account/WordMatch.h"
 #include "documents/DocumentFormat.h"
 #include "platform/RecordFile.h"
 
@@ -14,11 +21,43 @@ struct TSearchQuery {
   bool InItem = false;
   bool Similar = false;
   bool CaseSensitive = false;
+
+  bool operator==(const TSearchQuery&) const = default;
 };
 
 // True when the item name (with InItem) or the note (with InNote) holds a word that
 // MatchWords accepts for the text.
 bool SearchEntryMatches(const TEntryRecord& entry, const TSearchQuery& query);
+
+struct TSearchBatch;
+
+// One query made ready once for all the entries of all the documents it runs over
+// (its text folded, its word matcher built): the search window keeps one while its
+// text and boxes stay the same.
+//
+// It also keeps the batch of records it read last (its memory is handed on to the
+// next search of the thread when it ends). A call that goes on where the
+// one before stopped (the same open file, standing where that call left it, and
+// `start` the entry after the hit it answered) tests the rest of that batch
+// without reading it again; any other call reads from `start` afresh.
+class TDocumentSearch {
+ public:
+  explicit TDocumentSearch(const TSearchQuery& query);
+  ~TDocumentSearch();
+  TDocumentSearch(const TDocumentSearch&) = delete;
+  TDocumentSearch& operator=(const TDocumentSearch&) = delete;
+
+  const TSearchQuery& Query() const { return query_; }
+  // SearchEntryMatches of this query.
+  bool Matches(const TEntryRecord& entry) const;
+  // FindNextDocumentHit of this query.
+  int FindNext(platform::RecordFile& file, TEntryRecord& entry, int start);
+
+ private:
+  TSearchQuery query_;
+  TWordMatcher words_;
+  std::unique_ptr<TSearchBatch> batch_;  // taken at the first FindNext
+};
 
 // The 0-based number of the first entry at or after entry `start` of the open
 // document that matches, or -1. Entries are read with CurrentDocumentHeader into

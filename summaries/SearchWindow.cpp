@@ -200,7 +200,8 @@ void TfSearch::FormClose(platform::TCloseAction& action) {
 int TfSearch::FindNextHit(const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive,
                           int start) {
   const TSearchQuery query{text.substr(0, TextCapacity), inNote, inItem, similar, caseSensitive};
-  return FindNextDocumentHit(SearchFile, SearchEntry, query, start);
+  if (!search_ || !(search_->Query() == query)) search_.emplace(query);
+  return search_->FindNext(SearchFile, SearchEntry, start);
 }
 
 void TfSearch::AppendHit(const std::string& path, int entry) {

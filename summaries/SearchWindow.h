@@ -4,6 +4,7 @@
 // document and number, and the listed entries can be copied into a new document.
 // The list lives as long as one showing of the window.
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,4 +83,6 @@ class TfSearch : public platform::TForm<QDialog> {
     TSearchQuery Query;
   };
   std::vector<Hit> hits_;
+  // The query FindNextHit ran last, made ready once for all the entries it meets.
+  std::optional<TDocumentSearch> search_;
 };

@@ -1,6 +1,8 @@
 // The word matcher and the row search of the find command.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "account/WordMatch.h"
 #include "platform/Codepage.h"
 #include "tests/account/AccountFixture.h"
@@ -39,12 +41,43 @@ TEST(MatchWords, Table) {
       {"", "a", false, false, false},
       {"Pivo?,!víno", "VÍNO", false, false, true},  // accented letters fold too
       {"a,,b", "", false, false, true},
+      // The first and the last character of the text at the cell's two ends.
+      {"refund", "REFUND", false, false, true},
+      {"cash, refund", "refund", false, false, true},
+      {"cash, refun", "refund", false, false, false},
+      {"refund", "Refund", false, true, false},
+      {"rotund", "refund", false, false, false},  // its first and last characters, but not the text
+      {"Čaj? Šťavnatá", "ŠŤAVNATÁ", false, false, true},  // accented first and last letters, either case
+      {"ŠŤAVNATÁ", "šťavnatá", false, false, true},
+      {"ŠŤAVNATÁ", "šťavnatá", false, true, false},
+      {"šťavnatá", "šťavnatá", false, true, true},
+      {"ťava", "Ťa", false, false, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchWords(platform::QStringToAnsi(QString::fromUtf8(c.cell)),
                          platform::QStringToAnsi(QString::fromUtf8(c.text)), c.similar, c.caseSensitive),
               c.match)
         << "'" << c.cell << "' / '" << c.text << "' similar " << c.similar << " case " << c.caseSensitive;
+}
+
+TEST(MatchWords, InPlaceLooksOnlyAtTheCellsCharacters) {
+  // What follows a cell read in place never completes a word of it.
+  struct Case {
+    const char* chars;
+    std::size_t n;
+    const char* text;
+    bool match;
+  } cases[] = {
+      {"cash refund", 9, "refund", false},
+      {"cash refund", 11, "refund", true},
+      {"refund,cash", 6, "refund", true},
+      {"ab refund", 4, "r", false},  // a single last character is never compared
+  };
+  for (const Case& c : cases) {
+    alignas(16) char cell[64] = {};
+    std::memcpy(cell, c.chars, std::strlen(c.chars));
+    EXPECT_EQ(TWordMatcher(c.text, false, false).MatchesInPlace(cell, c.n), c.match) << c.chars << " / " << c.n;
+  }
 }
 
 class FindRowTest : public AccountTest {};

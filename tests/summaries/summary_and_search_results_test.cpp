@@ -473,6 +473,66 @@ TEST_F(SummaryAndSearchResultsTest, SearchesListTheEntriesWhoseWordsMatch) {
   }
 }
 
+TEST_F(SummaryAndSearchResultsTest, AKeptSearchGoesOnAcrossBatchesAndDocuments) {
+  // Documents of more entries than one read takes, searched by one search and one
+  // file, as the search window does; a call that does not go on where the last
+  // stopped reads afresh.
+  std::mt19937 random(7);
+  std::vector<std::string> paths;
+  for (std::uint8_t kind = 0; kind <= 2; ++kind) {
+    Document d;
+    d.kind = kind;
+    d.entries = 2500;
+    documents.paths.clear();
+    Write("many" + std::to_string(kind) + ".qv3", d, random);
+    paths.push_back(documents.paths.back());
+  }
+  const TSearchQuery queries[] = {{"food", true, true, false, false},
+                                  {A("šťava"), false, true, false, false},
+                                  {A("ŠŤAVA"), true, false, false, true},
+                                  {"refund", true, true, true, false}};
+  for (const TSearchQuery& query : queries) {
+    SCOPED_TRACE(query.Text);
+    TDocumentSearch search(query);
+    platform::RecordFile file;
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path);
+      std::vector<int> expected;
+      TDocumentHeader header;
+      ASSERT_TRUE(OpenDocumentFile(file, path, header));
+      CurrentDocumentHeader = header;
+      ReadDocumentHeader(file);
+      for (int n = 0; !file.Eof(); ++n) {
+        TEntryRecord e;
+        ReadDocumentRecord(file, e);
+        if ((query.InItem && ReferenceMatchWords(e.ItemName.str(), query.Text, query.Similar, query.CaseSensitive)) ||
+            (query.InNote && ReferenceMatchWords(e.Note.str(), query.Text, query.Similar, query.CaseSensitive)))
+          expected.push_back(n);
+      }
+      ASSERT_GT(expected.size(), 3u);
+      ASSERT_TRUE(OpenDocumentFile(file, path, header));
+      ReadDocumentHeader(file);
+      std::vector<int> found;
+      TEntryRecord entry;
+      for (int r = search.FindNext(file, entry, 0); r != -1; r = search.FindNext(file, entry, r + 1)) {
+        found.push_back(r);
+        const TEntryRecord hit = entry;
+        // The file stands after the hit; the entry is the hit's.
+        ASSERT_EQ(file.Position(), std::int64_t(DocumentHeaderSize) +
+                                       std::int64_t(r + 1) * std::int64_t(RecordSizeOf(header.RecordSizeKind)));
+        if (found.size() == 2) {
+          // Asked again for the same entry: read afresh, the same hit.
+          EXPECT_EQ(search.FindNext(file, entry, r), r);
+          EXPECT_EQ(entry.ItemName.str(), hit.ItemName.str());
+          EXPECT_EQ(entry.Note.str(), hit.Note.str());
+        }
+      }
+      EXPECT_EQ(found, expected);
+      CloseDocumentFile(file);
+    }
+  }
+}
+
 TEST(WordRules, MatchWordsFollowsEveryRuleOverManyTexts) {
   std::mt19937 random(31);
   for (int i = 0; i < 20000; ++i) {
