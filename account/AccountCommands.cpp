@@ -57,7 +57,7 @@ void TfQEV::Vlastnostisboru1Click(QObject* Sender) {
   (void)Sender;
   if (!MayChangeDocument()) return;
   TDocumentFrame* frame = DocumentFrame();
-  RunDocumentProperties(DocumentFile, DocumentPath, DocumentHeader, EntryCount, frame ? frame->FrameWindow() : nullptr,
+  RunDocumentProperties(Document.DocumentFile, Document.DocumentPath, Document.DocumentHeader, Document.EntryCount, frame ? frame->FrameWindow() : nullptr,
                         frame ? frame->ProgressBar() : nullptr);
   RenewDocumentLock();  // a new record size is a new file
 }
@@ -66,7 +66,7 @@ void TfQEV::Zlohova2Click(QObject* Sender) {
   (void)Sender;
   std::unique_ptr<QFileDialog> save(MakeBackupSaveDialog(this));
   std::unique_ptr<QFileDialog> open(MakeRestoreOpenDialog(this));
-  TBackupWindow window{DocumentFile, DocumentPath, DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};
+  TBackupWindow window{Document.DocumentFile, Document.DocumentPath, Document.DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};
   BackUpDocument(window);
 }
 
@@ -75,7 +75,7 @@ void TfQEV::Obnovizozlohy1Click(QObject* Sender) {
   if (!MayChangeDocument()) return;
   std::unique_ptr<QFileDialog> save(MakeBackupSaveDialog(this));
   std::unique_ptr<QFileDialog> open(MakeRestoreOpenDialog(this));
-  TBackupWindow window{DocumentFile, DocumentPath, DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};
+  TBackupWindow window{Document.DocumentFile, Document.DocumentPath, Document.DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};
   RestoreDocumentFromBackup(window);
   RenewDocumentLock();
 }
@@ -83,7 +83,7 @@ void TfQEV::Obnovizozlohy1Click(QObject* Sender) {
 // The print preview: no menu item opens it; kept for the plug-ins and the tests.
 void TfQEV::Nhad1Click(QObject* Sender) {
   (void)Sender;
-  ShowPrintPreview(DocumentPath, dTab, this);
+  ShowPrintPreview(Document.DocumentPath, dTab, this);
 }
 
 // --- Editing commands ---
@@ -97,9 +97,9 @@ bool TfQEV::EditorConfirmed(TfAdd& editor) {
 void TfQEV::Pridazpis1Click(QObject* Sender) {
   (void)Sender;
   std::unique_ptr<TfAdd> editor(platform::CreateForm<TfAdd>());
-  editor->PresetForAdd(DocumentHeader.RecordSizeKind);
+  editor->PresetForAdd(Document.DocumentHeader.RecordSizeKind);
   if (!EditorConfirmed(*editor)) return;
-  AddEntry(*dTab, EditorEntry(*editor));
+  Document.AddEntry(EditorEntry(*editor));
 }
 
 void TfQEV::editovazpis1Click(QObject* Sender) {
@@ -110,9 +110,9 @@ void TfQEV::editovazpis1Click(QObject* Sender) {
   try {
     editor->PresetForEdit(dTab->Cells(ColDate, row), dTab->Cells(ColItem, row), dTab->Cells(ColCode, row),
                           dTab->Cells(ColIncome, row), dTab->Cells(ColExpense, row), dTab->Cells(ColNote, row),
-                          DocumentHeader.RecordSizeKind);
+                          Document.DocumentHeader.RecordSizeKind);
     // An amount cell that is no amount stops the command before the editor shows.
-    (void)RowEntry(*dTab, row);
+    (void)Document.RowEntry(row);
   } catch (const EConvertError& error) {
     // A date written under another date format, or an amount cell that is no
     // amount: the entry stays as it is, and the editor goes without being shown
@@ -122,7 +122,7 @@ void TfQEV::editovazpis1Click(QObject* Sender) {
     return;
   }
   if (!EditorConfirmed(*editor)) return;
-  ReplaceEntry(*dTab, row, EditorEntry(*editor));
+  Document.ReplaceEntry(row, EditorEntry(*editor));
 }
 
 void TfQEV::Hadazpis1Click(QObject* Sender) {
@@ -146,8 +146,8 @@ void TfQEV::Hadazpis1Click(QObject* Sender) {
   TLastSearch.InItem = dialog->CheckBox3->isChecked();
   TLastSearch.Similar = dialog->CheckBox1->isChecked();
   TLastSearch.CaseSensitive = dialog->CheckBox2->isChecked();
-  ShowFindResult(FindRow(TLastSearch.Text, TLastSearch.InNote, TLastSearch.InItem, TLastSearch.Similar,
-                         TLastSearch.CaseSensitive, TLastSearch.Down));
+  ShowFindResult(Document.FindRow(TLastSearch.Text, TLastSearch.InNote, TLastSearch.InItem, TLastSearch.Similar,
+                                  TLastSearch.CaseSensitive, TLastSearch.Down, dTab->Row()));
 }
 
 void TfQEV::Hadaal1Click(QObject* Sender) {
@@ -155,8 +155,8 @@ void TfQEV::Hadaal1Click(QObject* Sender) {
     Hadazpis1Click(Sender);
     return;
   }
-  ShowFindResult(FindRow(TLastSearch.Text, TLastSearch.InNote, TLastSearch.InItem, TLastSearch.Similar,
-                         TLastSearch.CaseSensitive, TLastSearch.Down));
+  ShowFindResult(Document.FindRow(TLastSearch.Text, TLastSearch.InNote, TLastSearch.InItem, TLastSearch.Similar,
+                                  TLastSearch.CaseSensitive, TLastSearch.Down, dTab->Row()));
 }
 
 void TfQEV::ShowFindResult(int row) {
@@ -170,5 +170,5 @@ void TfQEV::ShowFindResult(int row) {
 void TfQEV::Tlai1Click(QObject* Sender) {
   (void)Sender;
   if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
-  uPrintTab->PrintAllPages(DocumentPath);
+  uPrintTab->PrintAllPages(Document.DocumentPath);
 }

@@ -17,10 +17,10 @@ using platform::FileNamePart;
 void TfQEV::Odobrazpis1Click(QObject* Sender) {
   (void)Sender;
   const int row = dTab->Row();
-  if (dTab->Cells(ColNumber, row).empty() || EntryCount < 1) return;
+  if (dTab->Cells(ColNumber, row).empty() || Document.EntryCount < 1) return;
   const std::string question = FormatText(GetLangText(MessageTexts, 30), {dTab->Cells(ColItem, row)});
   if (ShowMessageBox(question, mkQuestion, {mbYes, mbNo}) != mbYes) return;
-  RemoveEntry(*dTab, row);
+  Document.RemoveEntry(row);
 }
 
 void TfQEV::Uloiako1Click(QObject* Sender) {
@@ -33,9 +33,9 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   // through whose folder exists.
   SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
   SaveDialog1->setDefaultSuffix(QStringLiteral("qv3"));
-  const std::string folder = DocumentPath.substr(0, DocumentPath.size() - FileNamePart(DocumentPath).size());
+  const std::string folder = Document.DocumentPath.substr(0, Document.DocumentPath.size() - FileNamePart(Document.DocumentPath).size());
   if (!folder.empty()) SaveDialog1->setDirectory(platform::FileNameToQString(folder));
-  SaveDialog1->selectFile(platform::FileNameToQString(FileNamePart(DocumentPath)));
+  SaveDialog1->selectFile(platform::FileNameToQString(FileNamePart(Document.DocumentPath)));
   if (platform::ShowModal(SaveDialog1) != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty()) return;
   std::string path = platform::QStringToFileName(SaveDialog1->selectedFiles().first());
   if (FileNamePart(path).find('.') == std::string::npos) path += ".qv3";
@@ -46,30 +46,29 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   if (RefusedAsOpenElsewhere(newLock, path, &locked)) return;
   // From now on the window is the new file, its history that of the new name; a
   // save that fails leaves it the old one.
-  const std::string oldPath = DocumentPath;
+  const std::string oldPath = Document.DocumentPath;
   const std::string oldStem = historyStem_;
   platform::FileLock oldHistoryLock = std::move(historyLock_);
-  const int oldStaleUndo = staleUndo_, oldStaleRedo = staleRedo_;
-  DocumentPath = path;
+  const TAccountDocument::THistoryState oldHistory = Document.HistoryState();
+  Document.DocumentPath = path;
   ChooseHistoryStem();
   // History files of another name were left by another document: its records do not
   // fit these rows.
-  if (historyStem_ != oldStem) TakeFoundHistory(true);
+  if (historyStem_ != oldStem) Document.TakeFoundHistory(true);
   try {
-    SaveDocument(DocumentPath);
+    SaveDocument(Document.DocumentPath);
   } catch (...) {
-    DocumentPath = oldPath;
+    Document.DocumentPath = oldPath;
     historyStem_ = oldStem;
     historyLock_ = std::move(oldHistoryLock);
-    staleUndo_ = oldStaleUndo;
-    staleRedo_ = oldStaleRedo;
+    Document.SetHistoryState(oldHistory);
     throw;
   }
   DocumentLock = std::move(newLock);
   // A name that led to no file had only its name guarded: now the file is there.
   if (RenewDocumentLock() == platform::FileLock::Outcome::Unavailable) locked = platform::FileLock::Outcome::Unavailable;
-  setWindowFilePath(platform::FileNameToQString(DocumentPath));
+  setWindowFilePath(platform::FileNameToQString(Document.DocumentPath));
   HistoryChanged(true, true);
   if (Owner) Owner->SetStatusText(1, std::string());
-  if (locked == platform::FileLock::Outcome::Unavailable) WarnUnguarded(DocumentPath);
+  if (locked == platform::FileLock::Outcome::Unavailable) WarnUnguarded(Document.DocumentPath);
 }
