@@ -377,8 +377,7 @@ bool TfQEV::eventFilter(QObject* watched, QEvent* event) {
   return platform::TForm<QMdiSubWindow>::eventFilter(watched, event);
 }
 
-void TfQEV::dTabMouseMove(QObject* Sender, int X, int Y) {
-  (void)Sender;
+void TfQEV::dTabMouseMove(QObject*, int X, int Y) {
   const QPoint inViewport = dTab->viewport()->mapFrom(dTab, QPoint(X, Y));
   int col = 0;
   if (inViewport.x() >= 0) {
@@ -416,14 +415,12 @@ void TfQEV::dTabMouseMove(QObject* Sender, int X, int Y) {
   MyHint->show();
 }
 
-void TfQEV::Koniec1Click(QObject* Sender) {
-  (void)Sender;
+void TfQEV::Koniec1Click(QObject*) {
   close();
   if (Owner) Owner->CloseFrame();
 }
 
-void TfQEV::prevy1Click(QObject* Sender) {
-  (void)Sender;
+void TfQEV::prevy1Click(QObject*) {
   // Log out needs another user to log in as.
   platform::RecordFile users;
   users.Assign(ProgramFolderPath("") + "program.usr");
@@ -555,12 +552,6 @@ platform::FileLock::Outcome TfQEV::RenewDocumentLock() {
   return outcome;
 }
 
-void TfQEV::Uloisbor1Click(QObject*) {
-  if (!MayChangeDocument()) return;
-  SaveDocument(Document.DocumentPath);
-  RenewDocumentLock();
-  if (Owner) Owner->SetStatusText(1, std::string());
-}
 
 // ---------------------------------------------------------------------------------
 

@@ -1,30 +1,29 @@
-// The account window's editing commands: remove an entry, save, save under another
-// name. Add, edit, find and print, which work through their dialogs, are in
-// AccountCommands.cpp.
+// The account window's File menu: Save, Save as, Document properties, Back up,
+// Restore from backup, Print and the print preview. New, Open and Import are the
+// main window's.
 #include <QFileDialog>
+#include <memory>
 
 #include "account/AccountWindow.h"
-#include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
-#include "documents/TextFormat.h"
+#include "account/BackupCommands.h"
+#include "account/DocumentProperties.h"
+#include "account/PrintPreview.h"
+#include "account/PrintTab.h"
 #include "platform/Codepage.h"
 #include "platform/Modal.h"
 #include "platform/PathParts.h"
-#include "platform/StringGrid.h"
+#include "platform/Printer.h"
 
 using platform::FileNamePart;
 
-void TfQEV::Odobrazpis1Click(QObject* Sender) {
-  (void)Sender;
-  const int row = dTab->Row();
-  if (dTab->Cells(ColNumber, row).empty() || Document.EntryCount < 1) return;
-  const std::string question = FormatText(GetLangText(MessageTexts, 30), {dTab->Cells(ColItem, row)});
-  if (ShowMessageBox(question, mkQuestion, {mbYes, mbNo}) != mbYes) return;
-  Document.RemoveEntry(row);
+void TfQEV::Uloisbor1Click(QObject*) {
+  if (!MayChangeDocument()) return;
+  SaveDocument(Document.DocumentPath);
+  RenewDocumentLock();
+  if (Owner) Owner->SetStatusText(1, std::string());
 }
 
-void TfQEV::Uloiako1Click(QObject* Sender) {
-  (void)Sender;
+void TfQEV::Uloiako1Click(QObject*) {
   SaveDialog1->setWindowTitle(QStringLiteral("Save copy as ..."));
   SaveDialog1->setNameFilters({QStringLiteral("Accounting file (*.qv3)")});
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
@@ -71,4 +70,38 @@ void TfQEV::Uloiako1Click(QObject* Sender) {
   HistoryChanged(true, true);
   if (Owner) Owner->SetStatusText(1, std::string());
   if (locked == platform::FileLock::Outcome::Unavailable) WarnUnguarded(Document.DocumentPath);
+}
+
+void TfQEV::Vlastnostisboru1Click(QObject*) {
+  if (!MayChangeDocument()) return;
+  TDocumentFrame* frame = Owner;
+  RunDocumentProperties(Document.DocumentFile, Document.DocumentPath, Document.DocumentHeader, Document.EntryCount, frame ? frame->FrameWindow() : nullptr,
+                        frame ? frame->ProgressBar() : nullptr);
+  RenewDocumentLock();  // a new record size is a new file
+}
+
+void TfQEV::Zlohova2Click(QObject*) {
+  std::unique_ptr<QFileDialog> save(MakeBackupSaveDialog(this));
+  std::unique_ptr<QFileDialog> open(MakeRestoreOpenDialog(this));
+  TBackupWindow window{Document.DocumentFile, Document.DocumentPath, Document.DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};
+  BackUpDocument(window);
+}
+
+void TfQEV::Obnovizozlohy1Click(QObject*) {
+  if (!MayChangeDocument()) return;
+  std::unique_ptr<QFileDialog> save(MakeBackupSaveDialog(this));
+  std::unique_ptr<QFileDialog> open(MakeRestoreOpenDialog(this));
+  TBackupWindow window{Document.DocumentFile, Document.DocumentPath, Document.DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};
+  RestoreDocumentFromBackup(window);
+  RenewDocumentLock();
+}
+
+void TfQEV::Tlai1Click(QObject*) {
+  if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
+  uPrintTab->PrintAllPages(Document.DocumentPath);
+}
+
+// The print preview: no menu item opens it; kept for the plug-ins and the tests.
+void TfQEV::Nhad1Click(QObject*) {
+  ShowPrintPreview(Document.DocumentPath, dTab, this);
 }
