@@ -1,9 +1,9 @@
 #pragma once
-// The entry rows of an account document, the cell store its grid shows. Each entry row is kept as the document
-// stores it: its record, scrambled as in the file, with the amounts as numbers, and
-// the running balance beside it as a number; the cells' texts are made when the view
-// or a caller asks for them. A row costs its record's size and nine bytes, so a
-// grid takes about the memory of its file, a load is one read into the rows, and a
+// The entry rows of an account document, the cell store its grid shows. Each entry
+// row is kept as the document stores it: its record, scrambled as in the file, with
+// the amounts as numbers, and the running balance beside it as a number; the cells'
+// texts are made when the view or a caller asks for them. A row costs its record's
+// size and nine bytes, so the rows take about the memory of the file, a load is one read into the rows, and a
 // save of rows that came from a document like the one written is one write.
 //
 // Grid layout: row 0 the header, column 0 the row numbers 1, 2, 3 ...; rows 1 on the
