@@ -10,7 +10,6 @@
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
 #include "platform/Codepage.h"
-#include "platform/StringGrid.h"
 
 namespace {
 
@@ -18,15 +17,49 @@ namespace {
 // whole entries read before it.
 constexpr std::size_t ReadPiece = 8192;
 
-// The grid's entry rows; the grid keeps the same cells, only how it holds them may
-// change, so this is allowed on a grid the caller may not change.
-TEntryRows& RowsOf(const platform::TStringGrid& grid, const TDocumentHeader& header) {
-  return EntryRowsOf(const_cast<platform::TStringGrid&>(grid), header);
-}
+// Tells the rows' viewer that everything changes, for as long as it lives.
+class ResetShown {
+ public:
+  explicit ResetShown(platform::TGridCellsViewer* viewer) : viewer_(viewer) {
+    if (viewer_) viewer_->BeginResetCells();
+  }
+  ~ResetShown() {
+    if (viewer_) viewer_->EndResetCells();
+  }
+  ResetShown(const ResetShown&) = delete;
+  ResetShown& operator=(const ResetShown&) = delete;
+
+ private:
+  platform::TGridCellsViewer* viewer_;
+};
 
 }  // namespace
 
-void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
+TAccountDocument::TAccountDocument() : rows_(DocumentHeader) { rows_.Resize(2, DocumentColumns); }
+
+std::string TAccountDocument::Cells(int col, int row) const {
+  if (col < 0 || row < 0 || col >= rows_.ColCount() || row >= rows_.RowCount()) return std::string();
+  return rows_.Text(col, row);
+}
+
+void TAccountDocument::Changed(int firstRow, int lastRow) const {
+  if (platform::TGridCellsViewer* viewer = rows_.Viewer()) viewer->RowsChanged(firstRow, lastRow);
+}
+
+void TAccountDocument::Select(int row) const {
+  if (SelectRow) SelectRow(row);
+}
+
+void TAccountDocument::SetRowCount(int rows) {
+  const int old = rows_.RowCount();
+  if (rows == old) return;
+  platform::TGridCellsViewer* viewer = rows_.Viewer();
+  if (viewer) rows > old ? viewer->BeginInsertRows(old, rows - old) : viewer->BeginRemoveRows(rows, old - rows);
+  rows_.Resize(rows, rows_.ColCount());
+  if (viewer) rows > old ? viewer->EndInsertRows() : viewer->EndRemoveRows();
+}
+
+void TAccountDocument::LoadDocument() {
   TDocumentHeader header;
   if (!OpenDocumentFile(DocumentFile, DocumentPath, header)) {
     DocumentFile.Close();
@@ -35,11 +68,10 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
   DocumentHeader = header;
   ZeroedAmountEntries.clear();
   ReadDocumentHeader(DocumentFile);
-  if (grid.ColCount() < DocumentColumns) grid.SetColCount(DocumentColumns);
-  platform::TStringGrid::Update batch(grid);
-  TEntryRows& rows = Rows(grid);
+  const ResetShown reset(rows_.Viewer());
+  TEntryRows& rows = rows_;
   // The old rows go before the new ones are made.
-  grid.SetRowCount(2);
+  rows.Resize(2, std::max(rows.ColCount(), DocumentColumns));
   rows.Reset(DocumentHeader);
   CurrentDocumentHeader = DocumentHeader;
   // Room is made once for the whole records the file holds, the records are read
@@ -70,16 +102,16 @@ void TAccountDocument::LoadDocument(platform::TStringGrid& grid) {
     failure = error.what();
     failureCode = error.ErrorCode;
   }
-  grid.SetRowCount(std::max(n + 1, 2));
+  rows.Resize(std::max(n + 1, 2), rows.ColCount());
   if (n > 0) EntryBuffer = rows.Entry(n);
   CloseDocumentFile(DocumentFile);
   EntryCount = n;
   if (failed) throw platform::EInOutError(failureCode, failure);
 }
 
-void TAccountDocument::SaveDocument(const platform::TStringGrid& grid, const std::string& path) {
+void TAccountDocument::SaveDocument(const std::string& path) {
   const TDocumentHeader ownHeader = DocumentHeader;
-  const TEntryRows& rows = RowsOf(grid, DocumentHeader);
+  const TEntryRows& rows = rows_;
   TDocumentHeader header;
   if (OpenDocumentFile(DocumentFile, path, header)) DocumentHeader = header;
   try {
@@ -102,59 +134,62 @@ void TAccountDocument::SaveDocument(const platform::TStringGrid& grid, const std
     MarkHistoryInStep(UndoFileName(), RedoFileName(), path);
 }
 
-void TAccountDocument::RecalcBalances(platform::TStringGrid& grid, int firstRow) {
+void TAccountDocument::RecalcBalances(int firstRow) {
   if (EntryCount < 1) return;
-  platform::TStringGrid::Update batch(grid);
-  Rows(grid).RecalcBalances(firstRow);
-  grid.CellsChanged();
+  rows_.RecalcBalances(firstRow);
+  Changed(std::max(firstRow, 1), rows_.RowCount() - 1);
 }
 
-void TAccountDocument::DeleteRow(platform::TStringGrid& grid, int row) {
+void TAccountDocument::DeleteRow(int row) {
   if (EntryCount < 1 || row < 1 || row > EntryCount) return;
-  {
-    platform::TStringGrid::Update batch(grid);
-    TEntryRows& rows = Rows(grid);
-    // Taken before anything moves: a balance that is no amount stops here.
-    if (row > 1) rows.Amount(ColBalance, row - 1);
-    grid.ShiftRowsUp(row, ColDate);
+  // Taken before anything moves: a balance that is no amount stops here.
+  if (row > 1) rows_.Amount(ColBalance, row - 1);
+  if (EntryCount > 1) {
+    platform::TGridCellsViewer* viewer = rows_.Viewer();
+    if (viewer) viewer->BeginRemoveRows(row, 1);
+    rows_.ShiftRowsUp(row, ColDate);
     --EntryCount;
-    if (EntryCount == 0) {
-      grid.SetRowCount(2);
-      grid.ClearRow(1);
-    } else {
-      grid.SetRowCount(EntryCount + 1);
-      if (row <= EntryCount) rows.RecalcBalances(row);
-    }
-    grid.CellsChanged();
+    rows_.Resize(EntryCount + 1, rows_.ColCount());
+    if (viewer) viewer->EndRemoveRows();
+    if (row <= EntryCount) rows_.RecalcBalances(row);
+    Changed(row, EntryCount);
+  } else {
+    // The blank row of an empty document stays.
+    rows_.ShiftRowsUp(row, ColDate);
+    --EntryCount;
+    for (int c = 0; c < rows_.ColCount(); ++c) rows_.SetText(c, 1, std::string());
+    Changed(1, 1);
   }
-  if (EntryCount < 2) grid.SetRow(1);
+  if (EntryCount < 2) Select(1);
   Modified = true;
 }
 
-TEntryRecord TAccountDocument::RowEntry(const platform::TStringGrid& grid, int row) const {
-  return RowsOf(grid, DocumentHeader).Entry(row);
+TEntryRecord TAccountDocument::RowEntry(int row) const { return rows_.Entry(row); }
+
+void TAccountDocument::PutEntry(int row, const TEntryRecord& entry) {
+  if (row < 1 || row >= rows_.RowCount()) return;
+  rows_.PutEntry(row, entry);
+  Changed(row, row);
 }
 
-void TAccountDocument::PutEntry(platform::TStringGrid& grid, int row, const TEntryRecord& entry) const {
-  if (row < 1 || row >= grid.RowCount()) return;
-  platform::TStringGrid::Update batch(grid);
-  Rows(grid).PutEntry(row, entry);
-  grid.CellsChanged();
-}
-
-void TAccountDocument::InsertEntryRow(platform::TStringGrid& grid, int row, const TEntryRecord& entry) {
-  {
-    platform::TStringGrid::Update batch(grid);
-    ++EntryCount;
-    grid.SetRowCount(std::max(EntryCount + 1, 2));
-    // The rows from `row` on move down one place; the new last row was empty (or
-    // the blank row of an empty document).
-    grid.ShiftRowsDown(row, ColDate);
-    EntryBuffer = entry;
-    PutEntry(grid, row, EntryBuffer);
-    grid.SetCell(ColNumber, EntryCount, std::to_string(EntryCount));
+void TAccountDocument::InsertEntryRow(int row, const TEntryRecord& entry) {
+  ++EntryCount;
+  // The rows from `row` on move down one place; the new last row was empty (or the
+  // blank row of an empty document).
+  if (EntryCount + 1 > rows_.RowCount()) {
+    platform::TGridCellsViewer* viewer = rows_.Viewer();
+    if (viewer) viewer->BeginInsertRows(row, 1);
+    rows_.Resize(EntryCount + 1, rows_.ColCount());
+    rows_.ShiftRowsDown(row, ColDate);
+    if (viewer) viewer->EndInsertRows();
+  } else {
+    rows_.ShiftRowsDown(row, ColDate);
   }
-  RecalcBalances(grid, row);
+  EntryBuffer = entry;
+  PutEntry(row, EntryBuffer);
+  rows_.SetText(ColNumber, EntryCount, std::to_string(EntryCount));
+  Changed(row, EntryCount);
+  RecalcBalances(row);
 }
 
 namespace {
@@ -170,50 +205,48 @@ bool ShowsEntry(const TEntryRecord& shown, const TEntryRecord& entry) {
 
 }  // namespace
 
-bool TAccountDocument::RecordFits(const platform::TStringGrid& grid, const THistoryRecord& record, bool redo) const {
+bool TAccountDocument::RecordFits(const THistoryRecord& record, bool redo) const {
   // A record from another run or another document may name any row and any entry:
   // only one that fits is applied, so that no other entry changes and EntryCount
   // always matches the rows shown.
   const int row = record.Row;
   if (record.Kind == (redo ? HistoryAdded : HistoryRemoved)) return row >= 1 && row <= EntryCount + 1;
   if (record.Kind == (redo ? HistoryRemoved : HistoryAdded))
-    return row >= 1 && row <= EntryCount && ShowsEntry(RowEntry(grid, row), record.Entry);
+    return row >= 1 && row <= EntryCount && ShowsEntry(RowEntry(row), record.Entry);
   if (record.Kind == HistoryEdited) return row >= 1 && row <= EntryCount;
   return true;
 }
 
-bool TAccountDocument::ApplyHistory(platform::TStringGrid& grid, THistoryRecord& record, bool redo) {
+bool TAccountDocument::ApplyHistory(THistoryRecord& record, bool redo) {
   const int row = record.Row;
   const bool reinsert = record.Kind == (redo ? HistoryAdded : HistoryRemoved);
   const bool takeOut = record.Kind == (redo ? HistoryRemoved : HistoryAdded);
-  if (!RecordFits(grid, record, redo)) return false;
+  if (!RecordFits(record, redo)) return false;
   if (reinsert) {
-    InsertEntryRow(grid, row, record.Entry);
+    InsertEntryRow(row, record.Entry);
   } else if (takeOut) {
-    record.Entry = RowEntry(grid, row);
-    DeleteRow(grid, row);
+    record.Entry = RowEntry(row);
+    DeleteRow(row);
   } else if (record.Kind == HistoryEdited) {
-    const TEntryRecord shown = RowEntry(grid, row);
+    const TEntryRecord shown = RowEntry(row);
     EntryBuffer = record.Entry;
     record.Entry = shown;
-    {
-      platform::TStringGrid::Update batch(grid);
-      PutEntry(grid, row, EntryBuffer);
-    }
-    RecalcBalances(grid, row);
+    PutEntry(row, EntryBuffer);
+    RecalcBalances(row);
   }
-  if (reinsert || takeOut || record.Kind == HistoryEdited) grid.SetRow(std::min(row, std::max(EntryCount, 1)));
+  if (reinsert || takeOut || record.Kind == HistoryEdited) Select(std::min(row, std::max(EntryCount, 1)));
   return true;
 }
 
-void TAccountDocument::PutEntryCells(platform::TStringGrid& grid, int row, const TEntryRecord& entry) const {
-  platform::TStringGrid::Update batch(grid);
-  grid.SetCell(ColDate, row, entry.Date.str());
-  grid.SetCell(ColItem, row, entry.ItemName.str());
-  grid.SetCell(ColCode, row, entry.ShortcutCode.str());
-  grid.SetCell(ColIncome, row, AmountToText(entry.Income));
-  grid.SetCell(ColExpense, row, AmountToText(entry.Expense));
-  grid.SetCell(ColNote, row, entry.Note.str());
+void TAccountDocument::PutEntryCells(int row, const TEntryRecord& entry) {
+  if (row < 0 || row >= rows_.RowCount()) return;
+  rows_.SetText(ColDate, row, entry.Date.str());
+  rows_.SetText(ColItem, row, entry.ItemName.str());
+  rows_.SetText(ColCode, row, entry.ShortcutCode.str());
+  rows_.SetText(ColIncome, row, AmountToText(entry.Income));
+  rows_.SetText(ColExpense, row, AmountToText(entry.Expense));
+  rows_.SetText(ColNote, row, entry.Note.str());
+  Changed(row, row);
 }
 
 namespace {
@@ -237,11 +270,11 @@ THistoryRecord Change(std::uint8_t kind, int row, const TEntryRecord& entry) {
 }  // namespace
 
 void TAccountDocument::BeginChange() {
-  ShowModified();
+  if (ShowModified) ShowModified();
   ClearRedo();
 }
 
-void TAccountDocument::AddEntry(platform::TStringGrid& grid, const TEntryRecord& given) {
+void TAccountDocument::AddEntry(const TEntryRecord& given) {
   bool zeroed = false;
   const TEntryRecord entry = WithNumberAmounts(given, zeroed);
   BeginChange();
@@ -249,18 +282,18 @@ void TAccountDocument::AddEntry(platform::TStringGrid& grid, const TEntryRecord&
   EntryBuffer = entry;
   ++EntryCount;
   const int row = EntryCount;
-  grid.SetRowCount(EntryCount + 1);
-  grid.SetCell(ColNumber, row, std::to_string(row));
-  PutEntryCells(grid, row, entry);
-  grid.SetRow(row);
-  RecalcBalances(grid, row);
+  SetRowCount(EntryCount + 1);
+  rows_.SetText(ColNumber, row, std::to_string(row));
+  PutEntryCells(row, entry);
+  Select(row);
+  RecalcBalances(row);
   PushUndo(Change(HistoryAdded, row, EntryBuffer));
   Modified = true;
-  if (zeroed) AmountZeroed(row);
+  if (zeroed && AmountZeroed) AmountZeroed(row);
 }
 
-void TAccountDocument::ReplaceEntry(platform::TStringGrid& grid, int row, const TEntryRecord& given) {
-  const THistoryRecord record = Change(HistoryEdited, row, RowEntry(grid, row));
+void TAccountDocument::ReplaceEntry(int row, const TEntryRecord& given) {
+  const THistoryRecord record = Change(HistoryEdited, row, RowEntry(row));
   bool zeroed = false;
   const TEntryRecord entry = WithNumberAmounts(given, zeroed);
   BeginChange();
@@ -268,20 +301,20 @@ void TAccountDocument::ReplaceEntry(platform::TStringGrid& grid, int row, const 
   EntryBuffer = record.Entry;
   PushUndo(record);
   Modified = true;
-  PutEntryCells(grid, row, entry);
-  RecalcBalances(grid, row);
-  if (zeroed) AmountZeroed(row);
+  PutEntryCells(row, entry);
+  RecalcBalances(row);
+  if (zeroed && AmountZeroed) AmountZeroed(row);
 }
 
-void TAccountDocument::RemoveEntry(platform::TStringGrid& grid, int row) {
+void TAccountDocument::RemoveEntry(int row) {
   // Taken before anything changes: a cell that is no amount stops here.
-  const THistoryRecord record = Change(HistoryRemoved, row, RowEntry(grid, row));
+  const THistoryRecord record = Change(HistoryRemoved, row, RowEntry(row));
   BeginChange();
-  DeleteRow(grid, row);
+  DeleteRow(row);
   PushUndo(record);
 }
 
-void TAccountDocument::StepHistory(platform::TStringGrid& grid, bool redo) {
+void TAccountDocument::StepHistory(bool redo) {
   const std::string from = redo ? RedoFileName() : UndoFileName();
   THistoryRecord record;
   bool zeroed = false;
@@ -289,9 +322,9 @@ void TAccountDocument::StepHistory(platform::TStringGrid& grid, bool redo) {
   // A stale record, or one that does not fit the rows, changes nothing; the history
   // that holds it offers nothing more.
   const bool stale = HistoryRecordCount(from) <= (redo ? staleRedo_ : staleUndo_);
-  if (stale || !ApplyHistory(grid, record, redo)) {
+  if (stale || !ApplyHistory(record, redo)) {
     ClearHistory();
-    HistoryRefused(redo);
+    if (HistoryRefused) HistoryRefused(redo);
     return;
   }
   // Taken off before the other file is written: should that fail, the change is
@@ -300,8 +333,8 @@ void TAccountDocument::StepHistory(platform::TStringGrid& grid, bool redo) {
   KeepHistoryOutOfStep(from, DocumentPath);
   redo ? PushUndo(record) : PushRedo(record);
   Modified = true;
-  ShowModified();
-  if (zeroed) AmountZeroed(record.Row);
+  if (ShowModified) ShowModified();
+  if (zeroed && AmountZeroed) AmountZeroed(record.Row);
 }
 
 void TAccountDocument::TakeFoundHistory(bool replaced) {
@@ -310,8 +343,17 @@ void TAccountDocument::TakeFoundHistory(bool replaced) {
   staleRedo_ = inStep ? 0 : RedoCount();
 }
 
-void TAccountDocument::Undo(platform::TStringGrid& grid) { StepHistory(grid, false); }
-void TAccountDocument::Redo(platform::TStringGrid& grid) { StepHistory(grid, true); }
+void TAccountDocument::Undo() { StepHistory(false); }
+void TAccountDocument::Redo() { StepHistory(true); }
+
+std::string TAccountDocument::UndoFileName() const { return HistoryStem.empty() ? std::string() : HistoryStem + ".und"; }
+std::string TAccountDocument::RedoFileName() const { return HistoryStem.empty() ? std::string() : HistoryStem + ".red"; }
+
+void TAccountDocument::SetHistoryState(const THistoryState& state) {
+  HistoryStem = state.Stem;
+  staleUndo_ = state.StaleUndo;
+  staleRedo_ = state.StaleRedo;
+}
 
 int TAccountDocument::UndoCount() const { return HistoryRecordCount(UndoFileName()); }
 int TAccountDocument::RedoCount() const { return HistoryRecordCount(RedoFileName()); }
@@ -322,7 +364,7 @@ void TAccountDocument::PushUndo(const THistoryRecord& record) {
     AppendHistoryRecord(file, record);
     KeepHistoryOutOfStep(file, DocumentPath);
   }
-  HistoryChanged(true, true);
+  if (HistoryChanged) HistoryChanged(true, true);
 }
 
 void TAccountDocument::PushRedo(const THistoryRecord& record) {
@@ -331,45 +373,34 @@ void TAccountDocument::PushRedo(const THistoryRecord& record) {
     AppendHistoryRecord(file, record);
     KeepHistoryOutOfStep(file, DocumentPath);
   }
-  HistoryChanged(true, true);
+  if (HistoryChanged) HistoryChanged(true, true);
 }
 
 void TAccountDocument::ClearRedo() {
   if (DeleteHistoryFile(RedoFileName())) staleRedo_ = 0;
-  HistoryChanged(false, true);
+  if (HistoryChanged) HistoryChanged(false, true);
 }
 
 void TAccountDocument::ClearHistory() {
   ClearRedo();
   if (DeleteHistoryFile(UndoFileName())) staleUndo_ = 0;
-  HistoryChanged(true, false);
+  if (HistoryChanged) HistoryChanged(true, false);
 }
 
-namespace {
-
-bool RowMatchesWith(const platform::TStringGrid& grid, int row, const TWordMatcher& matcher, bool inNote,
-                    bool inItem) {
-  return (inItem && matcher.Matches(grid.Cells(ColItem, row))) || (inNote && matcher.Matches(grid.Cells(ColNote, row)));
-}
-
-}  // namespace
-
-bool TAccountDocument::RowMatches(const platform::TStringGrid& grid, int row, const std::string& text, bool inNote,
-                                  bool inItem, bool similar, bool caseSensitive) const {
-  return RowMatchesWith(grid, row, TWordMatcher(text, similar, caseSensitive), inNote, inItem);
-}
-
-int TAccountDocument::FindRow(const platform::TStringGrid& grid, const std::string& text, bool inNote, bool inItem,
-                              bool similar, bool caseSensitive, bool down) const {
+int TAccountDocument::FindRow(const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive,
+                              bool down, int from) const {
   const TWordMatcher matcher(text, similar, caseSensitive);
-  int r = grid.Row() + (down ? 1 : -1);
+  auto matches = [&](int row) {
+    return (inItem && matcher.Matches(Cells(ColItem, row))) || (inNote && matcher.Matches(Cells(ColNote, row)));
+  };
+  int r = from + (down ? 1 : -1);
   bool found = false;
   for (;;) {
-    if (RowMatchesWith(grid, r, matcher, inNote, inItem)) {
+    if (matches(r)) {
       found = true;
       break;
     }
-    if (r >= grid.RowCount() - 1 || r <= 1) break;
+    if (r >= RowCount() - 1 || r <= 1) break;
     r += down ? 1 : -1;
   }
   return r >= 1 && found ? r : -1;

@@ -83,7 +83,9 @@ std::vector<TfQEV*> OpenAccountWindows() {
 
 // ---------------------------------------------------------------------------------
 
-TfQEV::TfQEV(TDocumentFrame* owner) : TDocumentWindow(owner, WindowNamePrefix) {
+TfQEV::TfQEV(TDocumentFrame* owner, std::string path) : TDocumentWindow(owner, WindowNamePrefix) {
+  Document.DocumentPath = std::move(path);
+  ListenToDocument();
 
   ClientArea = new QWidget(this);
   ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -156,6 +158,7 @@ int TfQEV::OpeningWidth() const {
 
 void TfQEV::CreateGrid() {
   dTab = CreateWindowGrid(ClientArea, DocumentColumns, 1, GridRowHeight);
+  dTab->ShowCells(&Document.Rows());
   dTab->SetRowSelect(true);
   dTab->SetCellTips(false);  // MyHint shows what a cell cuts off
   dTab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -224,55 +227,54 @@ void TfQEV::ApplyLanguage() {
 
 void TfQEV::FormCreate() {
   ApplyLanguage();
-  DocumentPath = FileToOpen;
   OpenFailed = false;
-  setWindowTitle(platform::FileNameToQString(FileNamePart(DocumentPath)));
+  setWindowTitle(platform::FileNameToQString(FileNamePart(Document.DocumentPath)));
   // The main window's Open tells the documents already shown by this path.
-  setWindowFilePath(platform::FileNameToQString(DocumentPath));
+  setWindowFilePath(platform::FileNameToQString(Document.DocumentPath));
 
   auto giveUp = [this] {
     OpenFailed = true;
-    DocumentFile.Close();
+    Document.DocumentFile.Close();
     DocumentLock.Release();
     close();
   };
   // Another program that has the document open would write its own entries over
   // whatever this window saved, and this window over its.
   platform::FileLock::Outcome locked = platform::FileLock::Outcome::Held;
-  if (RefusedAsOpenElsewhere(DocumentLock, DocumentPath, &locked)) {
+  if (RefusedAsOpenElsewhere(DocumentLock, Document.DocumentPath, &locked)) {
     giveUp();
     return;
   }
-  if (!OpenDocumentFile(DocumentFile, DocumentPath, DocumentHeader)) {
-    ShowMessageBox(Message(14, {Shown(DocumentPath)}), mkWarning, {mbOK});
+  if (!OpenDocumentFile(Document.DocumentFile, Document.DocumentPath, Document.DocumentHeader)) {
+    ShowMessageBox(Message(14, {Shown(Document.DocumentPath)}), mkWarning, {mbOK});
     giveUp();
     return;
   }
   // Every nonzero key locks the document, whatever its sign.
-  if (DocumentHeader.OwnerKey != 0 && DocumentHeader.OwnerKey != StringKey(CurrentUser.UserName.str())) {
-    ShowMessageBox(Message(15, {Shown(DocumentPath)}), mkWarning, {mbOK});
+  if (Document.DocumentHeader.OwnerKey != 0 && Document.DocumentHeader.OwnerKey != StringKey(CurrentUser.UserName.str())) {
+    ShowMessageBox(Message(15, {Shown(Document.DocumentPath)}), mkWarning, {mbOK});
     giveUp();
     return;
   }
-  if (DocumentHeader.PasswordFlag != 0) {
-    AskPassword(DocumentHeader.Password.str(), Shown(FileNamePart(DocumentPath)));
+  if (Document.DocumentHeader.PasswordFlag != 0) {
+    AskPassword(Document.DocumentHeader.Password.str(), Shown(FileNamePart(Document.DocumentPath)));
     if (PasswordCancelled) {
       giveUp();
       return;
     }
   }
-  CloseDocumentFile(DocumentFile);
+  CloseDocumentFile(Document.DocumentFile);
   // Told before anything can be changed.
-  if (locked == platform::FileLock::Outcome::Unavailable) WarnUnguarded(DocumentPath);
+  if (locked == platform::FileLock::Outcome::Unavailable) WarnUnguarded(Document.DocumentPath);
   FormResize();
-  Modified = false;
+  Document.Modified = false;
   LoadDocument();
   ChooseHistoryStem();
-  TakeFoundHistory(false);
+  Document.TakeFoundHistory(false);
   // History an earlier run left is undone from the keys at once, not only once the
   // Edit menu has been opened: a disabled item's key does nothing.
-  Sp1->setEnabled(UndoCount() >= 1);
-  Obnovi1->setEnabled(RedoCount() >= 1);
+  Sp1->setEnabled(Document.UndoCount() >= 1);
+  Obnovi1->setEnabled(Document.RedoCount() >= 1);
 
   StartPluginClient(fQevPluginSpravca, true);
   if (Owner) Owner->DocumentOpened(TDocumentKind::Account);
@@ -290,8 +292,8 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
     return;
   }
   try {
-    if (Modified) {
-      const TMsgButton answer = ShowMessageBox(Message(28, {Shown(DocumentPath)}), mkQuestion, {mbYes, mbNo, mbCancel});
+    if (Document.Modified) {
+      const TMsgButton answer = ShowMessageBox(Message(28, {Shown(Document.DocumentPath)}), mkQuestion, {mbYes, mbNo, mbCancel});
       if (answer == mbYes) {
         if (!MayChangeDocument()) {
           // Not written over another program's document: No still closes.
@@ -300,7 +302,7 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
           return;
         }
         try {
-          SaveDocument(DocumentPath);
+          SaveDocument(Document.DocumentPath);
         } catch (...) {
           // The changes are not on disk: the window stays open with them, and a
           // Close all or a shutdown stops here.
@@ -319,7 +321,7 @@ void TfQEV::FormClose(platform::TCloseAction& Action) {
     Action = platform::TCloseAction::Free;
     fQevPluginSpravca->Finalize(true);
     UnregisterPlugins();
-    ClearHistory();
+    Document.ClearHistory();
     CloseRefused = false;
   } catch (...) {
     ShowMessageBox(FatalCloseText, mkWarning, {mbOK});
@@ -374,8 +376,7 @@ bool TfQEV::eventFilter(QObject* watched, QEvent* event) {
   return platform::TForm<QMdiSubWindow>::eventFilter(watched, event);
 }
 
-void TfQEV::dTabMouseMove(QObject* Sender, int X, int Y) {
-  (void)Sender;
+void TfQEV::dTabMouseMove(QObject*, int X, int Y) {
   const QPoint inViewport = dTab->viewport()->mapFrom(dTab, QPoint(X, Y));
   int col = 0;
   if (inViewport.x() >= 0) {
@@ -413,14 +414,12 @@ void TfQEV::dTabMouseMove(QObject* Sender, int X, int Y) {
   MyHint->show();
 }
 
-void TfQEV::Koniec1Click(QObject* Sender) {
-  (void)Sender;
+void TfQEV::Koniec1Click(QObject*) {
   close();
   if (Owner) Owner->CloseFrame();
 }
 
-void TfQEV::prevy1Click(QObject* Sender) {
-  (void)Sender;
+void TfQEV::prevy1Click(QObject*) {
   // Log out needs another user to log in as.
   platform::RecordFile users;
   users.Assign(ProgramFolderPath("") + "program.usr");
@@ -430,26 +429,35 @@ void TfQEV::prevy1Click(QObject* Sender) {
     users.Close();
   }
   Odhlsiuvatea1->setVisible(records >= 2);
-  Sp1->setEnabled(UndoCount() >= 1);
-  Obnovi1->setEnabled(RedoCount() >= 1);
+  Sp1->setEnabled(Document.UndoCount() >= 1);
+  Obnovi1->setEnabled(Document.RedoCount() >= 1);
 }
 
-// --- The document model on this window's grid -------------------------------------
+// --- The document as the window loads and saves it ---------------------------------
+
+void TfQEV::ListenToDocument() {
+  Document.ShowModified = [this] { ShowModified(); };
+  Document.HistoryChanged = [this](bool undo, bool redo) { HistoryChanged(undo, redo); };
+  Document.AmountZeroed = [this](int row) { AmountZeroed(row); };
+  Document.HistoryRefused = [this](bool) { HistoryRefused(); };
+  Document.SelectRow = [this](int row) { dTab->SetRow(row); };
+}
 
 void TfQEV::LoadDocument() {
   try {
-    TAccountDocument::LoadDocument(*dTab);
+    Document.LoadDocument();
   } catch (const platform::EInOutError&) {
     // The entries before the damage are shown; the error is reported once.
     platform::ReportCurrentException();
   }
-  if (!ZeroedAmountEntries.empty()) platform::ShowExceptionReport(ZeroedAmountsText(ZeroedAmountEntries).c_str());
+  if (!Document.ZeroedAmountEntries.empty())
+    platform::ShowExceptionReport(ZeroedAmountsText(Document.ZeroedAmountEntries).c_str());
 }
 
 void TfQEV::SaveDocument(const std::string& path) {
-  if (Owner) Owner->SetStatusText(0, Message(27, {Shown(DocumentPath)}));
+  if (Owner) Owner->SetStatusText(0, Message(27, {Shown(Document.DocumentPath)}));
   try {
-    TAccountDocument::SaveDocument(*dTab, path);
+    Document.SaveDocument(path);
   } catch (...) {
     if (Owner) Owner->SetStatusText(0, GetLangText(MessageTexts, 2));
     throw;
@@ -458,24 +466,10 @@ void TfQEV::SaveDocument(const std::string& path) {
   if (Owner) Owner->SetStatusText(0, GetLangText(MessageTexts, 2));
 }
 
-void TfQEV::RecalcBalances(int firstRow) { TAccountDocument::RecalcBalances(*dTab, firstRow); }
-
-void TfQEV::DeleteRow(int row) { TAccountDocument::DeleteRow(*dTab, row); }
-
-bool TfQEV::RowMatches(int row, const std::string& text, bool inNote, bool inItem, bool similar,
-                       bool caseSensitive) const {
-  return TAccountDocument::RowMatches(*dTab, row, text, inNote, inItem, similar, caseSensitive);
-}
-
-int TfQEV::FindRow(const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive,
-                   bool down) const {
-  return TAccountDocument::FindRow(*dTab, text, inNote, inItem, similar, caseSensitive, down);
-}
-
 // --- Undo and redo history -------------------------------------------------------
 
 std::string TfQEV::PlainHistoryStem() const {
-  const std::string name = FileNamePart(DocumentPath);
+  const std::string name = FileNamePart(Document.DocumentPath);
   return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
 }
 
@@ -488,15 +482,16 @@ void TfQEV::ChooseHistoryStem() {
   historyStem_ = plain;
   platform::FileLock stemLock;
   for (int n = 2; taken.contains(platform::FileNameToQString(historyStem_)) ||
-                  platform::TryLockFileName(stemLock, UndoFileName()) == platform::FileLock::Outcome::HeldElsewhere;
+                  platform::TryLockFileName(stemLock, HistoryFile(".und")) == platform::FileLock::Outcome::HeldElsewhere;
        ++n)
     historyStem_ = plain + "~" + std::to_string(n);
   historyLock_ = std::move(stemLock);
+  Document.HistoryStem = HistoryFile("");
   if (historyStem_ != plain) {
     // A name of its own belongs to this window alone: what an earlier run left
     // under it is no history of this document.
-    DeleteHistoryFile(UndoFileName());
-    DeleteHistoryFile(RedoFileName());
+    DeleteHistoryFile(Document.UndoFileName());
+    DeleteHistoryFile(Document.RedoFileName());
   }
 }
 
@@ -504,19 +499,16 @@ std::string TfQEV::HistoryFile(const char* extension) const {
   return UserFolderFile(CurrentUser.UserName.str(), historyStem_ + extension);
 }
 
-std::string TfQEV::UndoFileName() const { return HistoryFile(".und"); }
-std::string TfQEV::RedoFileName() const { return HistoryFile(".red"); }
-
 void TfQEV::HistoryChanged(bool undo, bool redo) {
   // The menu items too, not only when the Edit menu opens: a disabled item's key
   // (Ctrl+Z, Shift+Ctrl+Z) does nothing.
   if (undo) {
-    const bool canUndo = UndoCount() >= 1;
+    const bool canUndo = Document.UndoCount() >= 1;
     Sp1->setEnabled(canUndo);
     if (Owner) Owner->SetUndoEnabled(canUndo);
   }
   if (redo) {
-    const bool canRedo = RedoCount() >= 1;
+    const bool canRedo = Document.RedoCount() >= 1;
     Obnovi1->setEnabled(canRedo);
     if (Owner) Owner->SetRedoEnabled(canRedo);
   }
@@ -528,22 +520,13 @@ void TfQEV::ShowModified() {
 
 void TfQEV::AmountZeroed(int row) { platform::ShowExceptionReport(ZeroedAmountsText({row}).c_str()); }
 
-void TfQEV::HistoryRefused(bool /*redo*/) {
-  ShowMessageBox(Message(82, {Shown(FileNamePart(DocumentPath))}), mkWarning, {mbOK});
+void TfQEV::HistoryRefused() {
+  ShowMessageBox(Message(82, {Shown(FileNamePart(Document.DocumentPath))}), mkWarning, {mbOK});
 }
 
-void TfQEV::Undo() { TAccountDocument::Undo(*dTab); }
-void TfQEV::Redo() { TAccountDocument::Redo(*dTab); }
+void TfQEV::Sp1Click(QObject*) { Document.Undo(); }
 
-void TfQEV::Sp1Click(QObject* Sender) {
-  (void)Sender;
-  Undo();
-}
-
-void TfQEV::Obnovi1Click(QObject* Sender) {
-  (void)Sender;
-  Redo();
-}
+void TfQEV::Obnovi1Click(QObject*) { Document.Redo(); }
 
 namespace {
 
@@ -557,31 +540,24 @@ void SayOpenElsewhere(const std::string& path) {
 // name, the file that the window's last save made.
 bool TfQEV::MayChangeDocument() {
   if (RenewDocumentLock() != platform::FileLock::Outcome::HeldElsewhere) return true;
-  SayOpenElsewhere(DocumentPath);
+  SayOpenElsewhere(Document.DocumentPath);
   return false;
 }
 
 platform::FileLock::Outcome TfQEV::RenewDocumentLock() {
   platform::FileLock renewed;
-  const platform::FileLock::Outcome outcome = platform::TryLockFile(renewed, DocumentPath);
+  const platform::FileLock::Outcome outcome = platform::TryLockFile(renewed, Document.DocumentPath);
   if (outcome == platform::FileLock::Outcome::Held || !DocumentLock.Held()) DocumentLock = std::move(renewed);
   return outcome;
 }
 
-void TfQEV::Uloisbor1Click(QObject* Sender) {
-  (void)Sender;
-  if (!MayChangeDocument()) return;
-  SaveDocument(DocumentPath);
-  RenewDocumentLock();
-  if (Owner) Owner->SetStatusText(1, std::string());
-}
 
 // ---------------------------------------------------------------------------------
 
 TfQEV* OpenAccountWindow(const std::string& path) {
   if (!DocumentFrame()) return nullptr;
   FileToOpen = path;
-  auto* window = new TfQEV(DocumentFrame());
+  auto* window = new TfQEV(DocumentFrame(), path);
   window->FormCreate();
   if (window->OpenFailed) return nullptr;
   return window;

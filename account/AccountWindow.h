@@ -1,9 +1,10 @@
 #pragma once
 // The account window: one accounting document shown and edited in an MDI child of
-// the main window. Its model (fields, grid operations) is TAccountDocument; this
-// class adds the window: the grid dTab, the menu bar that the main window merges
-// while the window is active, the opening checks, the close question, the names of
-// the undo and redo history files, the undo and redo buttons, and the commands.
+// the main window. It holds its document (TAccountDocument, the model and its rows)
+// and shows the rows in its grid dTab; it adds the menu bar that the main window
+// merges while the window is active, the opening checks, the close question, the
+// names of the undo and redo history files, the undo and redo buttons, and the
+// commands.
 #include <QMdiSubWindow>
 #include <string>
 
@@ -38,13 +39,13 @@ struct TLastSearchRecord {
 };
 extern TLastSearchRecord TLastSearch;
 
-class TfQEV : public TDocumentWindow, public TAccountDocument {
+class TfQEV : public TDocumentWindow {
   Q_OBJECT
 
  public:
   // Builds the components; the window joins the owner's document area. FormCreate
-  // (run by OpenAccountWindow) then opens the document named by FileToOpen.
-  explicit TfQEV(TDocumentFrame* owner);
+  // (run by OpenAccountWindow) then opens the document at path.
+  TfQEV(TDocumentFrame* owner, std::string path);
 
   void FormCreate() override;
   void FormClose(platform::TCloseAction& Action) override;
@@ -55,27 +56,19 @@ class TfQEV : public TDocumentWindow, public TAccountDocument {
   // Captions of the menus, the header row and ModifiedText, from the language lists.
   Q_INVOKABLE void ApplyLanguage();
 
-  // The document model on this window's grid (see TAccountDocument). LoadDocument
-  // reports a read error part-way itself and goes on with the entries it read;
-  // SaveDocument shows its progress in the status bar and throws on failure.
+  // The document shown, its rows in dTab. Its history stem is in the user's folder,
+  // the document's file name without its extension (the files ".und" / ".red").
+  // When another open account window, of this program or another, already uses
+  // that name (a document of the same name in another folder), this window takes
+  // the first free "<name>~2", "<name>~3", ... instead; it holds the names it took
+  // under a lock while it is open.
+  TAccountDocument Document;
+
+  // The document loaded and saved as the window does it: the load reports a read
+  // error part-way itself and goes on with the entries it read, and the amounts it
+  // took as 0; the save shows its progress in the status bar and throws on failure.
   void LoadDocument();
   void SaveDocument(const std::string& path);
-  void RecalcBalances(int firstRow);
-  void DeleteRow(int row);
-  bool RowMatches(int row, const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive) const;
-  int FindRow(const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive, bool down) const;
-
-  // --- Undo and redo history ---
-  // The history files: in the user's folder, named after the document's file name
-  // without its extension (".und" / ".red"). When another open account window, of
-  // this program or another, already uses those names (a document of the same name
-  // in another folder), this window takes the first free "<name>~2", "<name>~3", ...
-  // instead; it holds the names it took under a lock while it is open.
-  // The recorded edits and the history are the model's (see TAccountDocument).
-  std::string UndoFileName() const override;
-  std::string RedoFileName() const override;
-  void Undo();
-  void Redo();
 
   // The cell hint: shows a cut-off cell's full text in MyHint. X and Y are relative
   // to the grid.
@@ -174,13 +167,15 @@ class TfQEV : public TDocumentWindow, public TAccountDocument {
   // The history stem of the document path: its file name less its last four characters.
   std::string PlainHistoryStem() const;
   std::string HistoryFile(const char* extension) const;
+  // What the document tells the window (TAccountDocument's callbacks), set up once.
+  void ListenToDocument();
   // The undo and redo commands (menu items and toolbar buttons) follow the history files.
-  void HistoryChanged(bool undo, bool redo) override;
+  void HistoryChanged(bool undo, bool redo);
   // The status bar says the document has unsaved changes.
-  void ShowModified() override;
-  void AmountZeroed(int row) override;
+  void ShowModified();
+  void AmountZeroed(int row);
   // Says that the change cannot be undone or redone and its history is gone.
-  void HistoryRefused(bool redo) override;
+  void HistoryRefused();
   // Shows the entry editor; true when the user confirmed it.
   bool EditorConfirmed(TfAdd& editor);
   // Selects the row a find found, or says that nothing was found (row < 1).
@@ -191,7 +186,7 @@ class TfQEV : public TDocumentWindow, public TAccountDocument {
 };
 
 // Opens the document in a new account window of the main window (FileToOpen is set
-// to the path first). Answers the window, or nullptr when its opening checks refused
+// to the path too). Answers the window, or nullptr when its opening checks refused
 // the document (the window is then gone).
 TfQEV* OpenAccountWindow(const std::string& path);
 

@@ -626,11 +626,3 @@ void TEntryRows::WriteRecords(platform::RecordFile& file, const TDocumentHeader&
   }
   WriteDocumentRecordBytes(file, RecordsAt(runStart), std::size_t(count + 1 - runStart));
 }
-
-TEntryRows& EntryRowsOf(platform::TStringGrid& grid, const TDocumentHeader& source) {
-  if (auto* rows = dynamic_cast<TEntryRows*>(&grid.CellStore())) return *rows;
-  auto store = std::make_unique<TEntryRows>(source);
-  TEntryRows& rows = *store;
-  grid.SetCellStore(std::move(store));
-  return rows;
-}

@@ -1,9 +1,9 @@
 #pragma once
-// The cell store of an account window's grid. Each entry row is kept as the document
-// stores it: its record, scrambled as in the file, with the amounts as numbers, and
-// the running balance beside it as a number; the cells' texts are made when the view
-// or a caller asks for them. A row costs its record's size and nine bytes, so a
-// grid takes about the memory of its file, a load is one read into the rows, and a
+// The entry rows of an account document, the cell store its grid shows. Each entry
+// row is kept as the document stores it: its record, scrambled as in the file, with
+// the amounts as numbers, and the running balance beside it as a number; the cells'
+// texts are made when the view or a caller asks for them. A row costs its record's
+// size and nine bytes, so the rows take about the memory of the file, a load is one read into the rows, and a
 // save of rows that came from a document like the one written is one write.
 //
 // Grid layout: row 0 the header, column 0 the row numbers 1, 2, 3 ...; rows 1 on the
@@ -32,7 +32,7 @@
 #include "documents/DocumentFormat.h"
 #include "platform/RecordArea.h"
 #include "platform/RecordFile.h"
-#include "platform/StringGrid.h"
+#include "platform/GridCells.h"
 
 // Grid columns.
 inline constexpr int ColNumber = 0;
@@ -53,6 +53,8 @@ class TEntryRows : public platform::TGridCells {
   std::string Text(int col, int row) const override;
   bool SetText(int col, int row, std::string text) override;
   void Resize(int rows, int cols) override;
+  int RowCount() const override { return rows_; }
+  int ColCount() const override { return cols_; }
   void ShiftRowsUp(int row, int firstCol) override;
   void ShiftRowsDown(int row, int firstCol) override;
   // For the row numbers and the amount columns from the counts of their texts' forms
@@ -160,7 +162,3 @@ class TEntryRows : public platform::TGridCells {
   // No record holds bytes past its texts (rows read from a file may, until written).
   mutable bool tailsClean_ = true;
 };
-
-// The grid's entry rows; a grid that has other cells gets entry rows of source,
-// holding the texts it had.
-TEntryRows& EntryRowsOf(platform::TStringGrid& grid, const TDocumentHeader& source);

@@ -1,7 +1,8 @@
 // The account window's document model at 10,000, 100,000 and 1,000,000 entries:
-// loading a document into the grid, the grid's memory, saving it, removing the first
-// row, recomputing all balances, a search that finds nothing and one edit with the
-// column refit that follows every command, each beside the
+// loading a document, the memory of its rows, saving it, removing the first row,
+// recomputing all balances, a search that finds nothing (the model alone, with no
+// widget or application) and one edit with the column refit of the grid that
+// follows every command, each beside the
 // physical floor in the same run: the whole file in one read() and copied once; the
 // same bytes in one write(), fsync and rename. The ratios come last.
 #include <benchmark/benchmark.h>
@@ -53,23 +54,12 @@ const std::string& DocumentPath(int entries) {
   return it->second;
 }
 
-// A grid laid out as the account window's.
-std::unique_ptr<platform::TStringGrid> MakeGrid() {
-  auto grid = std::make_unique<platform::TStringGrid>();
-  grid->SetColCount(DocumentColumns);
-  grid->SetRowCount(2);
-  grid->SetFixedRows(1);
-  grid->SetFixedCols(1);
-  return grid;
-}
-
 // One loaded document per size, shared by the benchmarks that change it a little.
 struct Loaded {
-  std::unique_ptr<platform::TStringGrid> grid = MakeGrid();
   TAccountDocument document;
   explicit Loaded(int entries) {
     document.DocumentPath = DocumentPath(entries);
-    document.LoadDocument(*grid);
+    document.LoadDocument();
     if (document.EntryCount != entries) std::abort();
   }
 };
@@ -81,7 +71,7 @@ Loaded& Shared(int entries) {
   return *loaded;
 }
 
-// The process's resident memory: what the heap holds and what the grid's rows hold
+// The process's resident memory: what the heap holds and what the document's rows hold
 // outside it.
 std::size_t ResidentBytes() {
   long pages = 0, resident = 0;
@@ -157,7 +147,7 @@ double Median(std::vector<double> values) {
 }
 
 // Loads paired with their floor, the two taking turns at going first, as the saves
-// are: freeing the grid of one load gives memory back to the system, and whichever
+// are: freeing the rows of one load gives memory back to the system, and whichever
 // runs next pays for the processor's page tables to be filled again, so each pair
 // sees the same state of the machine. The median ratio of the pairs is printed last.
 std::map<int, double> loadPairRatio;
@@ -166,25 +156,23 @@ void BM_LoadDocument(benchmark::State& state) {
   const std::string& path = DocumentPath(entries);
   std::vector<char> copy;
   {
-    // The first grid of a run pays for the toolkit's one-time set-up (style, fonts),
-    // which would otherwise make the first timed load, and with it the estimate of
-    // how often to repeat it, many times slower.
-    auto grid = MakeGrid();
+    // The first load of a run pays for one-time set-up (the code page's tables, the
+    // heap's first growth), which would otherwise make the first timed load, and with
+    // it the estimate of how often to repeat it, many times slower.
     TAccountDocument document;
     document.DocumentPath = path;
-    document.LoadDocument(*grid);
+    document.LoadDocument();
     FloorReadOnce(path, copy);
   }
   std::vector<double> ratios;
   for (auto _ : state) {
-    // A window's grid exists before its document loads: making and freeing one is
-    // not part of the load.
-    auto grid = MakeGrid();
+    // A window's document exists before it loads: making and freeing one is not
+    // part of the load.
     TAccountDocument document;
     document.DocumentPath = path;
     auto load = [&] {
       const auto start = std::chrono::steady_clock::now();
-      document.LoadDocument(*grid);
+      document.LoadDocument();
       return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     const auto [floor, loaded] = TakeTurns(ratios.size() % 2 == 0, [&] { return FloorReadOnce(path, copy); }, load);
@@ -196,22 +184,21 @@ void BM_LoadDocument(benchmark::State& state) {
   state.counters["ratio_to_floor"] = loadPairRatio[entries];
 }
 
-// What a loaded grid holds on the heap, per entry and as a share of the file.
+// What a loaded document's rows hold on the heap, per entry and as a share of the file.
 std::map<int, double> gridBytesPerEntry;
 void BM_GridMemory(benchmark::State& state) {
   const int entries = int(state.range(0));
   const std::string& path = DocumentPath(entries);
   double perEntry = 0;
   for (auto _ : state) {
-    auto grid = MakeGrid();
     TAccountDocument document;
     document.DocumentPath = path;
-    // What a grid freed before gives back stays out of the count: the memory kept
+    // What rows freed before give back stays out of the count: the memory kept
     // for the next tables and the heap's own free memory are returned first.
     platform::RecordArea::ReleaseKept();
     malloc_trim(0);
     const std::size_t before = ResidentBytes();
-    document.LoadDocument(*grid);
+    document.LoadDocument();
     perEntry = double(ResidentBytes() - before) / entries;
   }
   gridBytesPerEntry[entries] = perEntry;
@@ -234,7 +221,7 @@ void BM_SaveDocument(benchmark::State& state) {
   const std::string target = SavedPath(entries);
   auto save = [&] {
     const auto start = std::chrono::steady_clock::now();
-    loaded.document.SaveDocument(*loaded.grid, target);
+    loaded.document.SaveDocument(target);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   std::vector<double> ratios;
@@ -251,19 +238,18 @@ void BM_DeleteRow1(benchmark::State& state) {
   // Each removal leaves one entry less; against the whole document the difference is
   // noise.
   Loaded& loaded = Shared(int(state.range(0)));
-  for (auto _ : state) loaded.document.DeleteRow(*loaded.grid, 1);
+  for (auto _ : state) loaded.document.DeleteRow(1);
 }
 
 void BM_RecalcBalances1(benchmark::State& state) {
   Loaded& loaded = Shared(int(state.range(0)));
-  for (auto _ : state) loaded.document.RecalcBalances(*loaded.grid, 1);
+  for (auto _ : state) loaded.document.RecalcBalances(1);
 }
 
 void BM_FindRow(benchmark::State& state) {
   Loaded& loaded = Shared(int(state.range(0)));
-  loaded.grid->SetRow(1);
   for (auto _ : state) {
-    const int row = loaded.document.FindRow(*loaded.grid, "zzzz", true, true, false, false, true);
+    const int row = loaded.document.FindRow("zzzz", true, true, false, false, true, 1);
     if (row != -1) std::abort();
   }
 }
@@ -271,21 +257,35 @@ void BM_FindRow(benchmark::State& state) {
 // One command as the account window runs it: the last entry's income changes, the
 // balances are recomputed from it, and the columns are refitted to their widest
 // texts (the row numbers, both amounts and the balance, as the window fits them).
+// The only row with a widget: the grid, laid out as the account window's, shows the
+// document's rows, under an application made for it.
+std::unique_ptr<QApplication> application;
 void BM_EditAndRefit(benchmark::State& state) {
+  if (!application) {
+    static int argc = 1;
+    static char name[] = "account_bench";
+    static char* argv[] = {name, nullptr};
+    application = std::make_unique<QApplication>(argc, argv);
+  }
   Loaded& loaded = Shared(int(state.range(0)));
-  platform::TStringGrid& grid = *loaded.grid;
+  platform::TStringGrid grid;
+  grid.SetColCount(DocumentColumns);
+  grid.SetRowCount(2);
+  grid.SetFixedRows(1);
+  grid.SetFixedCols(1);
+  grid.ShowCells(&loaded.document.Rows());
   grid.resize(800, 400);
   constexpr int fitted[] = {ColNumber, ColIncome, ColExpense, ColBalance};
   constexpr int giving[] = {ColItem, ColNote};
   const int last = loaded.document.EntryCount;
-  TEntryRecord entry = loaded.document.RowEntry(grid, last);
+  TEntryRecord entry = loaded.document.RowEntry(last);
   const double income = entry.Income;
   FitWidestTexts(grid, fitted, giving);
   int i = 0;
   for (auto _ : state) {
     entry.Income = income + (++i % 2);
-    loaded.document.PutEntry(grid, last, entry);
-    loaded.document.RecalcBalances(grid, last);
+    loaded.document.PutEntry(last, entry);
+    loaded.document.RecalcBalances(last);
     FitWidestTexts(grid, fitted, giving);
   }
 }
@@ -323,11 +323,11 @@ BENCHMARK(BM_FindRow)->Apply(Sizes);
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   shared.clear();
+  application.reset();
 
   auto show = [](const char* what, double r, double target) {
     std::printf("  %-40s %7.2fx %s\n", what, r, r <= target ? "(target met)" : "(ABOVE TARGET)");

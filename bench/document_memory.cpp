@@ -2,9 +2,9 @@
 // onto the same file, for a run under /usr/bin/time -v:
 //   document_memory <entries> [folder]
 // writes a document of that many NormalBase entries into the folder (/tmp when none
-// is named), loads it into a grid as an account window does, adds an entry and saves it, and
-// prints the resident memory and its peak after each step beside the file's size.
-#include <QApplication>
+// is named), loads it as an account window does (the model alone, no widget), adds an
+// entry and saves it, and prints the resident memory and its peak after each step
+// beside the file's size.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +14,6 @@
 
 #include "account/AccountDocument.h"
 #include "bench/BenchFiles.h"
-#include "platform/StringGrid.h"
 
 namespace {
 
@@ -39,8 +38,6 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
   if (argc < 2) return 2;
   const int entries = std::atoi(argv[1]);
   const std::string folder = argc > 2 ? argv[2] : "/tmp";
@@ -49,23 +46,18 @@ int main(int argc, char** argv) {
   struct stat st {};
   ::stat(path.c_str(), &st);
   std::printf("file %.1f MB\n", double(st.st_size) / (1024 * 1024));
-  platform::TStringGrid grid;
-  grid.SetColCount(DocumentColumns);
-  grid.SetRowCount(2);
-  grid.SetFixedRows(1);
-  grid.SetFixedCols(1);
   PrintMemory("before the load", 0);
   TAccountDocument document;
   document.DocumentPath = path;
   auto start = std::chrono::steady_clock::now();
-  document.LoadDocument(grid);
+  document.LoadDocument();
   PrintMemory("loaded", MsSince(start));
   if (document.EntryCount != entries) return 1;
   start = std::chrono::steady_clock::now();
-  document.AddEntry(grid, bench::SampleEntry(entries));
+  document.AddEntry(bench::SampleEntry(entries));
   PrintMemory("one entry added", MsSince(start));
   start = std::chrono::steady_clock::now();
-  document.SaveDocument(grid, path);
+  document.SaveDocument(path);
   PrintMemory("saved onto the same file", MsSince(start));
   return 0;
 }

@@ -40,8 +40,9 @@ void BM_PrintToPdfFolder(benchmark::State& state) {
   grid.SetFixedRows(1);
   grid.SetFixedCols(1);
   TAccountDocument document;
+  grid.ShowCells(&document.Rows());
   document.DocumentPath = path;
-  document.LoadDocument(grid);
+  document.LoadDocument();
 
   const QString folder = QString::fromStdString(bench::PathOf("jobs"));
   setenv(platform::kPrintToPdfDirVariable, folder.toLocal8Bit().constData(), 1);

@@ -1,6 +1,6 @@
-// Loads any bytes as a document into an account window's grid, as opening a
-// document does, saves the grid and loads the saved document again: the cells read
-// back are the cells saved.
+// Loads any bytes as an account window's document, as opening a document does (the
+// model alone, with no widget), saves it and loads the saved document again: the
+// cells read back are the cells saved.
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,14 +10,13 @@
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/RecordFile.h"
-#include "platform/StringGrid.h"
 
 namespace {
 
 std::string SavedPath;
 
 // Every column, the computed running balance too: it is the same after a save.
-bool SameCells(const platform::TStringGrid& a, const platform::TStringGrid& b, int entries) {
+bool SameCells(const TAccountDocument& a, const TAccountDocument& b, int entries) {
   for (int r = 1; r <= entries; ++r)
     for (int c = 0; c < DocumentColumns; ++c)
       if (a.Cells(c, r) != b.Cells(c, r)) return false;
@@ -27,8 +26,7 @@ bool SameCells(const platform::TStringGrid& a, const platform::TStringGrid& b, i
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  StartFuzzApplication();
-  AnswerEveryDialog();
+  // The model shows nothing: no application, no dialog.
   SavedPath = FuzzInputPath() + ".saved.qv3";
   std::atexit([] { std::remove(SavedPath.c_str()); });
   return 0;
@@ -38,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WriteFuzzInput(data, size);
   std::remove(SavedPath.c_str());
   {
-    // Only what opens as a document reaches the grid.
+    // Only what opens as a document reaches the model.
     platform::RecordFile file;
     TDocumentHeader header;
     const bool opens = OpenDocumentFile(file, FuzzInputPath(), header);
@@ -47,16 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   TAccountDocument document;
   document.DocumentPath = FuzzInputPath();
-  platform::TStringGrid grid;
-  grid.SetColCount(DocumentColumns);
   try {
-    document.LoadDocument(grid);
+    document.LoadDocument();
   } catch (const platform::EInOutError&) {
     // A record cut off at the end: the entries before it are shown and saved.
   }
-  if (document.EntryCount < 0 || grid.RowCount() != std::max(document.EntryCount + 1, 2)) std::abort();
+  if (document.EntryCount < 0 || document.RowCount() != std::max(document.EntryCount + 1, 2)) std::abort();
   try {
-    document.SaveDocument(grid, SavedPath);
+    document.SaveDocument(SavedPath);
   } catch (const platform::EInOutError&) {
     std::abort();  // the folder is ours and writable
   } catch (const EConvertError&) {
@@ -64,15 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   TAccountDocument again;
   again.DocumentPath = SavedPath;
-  platform::TStringGrid back;
-  back.SetColCount(DocumentColumns);
   try {
-    again.LoadDocument(back);
+    again.LoadDocument();
   } catch (const platform::EInOutError&) {
     std::abort();  // a saved document is whole
   }
-  if (again.EntryCount != document.EntryCount || back.RowCount() != grid.RowCount() ||
-      !SameCells(grid, back, document.EntryCount))
+  if (again.EntryCount != document.EntryCount || again.RowCount() != document.RowCount() ||
+      !SameCells(document, again, document.EntryCount))
     std::abort();
   return 0;
 }

@@ -54,22 +54,6 @@ void TTextCells::ShiftRowsDown(int row, int firstCol) {
   }
 }
 
-int TGridCells::WidestTextRow(int col, int firstRow, int rowCount, const std::array<double, 256>& advance) const {
-  int widestRow = -1;
-  double widest = -1;
-  for (int r = firstRow; r < rowCount; ++r) {
-    const std::string text = Text(col, r);
-    if (text.empty()) continue;
-    double width = 0;
-    for (char c : text) width += advance[static_cast<unsigned char>(c)];
-    if (width > widest) {
-      widest = width;
-      widestRow = r;
-    }
-  }
-  return widestRow;
-}
-
 TStringGridModel::TStringGridModel(TStringGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
 
 int TStringGridModel::rowCount(const QModelIndex& parent) const {
@@ -113,8 +97,9 @@ Qt::ItemFlags TStringGridModel::flags(const QModelIndex& index) const {
 }
 
 TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), model_(new TStringGridModel(this)) {
-  cells_ = std::make_unique<TTextCells>();
-  cells_->Resize(rowCount_, colCount_);
+  ownCells_ = std::make_unique<TTextCells>();
+  ownCells_->Resize(rowCount_, colCount_);
+  cells_ = ownCells_.get();
   colWidths_.assign(std::size_t(colCount_), 64);
   setModel(model_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -174,11 +159,95 @@ void TStringGrid::SetCellStore(std::unique_ptr<TGridCells> store) {
       if (!text.empty()) store->SetText(c, r, std::move(text));
     }
   if (updateDepth_ == 0) model_->beginResetModel();
-  cells_ = std::move(store);
+  if (cells_ != ownCells_.get()) cells_->SetViewer(nullptr);
+  ownCells_ = std::move(store);
+  cells_ = ownCells_.get();
   if (updateDepth_ == 0)
     model_->endResetModel();
   else
     resetPending_ = true;
+}
+
+TStringGrid::~TStringGrid() {
+  if (cells_ != ownCells_.get()) cells_->SetViewer(nullptr);
+}
+
+void TStringGrid::ShowCells(TGridCells* store) {
+  if (store == cells_ || (!store && cells_ == ownCells_.get())) return;
+  BeginResetCells();
+  if (cells_ != ownCells_.get()) cells_->SetViewer(nullptr);
+  if (store) {
+    store->SetViewer(this);
+    cells_ = store;
+  } else {
+    ownCells_ = std::make_unique<TTextCells>();
+    ownCells_->Resize(rowCount_, colCount_);
+    cells_ = ownCells_.get();
+  }
+  EndResetCells();
+}
+
+void TStringGrid::TakeStoreSize() {
+  if (cells_->RowCount() < fixedRows_ + 1 || cells_->ColCount() < fixedCols_ + 1)
+    cells_->Resize(std::max(cells_->RowCount(), fixedRows_ + 1), std::max(cells_->ColCount(), fixedCols_ + 1));
+  rowCount_ = cells_->RowCount();
+  colCount_ = cells_->ColCount();
+}
+
+void TStringGrid::BeginResetCells() {
+  if (updateDepth_ == 0)
+    model_->beginResetModel();
+  else
+    resetPending_ = true;
+}
+
+void TStringGrid::EndResetCells() {
+  const int cols = colCount_;
+  TakeStoreSize();
+  if (colCount_ != cols) {
+    colWidths_.resize(std::size_t(colCount_), 64);
+    if (!colAlignments_.empty()) colAlignments_.resize(std::size_t(colCount_), Qt::AlignLeft | Qt::AlignVCenter);
+  }
+  if (updateDepth_ == 0) model_->endResetModel();
+  if (colCount_ != cols) Relayout();
+}
+
+void TStringGrid::BeginInsertRows(int row, int count) {
+  changeSignalled_ = updateDepth_ == 0 && row >= fixedRows_ && count > 0;
+  if (changeSignalled_)
+    model_->beginInsertRows(QModelIndex(), row - fixedRows_, row - fixedRows_ + count - 1);
+  else
+    resetPending_ = true;
+}
+
+void TStringGrid::EndInsertRows() {
+  rowCount_ = cells_->RowCount();
+  if (changeSignalled_) model_->endInsertRows();
+  changeSignalled_ = false;
+}
+
+void TStringGrid::BeginRemoveRows(int row, int count) {
+  changeSignalled_ = updateDepth_ == 0 && row >= fixedRows_ && count > 0;
+  if (changeSignalled_)
+    model_->beginRemoveRows(QModelIndex(), row - fixedRows_, row - fixedRows_ + count - 1);
+  else
+    resetPending_ = true;
+}
+
+void TStringGrid::EndRemoveRows() {
+  rowCount_ = cells_->RowCount();
+  if (changeSignalled_) model_->endRemoveRows();
+  changeSignalled_ = false;
+}
+
+void TStringGrid::RowsChanged(int firstRow, int lastRow) { BodyChanged(firstRow, std::min(lastRow, rowCount_ - 1)); }
+
+void TStringGrid::CellsGone() {
+  BeginResetCells();
+  ownCells_ = std::make_unique<TTextCells>();
+  ownCells_->Resize(rowCount_, colCount_);
+  cells_ = ownCells_.get();
+  if (updateDepth_ == 0) model_->endResetModel();
 }
 
 int TStringGrid::WidestTextRow(int col, const std::array<double, 256>& advance) const {

@@ -1,9 +1,10 @@
 #pragma once
 // A text grid with fixed header rows and columns, backed by a table model of ANSI
 // (Windows-1250) strings, so that a grid of 100,000 rows holds no widget item per
-// cell and scrolls smoothly. The cells live in a cell store: by default a table of
-// strings; a window whose rows are records of its own installs a store that keeps
-// them compactly and makes each cell's text when it is asked for.
+// cell and scrolls smoothly. The cells live in a cell store (platform/GridCells.h): by
+// default a table of strings of the grid's own; a document whose rows are records
+// keeps them in a store of its own, which the grid shows (ShowCells) and which makes
+// each cell's text when it is asked for.
 //
 // Coordinates follow the classic grid: Cells(col, row), row 0 and column 0 being the
 // first fixed row and column when FixedRows / FixedCols are 1. The view shows the
@@ -27,31 +28,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/GridCells.h"
+
 namespace platform {
 
 class TStringGrid;
-
-// Where a grid keeps its cells (fixed cells included), in grid coordinates. The grid
-// checks the coordinates before it calls; the store keeps what is written into a
-// cell as written, so Text gives back the text last set.
-class TGridCells {
- public:
-  virtual ~TGridCells() = default;
-  virtual std::string Text(int col, int row) const = 0;
-  // False when the cell already held the text.
-  virtual bool SetText(int col, int row, std::string text) = 0;
-  // The table becomes rows x cols: the cells that stay keep their texts, new ones are
-  // empty.
-  virtual void Resize(int rows, int cols) = 0;
-  // As TStringGrid::ShiftRowsUp and ShiftRowsDown.
-  virtual void ShiftRowsUp(int row, int firstCol) = 0;
-  virtual void ShiftRowsDown(int row, int firstCol) = 0;
-  // The first of rows firstRow .. rowCount - 1 whose text in column col is widest,
-  // a text's width being the sum of advance[b] over its bytes b; -1 when none of
-  // them holds a text there. This one reads every cell; a store that knows its
-  // texts' forms answers without reading them all.
-  virtual int WidestTextRow(int col, int firstRow, int rowCount, const std::array<double, 256>& advance) const;
-};
 
 // The default store: one string per cell.
 class TTextCells : public TGridCells {
@@ -59,6 +40,8 @@ class TTextCells : public TGridCells {
   std::string Text(int col, int row) const override { return cells_[Index(col, row)]; }
   bool SetText(int col, int row, std::string text) override;
   void Resize(int rows, int cols) override;
+  int RowCount() const override { return rows_; }
+  int ColCount() const override { return cols_; }
   void ShiftRowsUp(int row, int firstCol) override;
   void ShiftRowsDown(int row, int firstCol) override;
 
@@ -88,11 +71,12 @@ class TStringGridModel : public QAbstractTableModel {
   TStringGrid* grid_;
 };
 
-class TStringGrid : public QTableView {
+class TStringGrid : public QTableView, private TGridCellsViewer {
   Q_OBJECT
 
  public:
   explicit TStringGrid(QWidget* parent = nullptr);
+  ~TStringGrid() override;
 
   // --- Cells, in grid coordinates (fixed cells included) ---
   // The cell's text; empty for a cell outside the grid.
@@ -177,6 +161,11 @@ class TStringGrid : public QTableView {
   // grid first) and resets the view.
   TGridCells& CellStore() const { return *cells_; }
   void SetCellStore(std::unique_ptr<TGridCells> store);
+  // Shows a store that someone else owns and changes (telling the grid through
+  // TGridCellsViewer), at its size; the grid's cell operations then work on it too.
+  // Until it goes or another is shown; nullptr goes back to empty cells of the grid's
+  // own.
+  void ShowCells(TGridCells* store);
   // Tells the view that the store changed behind the grid's back (a store's own
   // operations on many rows); inside an Update, once at its end.
   void CellsChanged();
@@ -200,9 +189,25 @@ class TStringGrid : public QTableView {
   void ApplyColors();
   // Tells the view that the body cells of rows first..last changed.
   void BodyChanged(int firstRow, int lastRow);
+  // The grid takes the size of the store now shown.
+  void TakeStoreSize();
+
+  // --- TGridCellsViewer: the shown store's owner changed it ---
+  void BeginResetCells() override;
+  void EndResetCells() override;
+  void BeginInsertRows(int row, int count) override;
+  void EndInsertRows() override;
+  void BeginRemoveRows(int row, int count) override;
+  void EndRemoveRows() override;
+  void RowsChanged(int firstRow, int lastRow) override;
+  void CellsGone() override;
 
   TStringGridModel* model_;
-  std::unique_ptr<TGridCells> cells_;
+  // The store shown: ownCells_, or one shown by ShowCells.
+  std::unique_ptr<TGridCells> ownCells_;
+  TGridCells* cells_ = nullptr;
+  // Whether the insertion or removal under way is signalled (inside an Update: a reset).
+  bool changeSignalled_ = false;
   int rowCount_ = 5;
   int colCount_ = 5;
   int fixedRows_ = 1;

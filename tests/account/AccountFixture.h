@@ -79,7 +79,7 @@ class AccountTest : public ::testing::Test {
   void TearDown() override {
     // The windows go without their close questions.
     for (QMdiSubWindow* child : main->MdiArea->subWindowList())
-      if (auto* window = qobject_cast<TfQEV*>(child)) window->Modified = false;
+      if (auto* window = qobject_cast<TfQEV*>(child)) window->Document.Modified = false;
     main->MdiArea->closeAllSubWindows();
     QCoreApplication::processEvents();
     main.reset();

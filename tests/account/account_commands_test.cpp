@@ -103,18 +103,18 @@ TEST_F(CommandsTest, AddOnAnEmptyDocumentFillsTheBlankRowAndSavesTheAmountAsType
   Type(responder.expect("fAdd"), kMay6, "Rent", "5.5", "0", "AUTO", "June");
   w->Pridazpis1Click(nullptr);
   EXPECT_EQ(responder.last().title, platform::AnsiToQString(GetLangText(CaptionTexts, 129)));
-  EXPECT_EQ(w->EntryCount, 1);
+  EXPECT_EQ(w->Document.EntryCount, 1);
   EXPECT_EQ(w->dTab->RowCount(), 2);
   EXPECT_EQ(w->dTab->Row(), 1);
   EXPECT_EQ(Row(*w, 1), (Cells{"1", "06.05.2024", "Rent", "AUTO", "5.50", "0", "5.50", "June"}));
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Document.Modified);
   EXPECT_EQ(main->StatusText(1), ModifiedText);
   ExpectOnlyUndo("Empty", HistoryAdded, 1, "Rent");
   EXPECT_EQ(Records(UserFile("Empty.und"))[0].Entry.Income, 5.5);
   EXPECT_TRUE(w->Sp1->isEnabled());
 
   w->Uloisbor1Click(nullptr);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Document.Modified);
   EXPECT_EQ(main->StatusText(1), "");
   EXPECT_EQ(ReadFileBytes(path), DocumentBytes({{"06.05.2024", "Rent", "AUTO", "June", 5.5, 0}}));
   w->close();
@@ -211,7 +211,7 @@ TEST_F(CommandsTest, ADateTypedAsItIsShownIsStoredAsThatDay) {
       ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
       QTest::keyClick(main.get(), Qt::Key_F5);
       ASSERT_EQ(responder.pending(), 0);
-      if (w->EntryCount != 1) continue;
+      if (w->Document.EntryCount != 1) continue;
       w->Uloisbor1Click(nullptr);
       const std::string stored = platform::DateToShortText(c.day, DateCapacityOf(kind));
       EXPECT_EQ(ReadFileBytes(path), DocumentBytes({{stored, "Rent", "JED", "", 0, 0}}, kind));
@@ -252,9 +252,9 @@ TEST_F(CommandsTest, CancelledEditorAndTheBlankRowChangeNothing) {
   responder.expect("fAdd").fill("Edit1", "Rent").closeByFrame();
   w->Pridazpis1Click(nullptr);
   EXPECT_EQ(responder.shown().size(), 2u);
-  EXPECT_EQ(w->EntryCount, 0);
+  EXPECT_EQ(w->Document.EntryCount, 0);
   EXPECT_EQ(Row(*w, 1), Cells(DocumentColumns));
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Document.Modified);
   EXPECT_EQ(main->StatusText(1), "");
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(UserFile("Empty.und"))));
   EXPECT_EQ(ReadFileBytes(path), bytes);
@@ -275,11 +275,11 @@ TEST_F(CommandsTest, RemoveAsksWithTheItemNameAndOnlyYesRemoves) {
     c.answer(responder.expect("msgForm"));
     w->Odobrazpis1Click(nullptr);
     EXPECT_NE(responder.last().describe().indexOf("Bread"), -1) << responder.last().describe().toStdString();
-    EXPECT_EQ(w->EntryCount, c.removed ? 2 : 3);
-    EXPECT_EQ(w->Modified, c.removed);
+    EXPECT_EQ(w->Document.EntryCount, c.removed ? 2 : 3);
+    EXPECT_EQ(w->Document.Modified, c.removed);
     EXPECT_EQ(Row(*w, 2)[2], c.removed ? "Fuel, garage" : "Bread");
     EXPECT_EQ(Records(UserFile("Mai.und")).size(), c.removed ? 1u : 0u);
-    w->Modified = false;
+    w->Document.Modified = false;
     w->close();
     QCoreApplication::processEvents();
   }
@@ -308,7 +308,7 @@ TEST_F(CommandsTest, EditThenUndoThenRedoAndTheEditMenuFollows) {
   const Cells edited = {"2", "02.05.2024", "Rolls", "PLAT", "0", "3.25", "996.75", ""};
   EXPECT_EQ(Row(*w, 2), edited);
   EXPECT_EQ(Row(*w, 3)[6], "956.75");
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Document.Modified);
   ExpectOnlyUndo("Mai", HistoryEdited, 2, "Bread");
   EXPECT_EQ(Records(UserFile("Mai.und"))[0].Entry.Expense, 2.5);
 
@@ -338,7 +338,7 @@ TEST_F(CommandsTest, AddAfterUndoEmptiesRedo) {
   Type(responder.expect("fAdd"), kMay6, "Tea", "0", "4", "JED", "");
   w->Pridazpis1Click(nullptr);
   w->Sp1Click(nullptr);
-  EXPECT_EQ(w->EntryCount, 3);
+  EXPECT_EQ(w->Document.EntryCount, 3);
   EXPECT_TRUE(w->Obnovi1->isEnabled());
   EXPECT_TRUE(main->ToolButton17->isEnabled());
   Type(responder.expect("fAdd"), kMay6, "Milk", "0", "1.20", "JED", "");
@@ -350,7 +350,7 @@ TEST_F(CommandsTest, AddAfterUndoEmptiesRedo) {
   EXPECT_FALSE(main->ToolButton17->isEnabled());
   EXPECT_TRUE(w->Sp1->isEnabled());
   w->Obnovi1Click(nullptr);  // nothing to redo
-  EXPECT_EQ(w->EntryCount, 4);
+  EXPECT_EQ(w->Document.EntryCount, 4);
 }
 
 TEST_F(CommandsTest, AnEntryThatCannotBeReadIntoTheEditorIsRefusedAndNothingChanges) {
@@ -380,7 +380,7 @@ TEST_F(CommandsTest, AnEntryThatCannotBeReadIntoTheEditorIsRefusedAndNothingChan
     ASSERT_EQ(responder.shown().size(), seen + 1) << "the editor does not appear";
     EXPECT_NE(responder.last().describe().indexOf(c.shown), -1) << responder.last().describe().toStdString();
     EXPECT_EQ(Row(*w, 1), shown);
-    EXPECT_FALSE(w->Modified);
+    EXPECT_FALSE(w->Document.Modified);
     EXPECT_EQ(main->StatusText(1), "");
     EXPECT_FALSE(ShortcutFile.IsOpen());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(UserFile("Odd.und"))));
@@ -395,15 +395,15 @@ TEST_F(CommandsTest, SaveAsWithoutExtensionSavesTheNameWithQv3) {
   const std::string path = Write("Mai.qv3", bytes);
   TfQEV* w = Open(path);
   ASSERT_NE(w, nullptr);
-  w->Modified = true;
+  w->Document.Modified = true;
   main->SetStatusText(1, ModifiedText);
   responder.expect("SaveDialog1").chooseFile(QString::fromStdString(folder.file("Copy")));
   w->Uloiako1Click(nullptr);
-  EXPECT_EQ(w->DocumentPath, folder.file("Copy.qv3"));
+  EXPECT_EQ(w->Document.DocumentPath, folder.file("Copy.qv3"));
   EXPECT_EQ(ReadFileBytes(folder.file("Copy.qv3")), bytes);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder.file("Copy"))));
   EXPECT_EQ(w->windowTitle(), "Copy.qv3");
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Document.Modified);
   EXPECT_EQ(main->StatusText(1), "");
 }
 
@@ -583,7 +583,7 @@ TEST_F(CommandsTest, ALongPrintShowsItsProgressAndCancelLeavesTheFinishedJobs) {
       EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
       EXPECT_EQ(progress->parentWidget()->window(), window);
       EXPECT_EQ(progress->labelText(), QString("Page %1 of %2").arg(done + 1).arg(pages));
-      EXPECT_THROW(w->uPrintTab->PrintAllPages(w->DocumentPath), platform::EPrinterError);
+      EXPECT_THROW(w->uPrintTab->PrintAllPages(w->Document.DocumentPath), platform::EPrinterError);
       auto* cancel = progress->findChild<QPushButton*>();
       ASSERT_NE(cancel, nullptr);
       EXPECT_EQ(cancel->text(), QString("Cancel"));

@@ -29,7 +29,7 @@ TEST_F(DocumentModelTest, LoadShowsEntriesWithRunningBalanceAndHeader) {
                                                           {"02.05.2024", "Bread", "JED", "", 0, 2.5}}));
   TfQEV* w = Open(path);
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->EntryCount, 2);
+  EXPECT_EQ(w->Document.EntryCount, 2);
   EXPECT_EQ(w->dTab->RowCount(), 3);
   EXPECT_EQ(Row(*w, 1), (std::vector<std::string>{"1", "01.05.2024", "Gift", "DAR", "10", "0", "10", "aunt"}));
   EXPECT_EQ(Row(*w, 2), (std::vector<std::string>{"2", "02.05.2024", "Bread", "JED", "0", "2.50", "7.50", ""}));
@@ -37,7 +37,7 @@ TEST_F(DocumentModelTest, LoadShowsEntriesWithRunningBalanceAndHeader) {
                                                   GetLangText(CaptionTexts, 15), GetLangText(CaptionTexts, 18),
                                                   GetLangText(CaptionTexts, 16), GetLangText(CaptionTexts, 17),
                                                   GetLangText(CaptionTexts, 126), GetLangText(CaptionTexts, 19)}));
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Document.Modified);
   EXPECT_EQ(platform::QStringToAnsi(w->windowTitle()), "Mai.qv3");
   // The header of the view shows the texts of row 0 and the numbers of column 0.
   EXPECT_EQ(w->dTab->model()->headerData(1, Qt::Horizontal).toString().toStdString(), GetLangText(CaptionTexts, 15));
@@ -55,7 +55,7 @@ TEST_F(DocumentModelTest, RowCountOfSmallDocuments) {
     const std::string path = Write("Doc" + std::to_string(c.entries) + ".qv3", DocumentBytes(entries));
     TfQEV* w = Open(path);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->EntryCount, int(c.entries));
+    EXPECT_EQ(w->Document.EntryCount, int(c.entries));
     EXPECT_EQ(w->dTab->RowCount(), c.rowCount) << c.entries << " entries";
     if (c.entries == 0) {
       EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
@@ -72,9 +72,9 @@ TEST_F(DocumentModelTest, ReloadingAFilledGridShowsOnlyTheNewDocument) {
   } cases[] = {{{ThreeEntries()[2]}, 2}, {{}, 2}, {ThreeEntries(), 4}, {{ThreeEntries()[1], ThreeEntries()[0]}, 3}};
   int i = 0;
   for (const Case& c : cases) {
-    w->DocumentPath = Write("Other" + std::to_string(i++) + ".qv3", DocumentBytes(c.entries));
+    w->Document.DocumentPath = Write("Other" + std::to_string(i++) + ".qv3", DocumentBytes(c.entries));
     w->LoadDocument();
-    ASSERT_EQ(w->EntryCount, int(c.entries.size()));
+    ASSERT_EQ(w->Document.EntryCount, int(c.entries.size()));
     EXPECT_EQ(w->dTab->RowCount(), c.rowCount);
     EXPECT_EQ(w->dTab->model()->rowCount(), c.rowCount - 1);
     if (c.entries.empty()) {
@@ -100,17 +100,17 @@ TEST_F(DocumentModelTest, SaveWritesOnlyTheEntryRowsInGridOrder) {
   const std::string path = Write("Mai.qv3", original);
   TfQEV* w = Open(path);
   ASSERT_NE(w, nullptr);
-  w->Modified = true;
-  w->SaveDocument(w->DocumentPath);
-  EXPECT_FALSE(w->Modified);
+  w->Document.Modified = true;
+  w->SaveDocument(w->Document.DocumentPath);
+  EXPECT_FALSE(w->Document.Modified);
   EXPECT_EQ(ReadFileBytes(path), original);
   EXPECT_EQ(main->StatusText(0), GetLangText(MessageTexts, 2));
 
   // An empty document saves as its header alone.
-  w->DeleteRow(1);
-  w->DeleteRow(1);
-  w->DeleteRow(1);
-  w->SaveDocument(w->DocumentPath);
+  w->Document.DeleteRow(1);
+  w->Document.DeleteRow(1);
+  w->Document.DeleteRow(1);
+  w->SaveDocument(w->Document.DocumentPath);
   EXPECT_EQ(ReadFileBytes(path), original.substr(0, DocumentHeaderSize));
 }
 
@@ -124,7 +124,7 @@ TEST_F(DocumentModelTest, SaveOntoAnotherDocumentKeepsItsHeader) {
   // The small record size cuts the item names to 20 characters.
   std::vector<PlainEntry> expected = ThreeEntries();
   EXPECT_EQ(ReadFileBytes(target), DocumentBytes(expected, 0, 0, "", other));
-  EXPECT_EQ(w->DocumentHeader.RecordSizeKind, 0);
+  EXPECT_EQ(w->Document.DocumentHeader.RecordSizeKind, 0);
   EXPECT_EQ(platform::QStringToAnsi(w->windowTitle()), "Small.qv3");
 
   // A missing file is created with the window's own header.
@@ -138,11 +138,11 @@ TEST_F(DocumentModelTest, FailedSaveLeavesFileAndStateAsTheyWere) {
   const std::string path = Write("Mai.qv3", original);
   TfQEV* w = Open(path);
   ASSERT_NE(w, nullptr);
-  w->DeleteRow(1);
+  w->Document.DeleteRow(1);
   // A read-only file refuses to be replaced, also for the superuser.
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   EXPECT_THROW(w->SaveDocument(path), platform::EInOutError);
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Document.Modified);
   EXPECT_EQ(ReadFileBytes(path), original);
   EXPECT_EQ(main->StatusText(0), GetLangText(MessageTexts, 2));
 }
@@ -154,7 +154,7 @@ TEST_F(DocumentModelTest, SaveBeyondAFileSizeLimitIsADiskWriteError) {
   const std::string path = Write("Mai.qv3", original);
   TfQEV* w = Open(path);
   ASSERT_NE(w, nullptr);
-  w->DeleteRow(1);
+  w->Document.DeleteRow(1);
   rlimit saved {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   rlimit limited = saved;
@@ -171,22 +171,22 @@ TEST_F(DocumentModelTest, SaveBeyondAFileSizeLimitIsADiskWriteError) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
   EXPECT_EQ(code, platform::ioerror::DiskWrite);
   EXPECT_EQ(text, "The file \"" + path + "\" could not be written.");
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Document.Modified);
   EXPECT_EQ(ReadFileBytes(path), original);
   EXPECT_EQ(QDir(QString::fromStdString(folder.path())).entryList({"*Mai*"}, QDir::Files | QDir::Hidden),
             QStringList{"Mai.qv3"});
   // Under the usual limit the same save goes through.
   w->SaveDocument(path);
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Document.Modified);
 }
 
 TEST_F(DocumentModelTest, DeleteRowMovesRowsUpAndRecomputesBalances) {
   TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
   ASSERT_NE(w, nullptr);
-  w->DeleteRow(2);
-  EXPECT_EQ(w->EntryCount, 2);
+  w->Document.DeleteRow(2);
+  EXPECT_EQ(w->Document.EntryCount, 2);
   EXPECT_EQ(w->dTab->RowCount(), 3);
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Document.Modified);
   EXPECT_EQ(Row(*w, 1)[6], "1000");
   EXPECT_EQ(Row(*w, 2),
             (std::vector<std::string>{"2", "03.05.2024", "Fuel, garage", "AUTO", "0", "40", "960", "full tank"}));
@@ -195,21 +195,21 @@ TEST_F(DocumentModelTest, DeleteRowMovesRowsUpAndRecomputesBalances) {
 TEST_F(DocumentModelTest, DeletingTheOnlyEntryLeavesTheBlankRowSelected) {
   TfQEV* w = Open(Write("One.qv3", DocumentBytes({ThreeEntries()[1]})));
   ASSERT_NE(w, nullptr);
-  w->DeleteRow(1);
-  EXPECT_EQ(w->EntryCount, 0);
+  w->Document.DeleteRow(1);
+  EXPECT_EQ(w->Document.EntryCount, 0);
   EXPECT_EQ(w->dTab->RowCount(), 2);
   EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
   EXPECT_EQ(w->dTab->Row(), 1);
   // Nothing is left to remove.
-  w->DeleteRow(1);
-  EXPECT_EQ(w->EntryCount, 0);
+  w->Document.DeleteRow(1);
+  EXPECT_EQ(w->Document.EntryCount, 0);
 }
 
 TEST_F(DocumentModelTest, RecalcBalancesUsesTheShownTexts) {
   TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
   ASSERT_NE(w, nullptr);
   w->dTab->SetCell(ColIncome, 2, "12.5");
-  w->RecalcBalances(2);
+  w->Document.RecalcBalances(2);
   EXPECT_EQ(Row(*w, 2)[6], "1010");
   EXPECT_EQ(Row(*w, 3)[6], "970");
 }
@@ -226,12 +226,12 @@ TEST_F(DocumentModelTest, BalanceOfSubCentAmountsIsTheSameAfterLoadRecalculation
   ASSERT_NE(w, nullptr);
   auto balances = [&] {
     std::vector<std::string> b;
-    for (int r = 1; r <= w->EntryCount; ++r) b.push_back(w->dTab->Cells(ColBalance, r));
+    for (int r = 1; r <= w->Document.EntryCount; ++r) b.push_back(w->dTab->Cells(ColBalance, r));
     return b;
   };
   const std::vector<std::string> loaded = balances();
   EXPECT_EQ(loaded, (std::vector<std::string>{"0", "0", "0", "9.68"}));
-  w->RecalcBalances(1);
+  w->Document.RecalcBalances(1);
   EXPECT_EQ(balances(), loaded);
   w->SaveDocument(path);
   w->LoadDocument();
@@ -261,11 +261,11 @@ TEST_F(DocumentModelTest, CellsKeepWhatIsWrittenAndMoveWithTheirRows) {
     w->dTab->SetCell(c.col, c.row, c.text);
     EXPECT_EQ(w->dTab->Cells(c.col, c.row), c.text) << c.col << "," << c.row;
   }
-  w->RecalcBalances(2);
+  w->Document.RecalcBalances(2);
   EXPECT_EQ(Row(*w, 2), (std::vector<std::string>{"2", "02.05.2024", longItem, "JED", "3.125", "12.50", "990.62",
                                                   "\xF4\xE4\xBE"}));
   // Removing row 1 moves the written texts up with their row.
-  w->DeleteRow(1);
+  w->Document.DeleteRow(1);
   EXPECT_EQ(w->dTab->Cells(ColItem, 1), longItem);
   EXPECT_EQ(w->dTab->Cells(ColIncome, 1), "3.125");
   EXPECT_EQ(w->dTab->Cells(ColBalance, 1), "-9.38");
@@ -331,7 +331,7 @@ TEST_F(DocumentModelTest, DocumentCutOffAtItsEndLoadsItsCompleteEntriesAndReport
   responder.expect("ErrorBox").click("OK");
   TfQEV* w = Open(path);
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->EntryCount, 2);
+  EXPECT_EQ(w->Document.EntryCount, 2);
   EXPECT_EQ(w->dTab->RowCount(), 3);
   EXPECT_EQ(Row(*w, 2)[2], "Bread");
   EXPECT_EQ(responder.shown().size(), 1u);
@@ -385,8 +385,8 @@ TEST_F(DocumentModelTest, AmountsThatAreNoNumbersReadAsZeroAndTheDocumentSaves) 
               "Entries 2, 3, 4: an amount that is not a number was read as 0.");
     EXPECT_EQ(w->dTab->Cells(ColIncome, 2), "0");
     EXPECT_EQ(w->dTab->Cells(ColBalance, 4), "997.50");
-    w->Modified = true;
-    ASSERT_NO_THROW(w->SaveDocument(w->DocumentPath));
+    w->Document.Modified = true;
+    ASSERT_NO_THROW(w->SaveDocument(w->Document.DocumentPath));
     EXPECT_EQ(ReadFileBytes(path), DocumentBytes(mended, kind));
   }
 }
@@ -440,17 +440,14 @@ TEST_F(DocumentModelTest, AddingAndSavingKeepOneCopyOfTheRecordsInMemory) {
                          "POT", "\xF4 \xE4 \xF2 \xE0 \x9A \x9D \x9E", i % 7 == 0 ? 1500.5 : 0, i % 7 == 0 ? 0 : 123.45});
     const std::string original = DocumentBytes(entries, kind);
     const std::string path = Write("Ve\xBEk\xFD " + std::to_string(kind) + ".qv3", original);
-    platform::TStringGrid grid;
-    grid.SetColCount(DocumentColumns);
-    grid.SetRowCount(2);
     TAccountDocument document;
     document.DocumentPath = path;
-    document.LoadDocument(grid);
+    document.LoadDocument();
     ASSERT_EQ(document.EntryCount, count);
     ASSERT_TRUE(ResetPeakMemory());
     const long loaded = ProcessMemory("VmRSS");
-    document.AddEntry(grid, testsupport::ToEntryRecord(added));
-    document.SaveDocument(grid, path);
+    document.AddEntry(testsupport::ToEntryRecord(added));
+    document.SaveDocument(path);
     // A BigBase row is 216 bytes of record against a few bytes of its own elsewhere.
     if (kind == 2) {
       EXPECT_LT(ProcessMemory("VmHWM") - loaded, long(original.size() / 4)) << "the records were copied";
@@ -460,12 +457,12 @@ TEST_F(DocumentModelTest, AddingAndSavingKeepOneCopyOfTheRecordsInMemory) {
     const std::string saved = ReadFileBytes(path);
     EXPECT_EQ(saved.size(), expected.size());
     EXPECT_EQ(FirstDifference(saved, expected), -1);
-    EXPECT_EQ(grid.Cells(ColItem, 1), entries[0].ItemName.substr(0, kind == 0 ? 20 : std::string::npos));
-    EXPECT_EQ(grid.Cells(ColNote, count), entries.back().Note);
-    EXPECT_EQ(grid.Cells(ColItem, count + 1), added.ItemName);
+    EXPECT_EQ(document.Cells(ColItem, 1), entries[0].ItemName.substr(0, kind == 0 ? 20 : std::string::npos));
+    EXPECT_EQ(document.Cells(ColNote, count), entries.back().Note);
+    EXPECT_EQ(document.Cells(ColItem, count + 1), added.ItemName);
     double balance = 0;
     for (const PlainEntry& e : entries) balance = balance + e.Income - e.Expense;
-    EXPECT_EQ(grid.Cells(ColBalance, count), AmountToText(balance));
-    EXPECT_EQ(grid.Cells(ColBalance, count + 1), AmountToText(balance + 0 - 99.99));
+    EXPECT_EQ(document.Cells(ColBalance, count), AmountToText(balance));
+    EXPECT_EQ(document.Cells(ColBalance, count + 1), AmountToText(balance + 0 - 99.99));
   }
 }

@@ -27,10 +27,10 @@ class HistoryTest : public AccountTest {
   static std::vector<THistoryRecord> Records(const std::string& path) { return HistoryRecords(path); }
 
   // The recorded edits of the window's document, as its commands make them.
-  static void Remove(TfQEV& w, int row) { w.RemoveEntry(*w.dTab, row); }
-  static void Add(TfQEV& w, const PlainEntry& e) { w.AddEntry(*w.dTab, testsupport::ToEntryRecord(e)); }
+  static void Remove(TfQEV& w, int row) { w.Document.RemoveEntry(row); }
+  static void Add(TfQEV& w, const PlainEntry& e) { w.Document.AddEntry(testsupport::ToEntryRecord(e)); }
   static void Edit(TfQEV& w, int row, const PlainEntry& e) {
-    w.ReplaceEntry(*w.dTab, row, testsupport::ToEntryRecord(e));
+    w.Document.ReplaceEntry(row, testsupport::ToEntryRecord(e));
   }
 
   std::string UserFile(const std::string& name) const { return folder.file("Eva/" + name); }
@@ -43,11 +43,11 @@ TEST_F(HistoryTest, UndoAndRedoOfAnAddedEntry) {
   ASSERT_NE(w, nullptr);
   Add(*w, kCoffee);
   EXPECT_TRUE(main->ToolButton16->isEnabled());
-  w->Modified = false;
-  w->Undo();
-  EXPECT_EQ(w->EntryCount, 3);
+  w->Document.Modified = false;
+  w->Document.Undo();
+  EXPECT_EQ(w->Document.EntryCount, 3);
   EXPECT_EQ(w->dTab->RowCount(), 4);
-  EXPECT_TRUE(w->Modified);
+  EXPECT_TRUE(w->Document.Modified);
   EXPECT_EQ(main->StatusText(1), ModifiedText);
   EXPECT_TRUE(Records(UserFile("Mai.und")).empty());
   std::vector<THistoryRecord> redo = Records(UserFile("Mai.red"));
@@ -58,7 +58,7 @@ TEST_F(HistoryTest, UndoAndRedoOfAnAddedEntry) {
   EXPECT_FALSE(main->ToolButton16->isEnabled());
   EXPECT_TRUE(main->ToolButton17->isEnabled());
 
-  w->Redo();
+  w->Document.Redo();
   EXPECT_EQ(Row(*w, 4), (std::vector<std::string>{"4", "04.05.2024", "Coffee", "JED", "0", "3", "954.50", ""}));
   EXPECT_EQ(Records(UserFile("Mai.und")).size(), 1u);
   EXPECT_EQ(Records(UserFile("Mai.red")).size(), 0u);
@@ -71,13 +71,13 @@ TEST_F(HistoryTest, UndoAndRedoOfAnEdit) {
   ASSERT_NE(w, nullptr);
   const std::vector<std::string> before = Row(*w, 2);
   Edit(*w, 2, kCoffee);
-  w->Undo();
+  w->Document.Undo();
   EXPECT_EQ(Row(*w, 2), before);
   std::vector<THistoryRecord> redo = Records(UserFile("Mai.red"));
   ASSERT_EQ(redo.size(), 1u);
   EXPECT_EQ(redo[0].Entry.ItemName.str(), "Coffee");
   EXPECT_EQ(redo[0].Entry.Expense, 3);
-  w->Redo();
+  w->Document.Redo();
   EXPECT_EQ(Row(*w, 2)[2], "Coffee");
   EXPECT_EQ(Row(*w, 3)[6], "957");
 }
@@ -88,18 +88,18 @@ TEST_F(HistoryTest, UndoOfRemovalsPutsTheEntriesBackInPlace) {
   const std::vector<std::string> first = Row(*w, 1), second = Row(*w, 2), third = Row(*w, 3);
   Remove(*w, 1);
   Remove(*w, 2);  // the former row 3
-  EXPECT_EQ(w->EntryCount, 1);
-  w->Undo();
-  w->Undo();  // newest first
-  EXPECT_EQ(w->EntryCount, 3);
+  EXPECT_EQ(w->Document.EntryCount, 1);
+  w->Document.Undo();
+  w->Document.Undo();  // newest first
+  EXPECT_EQ(w->Document.EntryCount, 3);
   EXPECT_EQ(Row(*w, 1), first);
   EXPECT_EQ(Row(*w, 2), second);
   EXPECT_EQ(Row(*w, 3), third);
   // Redo repeats them in the order they were made.
-  w->Redo();
+  w->Document.Redo();
   EXPECT_EQ(Row(*w, 1)[2], "Bread");
-  w->Redo();
-  EXPECT_EQ(w->EntryCount, 1);
+  w->Document.Redo();
+  EXPECT_EQ(w->Document.EntryCount, 1);
   EXPECT_EQ(Row(*w, 1)[2], "Bread");
   EXPECT_EQ(Row(*w, 1)[6], "-2.50");
 }
@@ -110,8 +110,8 @@ TEST_F(HistoryTest, UndoOfRemovingTheOnlyEntry) {
   const std::vector<std::string> only = Row(*w, 1);
   Remove(*w, 1);
   EXPECT_EQ(Row(*w, 1), std::vector<std::string>(8));
-  w->Undo();
-  EXPECT_EQ(w->EntryCount, 1);
+  w->Document.Undo();
+  EXPECT_EQ(w->Document.EntryCount, 1);
   EXPECT_EQ(w->dTab->RowCount(), 2);
   EXPECT_EQ(Row(*w, 1), only);
 }
@@ -120,7 +120,7 @@ TEST_F(HistoryTest, ANewChangeAfterUndoEmptiesRedo) {
   TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
   ASSERT_NE(w, nullptr);
   Remove(*w, 3);
-  w->Undo();
+  w->Document.Undo();
   EXPECT_TRUE(main->ToolButton17->isEnabled());
   Add(*w, kCoffee);
   EXPECT_FALSE(main->ToolButton17->isEnabled());
@@ -135,8 +135,8 @@ TEST_F(HistoryTest, CloseDeletesBothFilesAndTheNextWindowFindsNoHistory) {
   TfQEV* w = Open(path);
   ASSERT_NE(w, nullptr);
   Remove(*w, 1);
-  w->Undo();
-  w->Modified = false;
+  w->Document.Undo();
+  w->Document.Modified = false;
   w->close();
   QCoreApplication::processEvents();
   EXPECT_FALSE(QFile::exists(QString::fromStdString(UserFile("Mai.und"))));
@@ -145,7 +145,7 @@ TEST_F(HistoryTest, CloseDeletesBothFilesAndTheNextWindowFindsNoHistory) {
   EXPECT_FALSE(main->ToolButton17->isEnabled());
   TfQEV* again = Open(path);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->UndoCount(), 0);
+  EXPECT_EQ(again->Document.UndoCount(), 0);
 }
 
 TEST_F(HistoryTest, FileNamesFollowTheDocumentNameInTheUsersFolder) {
@@ -156,13 +156,13 @@ TEST_F(HistoryTest, FileNamesFollowTheDocumentNameInTheUsersFolder) {
   for (const Case& c : cases) {
     TfQEV* w = Open(Write(c.document, DocumentBytes(ThreeEntries())));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->UndoFileName(), UserFile(c.undo)) << c.document;
+    EXPECT_EQ(w->Document.UndoFileName(), UserFile(c.undo)) << c.document;
     w->close();
     QCoreApplication::processEvents();
   }
   TfQEV* w = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->RedoFileName(), UserFile("Mai.red"));
+  EXPECT_EQ(w->Document.RedoFileName(), UserFile("Mai.red"));
 }
 
 TEST_F(HistoryTest, SameNamedDocumentsInTwoFoldersKeepTheirOwnHistory) {
@@ -170,16 +170,16 @@ TEST_F(HistoryTest, SameNamedDocumentsInTwoFoldersKeepTheirOwnHistory) {
   TfQEV* a = Open(Write("Mai.qv3", DocumentBytes(ThreeEntries())));
   TfQEV* b = Open(Write(folder.file("other/Mai.qv3"), DocumentBytes({kCoffee})));
   ASSERT_TRUE(a && b);
-  EXPECT_EQ(a->UndoFileName(), UserFile("Mai.und"));
-  EXPECT_EQ(b->UndoFileName(), UserFile("Mai~2.und"));
-  EXPECT_EQ(b->RedoFileName(), UserFile("Mai~2.red"));
+  EXPECT_EQ(a->Document.UndoFileName(), UserFile("Mai.und"));
+  EXPECT_EQ(b->Document.UndoFileName(), UserFile("Mai~2.und"));
+  EXPECT_EQ(b->Document.RedoFileName(), UserFile("Mai~2.red"));
   Remove(*a, 1);
-  b->Undo();  // nothing of the other document's
-  EXPECT_EQ(b->EntryCount, 1);
+  b->Document.Undo();  // nothing of the other document's
+  EXPECT_EQ(b->Document.EntryCount, 1);
   EXPECT_EQ(Row(*b, 1)[2], "Coffee");
-  EXPECT_FALSE(b->Modified);
-  a->Undo();
-  EXPECT_EQ(a->EntryCount, 3);
+  EXPECT_FALSE(b->Document.Modified);
+  a->Document.Undo();
+  EXPECT_EQ(a->Document.EntryCount, 3);
 }
 
 TEST_F(HistoryTest, ARecordNamingNoCurrentRowChangesNothing) {
@@ -194,16 +194,16 @@ TEST_F(HistoryTest, ARecordNamingNoCurrentRowChangesNothing) {
     record.Kind = c.kind;
     record.Row = c.row;
     record.Entry = testsupport::ToEntryRecord(kCoffee);
-    AppendHistoryRecord(w->UndoFileName(), record);
+    AppendHistoryRecord(w->Document.UndoFileName(), record);
     ModalResponder responder;
     responder.expect("msgForm").click("Button4");
-    w->Undo();
+    w->Document.Undo();
     EXPECT_EQ(responder.shown().size(), 1u) << "the refusal is reported";
-    EXPECT_EQ(w->EntryCount, 3) << int(c.kind) << " " << c.row;
+    EXPECT_EQ(w->Document.EntryCount, 3) << int(c.kind) << " " << c.row;
     EXPECT_EQ(w->dTab->RowCount(), 4);
-    EXPECT_FALSE(w->Modified);
-    EXPECT_EQ(w->UndoCount(), 0);
-    EXPECT_EQ(w->RedoCount(), 0);
+    EXPECT_FALSE(w->Document.Modified);
+    EXPECT_EQ(w->Document.UndoCount(), 0);
+    EXPECT_EQ(w->Document.RedoCount(), 0);
   }
 }
 
@@ -235,23 +235,23 @@ TEST_F(HistoryTest, RecordsLieOnDiskAsTheirLayoutSays) {
   EXPECT_EQ(HistoryRecordCount(folder.file("missing.und")), 0);
 }
 
-// The model alone on a bare grid, keeping its history where it names it.
-class BareDocument : public TAccountDocument {
- public:
-  std::string Folder;
+// The model alone, with no grid, keeping its history where it names it and counting
+// what it tells.
+struct BareDocument : TAccountDocument {
+  explicit BareDocument(const std::string& folder) {
+    HistoryStem = folder + "/Účty";
+    ShowModified = [this] { ++ModifiedShown; };
+    SelectRow = [this](int row) { Selected = row; };
+  }
   int ModifiedShown = 0;
-  std::string UndoFileName() const override { return Folder + "/Účty.und"; }
-  std::string RedoFileName() const override { return Folder + "/Účty.red"; }
-
- protected:
-  void ShowModified() override { ++ModifiedShown; }
+  int Selected = 0;
 };
 
-std::vector<std::vector<std::string>> Cells(const platform::TStringGrid& grid) {
+std::vector<std::vector<std::string>> Cells(const TAccountDocument& doc) {
   std::vector<std::vector<std::string>> rows;
-  for (int r = 1; r < grid.RowCount(); ++r) {
+  for (int r = 1; r < doc.RowCount(); ++r) {
     rows.emplace_back();
-    for (int c = 0; c < DocumentColumns; ++c) rows.back().push_back(grid.Cells(c, r));
+    for (int c = 0; c < DocumentColumns; ++c) rows.back().push_back(doc.Cells(c, r));
   }
   return rows;
 }
@@ -267,24 +267,22 @@ TEST_F(HistoryTest, TheModelRecordsItsEditsWithoutAWindowInEveryRecordSize) {
     const PlainEntry added = {date, ansi("Čaj ľúbý ŤŇ"), "JED", ansi("ôsma ŕ"), 0, 3.5};
     const PlainEntry edited = {date, ansi("Výplata Ä É"), "PLAT", ansi("jún ĺ"), 1200.25, 0};
     const std::string path = Write("Účty" + std::to_string(kind) + ".qv3", DocumentBytes({salary, bread}, kind));
-    platform::TStringGrid grid;
-    BareDocument doc;
-    doc.Folder = folder.file("Eva");
+    BareDocument doc(folder.file("Eva"));
     doc.DocumentPath = path;
-    doc.LoadDocument(grid);
+    doc.LoadDocument();
     ASSERT_EQ(doc.EntryCount, 2);
-    const auto loaded = Cells(grid);
+    const auto loaded = Cells(doc);
 
-    doc.AddEntry(grid, testsupport::ToEntryRecord(added));
-    EXPECT_EQ(grid.Row(), 3);
-    EXPECT_EQ(Cells(grid)[2], (std::vector<std::string>{"3", date, added.ItemName, "JED", "0", "3.50", "994",
+    doc.AddEntry(testsupport::ToEntryRecord(added));
+    EXPECT_EQ(doc.Selected, 3);
+    EXPECT_EQ(Cells(doc)[2], (std::vector<std::string>{"3", date, added.ItemName, "JED", "0", "3.50", "994",
                                                         added.Note}));
-    doc.ReplaceEntry(grid, 1, testsupport::ToEntryRecord(edited));
-    doc.RemoveEntry(grid, 2);
+    doc.ReplaceEntry(1, testsupport::ToEntryRecord(edited));
+    doc.RemoveEntry(2);
     EXPECT_EQ(doc.EntryCount, 2);
     EXPECT_TRUE(doc.Modified);
     EXPECT_EQ(doc.ModifiedShown, 3);
-    const auto changed = Cells(grid);
+    const auto changed = Cells(doc);
     EXPECT_EQ(changed[1][6], "1196.75");
 
     // Each record keeps what its change took away or put in.
@@ -306,15 +304,15 @@ TEST_F(HistoryTest, TheModelRecordsItsEditsWithoutAWindowInEveryRecordSize) {
       EXPECT_EQ(undo[i].Entry.Expense, expected[i].entry.Expense) << i;
     }
 
-    for (int n = 0; n < 3; ++n) doc.Undo(grid);
-    EXPECT_EQ(Cells(grid), loaded);
+    for (int n = 0; n < 3; ++n) doc.Undo();
+    EXPECT_EQ(Cells(doc), loaded);
     EXPECT_EQ(doc.UndoCount(), 0);
     EXPECT_EQ(doc.RedoCount(), 3);
-    for (int n = 0; n < 3; ++n) doc.Redo(grid);
-    EXPECT_EQ(Cells(grid), changed);
+    for (int n = 0; n < 3; ++n) doc.Redo();
+    EXPECT_EQ(Cells(doc), changed);
     EXPECT_EQ(doc.UndoCount(), 3);
     EXPECT_EQ(doc.RedoCount(), 0);
-    doc.SaveDocument(grid, path);
+    doc.SaveDocument(path);
     EXPECT_EQ(ReadFileBytes(path), DocumentBytes({edited, added}, kind));
     doc.ClearHistory();
     EXPECT_FALSE(QFile::exists(platform::FileNameToQString(doc.UndoFileName())));
@@ -323,16 +321,15 @@ TEST_F(HistoryTest, TheModelRecordsItsEditsWithoutAWindowInEveryRecordSize) {
 
 // A model whose history files are unnamed changes its rows and writes no record.
 TEST_F(HistoryTest, TheModelWithoutHistoryFilesEditsItsRowsOnly) {
-  platform::TStringGrid grid;
   TAccountDocument doc;
   doc.DocumentPath = Write("Mai.qv3", DocumentBytes(ThreeEntries()));
-  doc.LoadDocument(grid);
-  doc.AddEntry(grid, testsupport::ToEntryRecord(kCoffee));
-  doc.RemoveEntry(grid, 1);
+  doc.LoadDocument();
+  doc.AddEntry(testsupport::ToEntryRecord(kCoffee));
+  doc.RemoveEntry(1);
   EXPECT_EQ(doc.EntryCount, 3);
-  EXPECT_EQ(grid.Cells(ColItem, 3), "Coffee");
+  EXPECT_EQ(doc.Cells(ColItem, 3), "Coffee");
   EXPECT_EQ(doc.UndoCount(), 0);
-  doc.Undo(grid);
+  doc.Undo();
   EXPECT_EQ(doc.EntryCount, 3);
   EXPECT_TRUE(QDir(QString::fromStdString(folder.file("Eva"))).isEmpty());
 }
@@ -350,10 +347,10 @@ TEST_F(HistoryTest, AnUndoRecordWithAnAmountThatIsNoNumberUndoesWithZero) {
   record.Row = 2;
   const std::string item = platform::QStringToAnsi(QString::fromUtf8("Chlieb ďžň ÁÄČ"));
   record.Entry = testsupport::ToEntryRecord({"02.05.2024", item, "JED", "", std::nan(""), 2.5});
-  AppendHistoryRecord(w->UndoFileName(), record);
+  AppendHistoryRecord(w->Document.UndoFileName(), record);
   ModalResponder responder;
   responder.expect("ErrorBox").click("OK");
-  w->Undo();
+  w->Document.Undo();
   ASSERT_EQ(responder.shown().size(), 1u);
   EXPECT_EQ(responder.last().label("qt_msgbox_label"), "Entry 2: an amount that is not a number was read as 0.");
   EXPECT_EQ(w->dTab->Cells(ColIncome, 2), "0");
@@ -402,14 +399,13 @@ TEST_F(HistoryTest, AnEntryGivenAnAmountThatIsNoNumberTakesZero) {
         ASSERT_NO_THROW(w->SaveDocument(path));
         EXPECT_EQ(ReadFileBytes(path), DocumentBytes(expected));
 
-        platform::TStringGrid grid;
         TAccountDocument again;
         again.DocumentPath = path;
-        again.LoadDocument(grid);
+        again.LoadDocument();
         EXPECT_EQ(again.EntryCount, int(expected.size()));
         EXPECT_TRUE(again.ZeroedAmountEntries.empty());
 
-        w->Undo();
+        w->Document.Undo();
         ASSERT_NO_THROW(w->SaveDocument(path));
         EXPECT_EQ(ReadFileBytes(path), DocumentBytes(ThreeEntries()));
         w->close();
@@ -459,7 +455,7 @@ TEST_F(HistoryTest, UndoAndRedoKeysSelectTheChangedRowInView) {
     for (const Step& step : c.steps) {
       SCOPED_TRACE(std::string(c.change) + (step.redo ? " redo" : " undo"));
       press(step.redo, step.selectedBefore);
-      ASSERT_EQ(w->EntryCount, step.entries);
+      ASSERT_EQ(w->Document.EntryCount, step.entries);
       EXPECT_EQ(w->dTab->Row(), step.selectedAfter);
       EXPECT_TRUE(inView(step.selectedAfter)) << w->dTab->TopRow();
     }
@@ -480,7 +476,7 @@ TEST_F(HistoryTest, HistoryFoundUnderTheNameOfASaveAsIsRefused) {
   ModalResponder responder;
   responder.expect("SaveDialog1").chooseFile(QString::fromStdString(folder.file("Jun.qv3")));
   w->Uloiako1Click(nullptr);
-  ASSERT_EQ(w->UndoFileName(), UserFile("Jun.und"));
+  ASSERT_EQ(w->Document.UndoFileName(), UserFile("Jun.und"));
   w->prevy1Click(nullptr);
   ASSERT_TRUE(w->Sp1->isEnabled());
   responder.expect("msgForm").click("Button4");
@@ -488,10 +484,10 @@ TEST_F(HistoryTest, HistoryFoundUnderTheNameOfASaveAsIsRefused) {
   EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()),
             FormatText(GetLangText(MessageTexts, 82), {"Jun.qv3"}));
   EXPECT_EQ(Row(*w, 1)[2], "Salary");
-  EXPECT_FALSE(w->Modified);
-  EXPECT_EQ(w->UndoCount(), 0);
+  EXPECT_FALSE(w->Document.Modified);
+  EXPECT_EQ(w->Document.UndoCount(), 0);
   EXPECT_FALSE(main->ToolButton16->isEnabled());
-  w->SaveDocument(w->DocumentPath);
+  w->SaveDocument(w->Document.DocumentPath);
   EXPECT_EQ(ReadFileBytes(folder.file("Jun.qv3")), DocumentBytes(ThreeEntries()));
 }
 
@@ -521,12 +517,12 @@ TEST_F(HistoryTest, KeysUndoAndRedoHistoryFoundWhenTheWindowOpens) {
     testsupport::PressKey(*main, Qt::Key_Z, c.redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
     QCoreApplication::processEvents();
     std::vector<std::string> items;
-    for (int row = 1; row <= w->EntryCount; ++row) items.push_back(Row(*w, row)[2]);
+    for (int row = 1; row <= w->Document.EntryCount; ++row) items.push_back(Row(*w, row)[2]);
     EXPECT_EQ(items, c.items);
-    EXPECT_TRUE(w->Modified);
+    EXPECT_TRUE(w->Document.Modified);
     EXPECT_EQ(Records(UserFile(c.redo ? "Mai.red" : "Mai.und")).size(), 0u);
     EXPECT_EQ(Records(UserFile(c.redo ? "Mai.und" : "Mai.red")).size(), 1u);
-    w->Modified = false;
+    w->Document.Modified = false;
     w->close();
     QCoreApplication::processEvents();
   }

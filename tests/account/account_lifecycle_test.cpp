@@ -54,7 +54,7 @@ TEST_F(LifecycleTest, OwnerKeyDecidesWhoOpensTheDocument) {
     if (!c.opens) {
       EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()), Message(15, path));
     } else {
-      EXPECT_EQ(w->EntryCount, 3);
+      EXPECT_EQ(w->Document.EntryCount, 3);
     }
   }
   EXPECT_EQ(OpenWindows(), 2u);
@@ -112,7 +112,7 @@ TEST_F(LifecycleTest, CancelledPasswordLeavesNoWindowAndTheNextDocumentOpens) {
     responder.expect("fheslo").fill("Edit1", "ABC").click("Button1");
     TfQEV* w = OpenAccountWindow(other);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->EntryCount, 3);
+    EXPECT_EQ(w->Document.EntryCount, 3);
   }
   // The file is closed again: it can be replaced.
   EXPECT_TRUE(testsupport::WriteFileBytes(locked, "x"));
@@ -195,7 +195,7 @@ TEST_F(LifecycleTest, CloseQuestionDecidesAboutTheChanges) {
     const std::string path = Write("Doc" + std::to_string(n++) + ".qv3", original);
     TfQEV* w = Open(path);
     ASSERT_NE(w, nullptr);
-    w->DeleteRow(1);
+    w->Document.DeleteRow(1);
     main->SetStatusText(1, ModifiedText);  // as the remove command leaves it
     ModalResponder responder;
     responder.expect("msgForm").click(c.button);
@@ -210,7 +210,7 @@ TEST_F(LifecycleTest, CloseQuestionDecidesAboutTheChanges) {
     const std::vector<PlainEntry> all = ThreeEntries();
     EXPECT_EQ(ReadFileBytes(path), c.saved ? DocumentBytes({all[1], all[2]}) : original) << c.button;
     if (!c.closes) {
-      w->Modified = false;
+      w->Document.Modified = false;
       w->close();
       QCoreApplication::processEvents();
       EXPECT_FALSE(CloseRefused);
@@ -222,8 +222,8 @@ TEST_F(LifecycleTest, CloseQuestionClosedByItsFrameRefusesAndStopsCloseAll) {
   TfQEV* a = Open(Write("A.qv3", DocumentBytes(ThreeEntries())));
   TfQEV* b = Open(Write("B.qv3", DocumentBytes(ThreeEntries())));
   ASSERT_TRUE(a && b);
-  a->DeleteRow(1);
-  b->DeleteRow(1);
+  a->Document.DeleteRow(1);
+  b->Document.DeleteRow(1);
   {
     ModalResponder responder;
     responder.expect("msgForm").closeByFrame();
@@ -246,7 +246,7 @@ TEST_F(LifecycleTest, FailedSaveAtCloseKeepsTheWindowWithItsChanges) {
     const std::string path = Write(dir + "/Mai.qv3", original);
     TfQEV* w = Open(path);
     ASSERT_NE(w, nullptr);
-    w->DeleteRow(2);
+    w->Document.DeleteRow(2);
     if (c.readOnlyFile)
       ASSERT_EQ(chmod(path.c_str(), 0444), 0);
     else
@@ -259,14 +259,14 @@ TEST_F(LifecycleTest, FailedSaveAtCloseKeepsTheWindowWithItsChanges) {
     QCoreApplication::processEvents();
     EXPECT_EQ(OpenWindows(), 1u) << c.what;
     EXPECT_TRUE(CloseRefused) << c.what;
-    EXPECT_TRUE(w->Modified) << c.what;
-    EXPECT_EQ(w->EntryCount, 2) << c.what;
+    EXPECT_TRUE(w->Document.Modified) << c.what;
+    EXPECT_EQ(w->Document.EntryCount, 2) << c.what;
     if (c.readOnlyFile) {
       EXPECT_EQ(ReadFileBytes(path), original);
     }
     for (const testsupport::ShownDialog& shown : responder.shown())
       EXPECT_FALSE(shown.describe().contains(QStringLiteral("Fatal error"))) << c.what;
-    w->Modified = false;
+    w->Document.Modified = false;
     w->close();
     QCoreApplication::processEvents();
   }

@@ -61,13 +61,13 @@ TEST_F(EntryRowsTest, TheWidestTextOfAFittedColumnIsTheOneAScanOfEveryCellFinds)
     // An amount wider than any, then one as wide in an earlier row: the first wins.
     TEntryRecord entry = rows.Entry(7);
     entry.Income = -123456.78;
-    w->PutEntry(grid, 7, entry);
-    w->RecalcBalances(7);
+    w->Document.PutEntry(7, entry);
+    w->Document.RecalcBalances(7);
     ExpectWidestAsTheScan(grid, size + "wider income in row 7");
     entry = rows.Entry(3);
     entry.Income = -654321.09;
-    w->PutEntry(grid, 3, entry);
-    w->RecalcBalances(1);
+    w->Document.PutEntry(3, entry);
+    w->Document.RecalcBalances(1);
     ExpectWidestAsTheScan(grid, size + "as wide in row 3");
 
     // Texts kept as written, narrower and wider than the amounts, in every column.
@@ -77,20 +77,20 @@ TEST_F(EntryRowsTest, TheWidestTextOfAFittedColumnIsTheOneAScanOfEveryCellFinds)
     grid.SetCell(ColNumber, 4, "\xD4\xC4");
     ExpectWidestAsTheScan(grid, size + "texts kept as written");
     grid.SetCell(ColIncome, 9, AmountToText(-999999999.99));
-    w->RecalcBalances(1);
+    w->Document.RecalcBalances(1);
     ExpectWidestAsTheScan(grid, size + "kept texts written over with amounts");
 
     // Removing the row of the widest amount, and rows moving down for an insert.
-    w->DeleteRow(3);
+    w->Document.DeleteRow(3);
     ExpectWidestAsTheScan(grid, size + "row 3 removed");
     grid.SetRowCount(grid.RowCount() + 1);
     grid.ShiftRowsDown(2, ColDate);
     entry.Income = 5;
     entry.Expense = 1234.5;
-    w->PutEntry(grid, 2, entry);
-    w->RecalcBalances(2);
+    w->Document.PutEntry(2, entry);
+    w->Document.RecalcBalances(2);
     ExpectWidestAsTheScan(grid, size + "an entry put in at row 2");
-    w->DeleteRow(grid.RowCount() - 1);
+    w->Document.DeleteRow(grid.RowCount() - 1);
     ExpectWidestAsTheScan(grid, size + "the last row removed");
 
     // A row number cell emptied and written back, an amount beyond the digits an
@@ -99,12 +99,12 @@ TEST_F(EntryRowsTest, TheWidestTextOfAFittedColumnIsTheOneAScanOfEveryCellFinds)
     ExpectWidestAsTheScan(grid, size + "a row number emptied");
     grid.SetCell(ColNumber, 6, "6");
     entry.Income = 1e22;
-    w->PutEntry(grid, 5, entry);
-    w->RecalcBalances(5);
+    w->Document.PutEntry(5, entry);
+    w->Document.RecalcBalances(5);
     ExpectWidestAsTheScan(grid, size + "an amount of 23 digits");
     grid.SetRowCount(4);
     ExpectWidestAsTheScan(grid, size + "cut to 3 rows");
-    w->Modified = false;
+    w->Document.Modified = false;
     w->close();
   }
 }

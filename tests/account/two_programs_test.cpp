@@ -80,7 +80,7 @@ TEST_F(TwoProgramsTest, ADocumentOpenInAnotherProgramIsRefusedUntilThatProgramEn
   other.Kill();
   TfQEV* w = Open(path);
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->EntryCount, 3);
+  EXPECT_EQ(w->Document.EntryCount, 3);
   EXPECT_TRUE(HeldByThisProgram(path));
   w->close();
   QCoreApplication::processEvents();
@@ -93,7 +93,7 @@ TEST_F(TwoProgramsTest, SaveAsMovesTheLockToTheNewNameAndNeverWritesOverADocumen
   const std::string taken = Write(std::string(200, 'd') + " ľúbostný.qv3", DocumentBytes({}, 0));
   TfQEV* w = Open(path);
   ASSERT_NE(w, nullptr);
-  w->Modified = true;
+  w->Document.Modified = true;
 
   ForkedChild other = OtherProgramHolding(taken);
   ASSERT_TRUE(other.WaitReady());
@@ -105,7 +105,7 @@ TEST_F(TwoProgramsTest, SaveAsMovesTheLockToTheNewNameAndNeverWritesOverADocumen
     ExpectRefusal(responder, taken);
   }
   EXPECT_EQ(ReadFileBytes(taken), DocumentBytes({}, 0));
-  EXPECT_EQ(w->DocumentPath, path);
+  EXPECT_EQ(w->Document.DocumentPath, path);
   EXPECT_TRUE(HeldByThisProgram(path));
 
   const std::string copy = folder.file("Kópia Jún.qv3");
@@ -114,7 +114,7 @@ TEST_F(TwoProgramsTest, SaveAsMovesTheLockToTheNewNameAndNeverWritesOverADocumen
     responder.expect("SaveDialog1").chooseFile(QString::fromStdString(copy));
     w->Uloiako1Click(nullptr);
   }
-  EXPECT_EQ(w->DocumentPath, copy);
+  EXPECT_EQ(w->Document.DocumentPath, copy);
   EXPECT_EQ(ReadFileBytes(copy), bytes);
   EXPECT_TRUE(HeldByThisProgram(copy));
   EXPECT_FALSE(HeldByThisProgram(path)) << "the old name is free for others";
@@ -135,7 +135,7 @@ TEST_F(TwoProgramsTest, SaveRestoreAndPropertiesAreRefusedWhileAnotherProgramHol
   w->DocumentLock.Release();
   ForkedChild other = OtherProgramHolding(path);
   ASSERT_TRUE(other.WaitReady());
-  w->Modified = true;
+  w->Document.Modified = true;
 
   const std::function<void()> commands[] = {
       [w] { w->Uloisbor1Click(nullptr); },
@@ -154,7 +154,7 @@ TEST_F(TwoProgramsTest, SaveRestoreAndPropertiesAreRefusedWhileAnotherProgramHol
   other.Kill();
   w->Uloisbor1Click(nullptr);
   EXPECT_TRUE(w->DocumentLock.Held());
-  EXPECT_FALSE(w->Modified);
+  EXPECT_FALSE(w->Document.Modified);
 }
 
 TEST_F(TwoProgramsTest, TwoProgramsOfOneUserKeepApartTheHistoriesOfDocumentsOfOneName) {
@@ -168,8 +168,8 @@ TEST_F(TwoProgramsTest, TwoProgramsOfOneUserKeepApartTheHistoriesOfDocumentsOfOn
 
   TfQEV* w = Open(Write("Jan.qv3", DocumentBytes(ThreeEntries())));
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->UndoFileName(), folder.file("Eva/Jan~2.und"));
-  EXPECT_EQ(w->UndoCount(), 0) << "none of the other document's changes";
+  EXPECT_EQ(w->Document.UndoFileName(), folder.file("Eva/Jan~2.und"));
+  EXPECT_EQ(w->Document.UndoCount(), 0) << "none of the other document's changes";
   w->close();
   QCoreApplication::processEvents();
   EXPECT_EQ(ReadFileBytes(theirs), history) << "closing this window leaves the other's history";
@@ -191,7 +191,7 @@ TEST_F(TwoProgramsTest, ADocumentOpenInAnotherProgramIsRefusedUnderEveryNameOfIt
   w->DocumentLock.Release();
   ForkedChild other = OtherProgramHolding(path);
   ASSERT_TRUE(other.WaitReady());
-  w->Modified = true;
+  w->Document.Modified = true;
 
   {
     ModalResponder responder;
@@ -231,12 +231,12 @@ TEST_F(TwoProgramsTest, TheLockFollowsTheDocumentToEveryFileItsSavesMake) {
   ASSERT_NE(w, nullptr);
   // A save gives the document a new file; a link to it made afterwards leads to this
   // window's document.
-  const ino_t before = Inode(w->DocumentPath);
-  w->Modified = true;
+  const ino_t before = Inode(w->Document.DocumentPath);
+  w->Document.Modified = true;
   w->Uloisbor1Click(nullptr);
-  ASSERT_NE(Inode(w->DocumentPath), before);
+  ASSERT_NE(Inode(w->Document.DocumentPath), before);
   const std::string saved = folder.file("Eva/Máj uložený.qv3");
-  ASSERT_EQ(::link(w->DocumentPath.c_str(), saved.c_str()), 0);
+  ASSERT_EQ(::link(w->Document.DocumentPath.c_str(), saved.c_str()), 0);
   EXPECT_TRUE(HeldByThisProgram(saved));
 
   // Save as onto a name that led to no file: the new file is guarded under every name.
@@ -246,7 +246,7 @@ TEST_F(TwoProgramsTest, TheLockFollowsTheDocumentToEveryFileItsSavesMake) {
     responder.expect("SaveDialog1").chooseFile(QString::fromStdString(copy));
     w->Uloiako1Click(nullptr);
   }
-  ASSERT_EQ(w->DocumentPath, copy);
+  ASSERT_EQ(w->Document.DocumentPath, copy);
   const std::string link = folder.file("Eva/Nový.qv3");
   ASSERT_EQ(::link(copy.c_str(), link.c_str()), 0);
   EXPECT_TRUE(HeldByThisProgram(link));
@@ -267,7 +267,7 @@ TEST_F(TwoProgramsTest, WhereNoLockCanBeHadTheWindowSaysSoAndWorks) {
     EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()), Unguarded(path));
   }
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->EntryCount, 3);
+  EXPECT_EQ(w->Document.EntryCount, 3);
 
   // Saved under a name there from a window that had its lock: told as well.
   TfQEV* guarded = Open(Write("Marec.qv3", DocumentBytes(ThreeEntries(), 1)));
@@ -280,16 +280,14 @@ TEST_F(TwoProgramsTest, WhereNoLockCanBeHadTheWindowSaysSoAndWorks) {
     guarded->Uloiako1Click(nullptr);
     EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()), Unguarded(copy));
   }
-  EXPECT_EQ(guarded->DocumentPath, copy);
+  EXPECT_EQ(guarded->Document.DocumentPath, copy);
   EXPECT_EQ(ReadFileBytes(copy), DocumentBytes(ThreeEntries(), 1));
 }
 
 // A program with the document's history files where Eva's account window keeps them:
-// it makes its changes on a grid of its own, as the window does, and is then killed.
-class ProgramKilledWithChanges : public TAccountDocument {
- public:
-  std::string UndoFileName() const override { return UserFolderFile("Eva", "Mai.und"); }
-  std::string RedoFileName() const override { return UserFolderFile("Eva", "Mai.red"); }
+// it makes its changes on a document of its own, as the window does, and is then killed.
+struct ProgramKilledWithChanges : TAccountDocument {
+  ProgramKilledWithChanges() { HistoryStem = UserFolderFile("Eva", "Mai"); }
 };
 
 enum class Change { Add, Edit, Remove, Save, Undo };
@@ -337,17 +335,16 @@ TEST_F(TwoProgramsTest, HistoryLeftByAKilledProgramUndoesOnlyWhatTheDocumentHold
     SCOPED_TRACE(c.name);
     const std::string path = Write("Mai.qv3", DocumentBytes(abc));
     ForkedChild other([&](const std::function<void()>& ready) -> int {
-      platform::TStringGrid grid;
       ProgramKilledWithChanges document;
       document.DocumentPath = path;
-      document.LoadDocument(grid);
+      document.LoadDocument();
       for (const Change change : c.changes) {
         switch (change) {
-          case Change::Add: document.AddEntry(grid, testsupport::ToEntryRecord(added)); break;
-          case Change::Edit: document.ReplaceEntry(grid, 1, testsupport::ToEntryRecord(edited)); break;
-          case Change::Remove: document.RemoveEntry(grid, 1); break;
-          case Change::Save: document.SaveDocument(grid, path); break;
-          case Change::Undo: document.Undo(grid); break;
+          case Change::Add: document.AddEntry(testsupport::ToEntryRecord(added)); break;
+          case Change::Edit: document.ReplaceEntry(1, testsupport::ToEntryRecord(edited)); break;
+          case Change::Remove: document.RemoveEntry(1); break;
+          case Change::Save: document.SaveDocument(path); break;
+          case Change::Undo: document.Undo(); break;
         }
       }
       ready();
@@ -361,13 +358,13 @@ TEST_F(TwoProgramsTest, HistoryLeftByAKilledProgramUndoesOnlyWhatTheDocumentHold
 
     TfQEV* w = Open(path);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->UndoFileName(), folder.file("Eva/Mai.und"));
+    ASSERT_EQ(w->Document.UndoFileName(), folder.file("Eva/Mai.und"));
     for (const auto& [redo, leaves] : c.presses) {
       SCOPED_TRACE(redo ? "redo" : "undo");
       const std::string before = ReadFileBytes(path);
       std::vector<std::vector<std::string>> shown;
-      for (int r = 1; r <= w->EntryCount; ++r) shown.push_back(Row(*w, r));
-      const bool modified = w->Modified;
+      for (int r = 1; r <= w->Document.EntryCount; ++r) shown.push_back(Row(*w, r));
+      const bool modified = w->Document.Modified;
       // As a person does it: the Edit menu opens, its item is lit and chosen.
       w->prevy1Click(nullptr);
       QAction* item = redo ? w->Obnovi1 : w->Sp1;
@@ -387,20 +384,20 @@ TEST_F(TwoProgramsTest, HistoryLeftByAKilledProgramUndoesOnlyWhatTheDocumentHold
       EXPECT_EQ(platform::QStringToAnsi(responder.last().label("Label1").trimmed()),
                 FormatText(GetLangText(MessageTexts, 82), {"Mai.qv3"}));
       std::vector<std::vector<std::string>> after;
-      for (int r = 1; r <= w->EntryCount; ++r) after.push_back(Row(*w, r));
+      for (int r = 1; r <= w->Document.EntryCount; ++r) after.push_back(Row(*w, r));
       EXPECT_EQ(after, shown);
-      EXPECT_EQ(w->Modified, modified);
+      EXPECT_EQ(w->Document.Modified, modified);
       EXPECT_FALSE(main->ToolButton16->isEnabled());
       EXPECT_FALSE(main->ToolButton17->isEnabled());
       w->prevy1Click(nullptr);
       EXPECT_FALSE(w->Sp1->isEnabled());
       EXPECT_FALSE(w->Obnovi1->isEnabled());
-      EXPECT_EQ(w->UndoCount() + w->RedoCount(), 0);
+      EXPECT_EQ(w->Document.UndoCount() + w->Document.RedoCount(), 0);
       w->SaveDocument(path);
       EXPECT_EQ(ReadFileBytes(path), before);
     }
     EXPECT_EQ(ReadFileBytes(path) == leftOnDisk, c.presses.back().second == std::nullopt);
-    w->Modified = false;
+    w->Document.Modified = false;
     w->close();
     QCoreApplication::processEvents();
   }

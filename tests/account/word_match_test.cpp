@@ -106,7 +106,7 @@ TEST_F(FindRowTest, SearchesFromTheSelectedRowInItsDirection) {
   };
   for (const Case& c : cases) {
     w->dTab->SetRow(c.selected);
-    EXPECT_EQ(w->FindRow(c.text, c.inNote, c.inItem, false, false, c.down), c.found)
+    EXPECT_EQ(w->Document.FindRow(c.text, c.inNote, c.inItem, false, false, c.down, w->dTab->Row()), c.found)
         << c.text << " from " << c.selected << (c.down ? " down" : " up");
   }
 }
@@ -114,8 +114,8 @@ TEST_F(FindRowTest, SearchesFromTheSelectedRowInItsDirection) {
 TEST_F(FindRowTest, EmptyDocumentFindsNothing) {
   TfQEV* w = Open(Write("Empty.qv3", DocumentBytes({})));
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->FindRow("a", true, true, true, false, true), -1);
-  EXPECT_EQ(w->FindRow("a", true, true, true, false, false), -1);
+  EXPECT_EQ(w->Document.FindRow("a", true, true, true, false, true, w->dTab->Row()), -1);
+  EXPECT_EQ(w->Document.FindRow("a", true, true, true, false, false, w->dTab->Row()), -1);
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_P(CaptionFitTest, NoWindowClipsACaption) {
   account->Vlastnostisboru1Click(nullptr);
   Modal("Nahlad", "print preview").closeByFrame();
   account->Nhad1Click(nullptr);
-  account->Modified = false;
+  account->Document.Modified = false;
   {
     // The progress of a long print, looked at once it shows; then the print is cancelled.
     testsupport::PdfPrintFolder pdf;
@@ -198,7 +198,7 @@ TEST_P(CaptionFitTest, NoWindowClipsACaption) {
     responder.expect("PrintDialog1").run([](QDialog& d) { d.done(QDialog::Accepted); });
     long_->Tlai1Click(nullptr);
     EXPECT_TRUE(seen);
-    long_->Modified = false;
+    long_->Document.Modified = false;
   }
 
   // The summaries: the chooser of each kind, the run, the result and its windows.

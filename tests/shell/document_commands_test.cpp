@@ -212,8 +212,8 @@ TEST_F(DocumentCommandsTest, ToolbarButtonsActOnTheActiveWindowOfTheirKind) {
     std::string text = ReadFileBytes(accountPath) + "|" + std::to_string(LoggedIn) + "|" +
                        std::to_string(form->MDIChildren().size());
     if (account)
-      text += "|" + std::to_string(account->dTab->RowCount()) + "|" + std::to_string(account->UndoCount()) + "|" +
-              std::to_string(account->RedoCount());
+      text += "|" + std::to_string(account->dTab->RowCount()) + "|" + std::to_string(account->Document.UndoCount()) + "|" +
+              std::to_string(account->Document.RedoCount());
     return text;
   };
 
@@ -240,24 +240,24 @@ TEST_F(DocumentCommandsTest, ToolbarButtonsActOnTheActiveWindowOfTheirKind) {
       {&TForm1::ToolButton10, Account, {"msgForm"}, nullptr, [&] { account->dTab->SetRow(1); }},
       {&TForm1::ToolButton16, Account, {}, nullptr,
        [&] {
-         account->ClearRedo();
-         if (account->UndoCount() == 0) removeAnEntry();
+         account->Document.ClearRedo();
+         if (account->Document.UndoCount() == 0) removeAnEntry();
          rowsBefore = account->dTab->RowCount();
        },
        [&] {
-         EXPECT_EQ(account->UndoCount(), 0) << "undone";
+         EXPECT_EQ(account->Document.UndoCount(), 0) << "undone";
          EXPECT_EQ(account->dTab->RowCount(), rowsBefore + 1);
        }},
       {&TForm1::ToolButton17, Account, {}, nullptr,
        [&] {
-         if (account->RedoCount() == 0) {
-           if (account->UndoCount() == 0) removeAnEntry();
-           account->Undo();
+         if (account->Document.RedoCount() == 0) {
+           if (account->Document.UndoCount() == 0) removeAnEntry();
+           account->Document.Undo();
          }
          rowsBefore = account->dTab->RowCount();
        },
        [&] {
-         EXPECT_EQ(account->RedoCount(), 0) << "redone";
+         EXPECT_EQ(account->Document.RedoCount(), 0) << "redone";
          EXPECT_EQ(account->dTab->RowCount(), rowsBefore - 1);
        }},
       {&TForm1::ToolButton9, Summary, {"OpenDialog1"}, nullptr, [] {},
@@ -373,9 +373,9 @@ TEST_F(DocumentCommandsTest, ANewDocumentWithAPasswordOpensAfterItAndItsProperti
     form->ToolButton7->click();
   }
   EXPECT_EQ(ReadFileBytes(path), big);
-  EXPECT_EQ(window->DocumentHeader.RecordSizeKind, 2);
+  EXPECT_EQ(window->Document.DocumentHeader.RecordSizeKind, 2);
   EXPECT_EQ(window->dTab->Cells(2, 3), "Fuel");
-  EXPECT_FALSE(window->Modified);
+  EXPECT_FALSE(window->Document.Modified);
   form->Zatvoriaktvne1->trigger();
   QCoreApplication::processEvents();
   window = openBook();
@@ -413,7 +413,7 @@ TEST_F(DocumentCommandsTest, ABackupThatGzipReadsBringsTheOlderEntriesBack) {
     form->ToolButton12->click();
   }
   ASSERT_EQ(ReadFileBytes(path), AccountBytes({kEntries[2]}));
-  ASSERT_EQ(window->UndoCount(), 2);
+  ASSERT_EQ(window->Document.UndoCount(), 2);
 
   ModalResponder responder;
   responder.expect("OpenDialog1").chooseFile(QString::fromStdString(backup));
@@ -422,8 +422,8 @@ TEST_F(DocumentCommandsTest, ABackupThatGzipReadsBringsTheOlderEntriesBack) {
   EXPECT_EQ(ReadFileBytes(path), original);
   ASSERT_EQ(window->dTab->RowCount(), 4);
   for (int row = 1; row <= 3; ++row) EXPECT_EQ(window->dTab->Cells(2, row), kEntries[row - 1].ItemName);
-  EXPECT_EQ(window->UndoCount(), 2) << "the history stays";
-  EXPECT_FALSE(window->Modified);
+  EXPECT_EQ(window->Document.UndoCount(), 2) << "the history stays";
+  EXPECT_FALSE(window->Document.Modified);
 }
 
 TEST_F(DocumentCommandsTest, NewDocumentWindowsCascadeInsideTheFrame) {

@@ -76,7 +76,7 @@ class FileAutomatonTest : public summarytest::MainWindowFixture {
   std::vector<std::string> OpenAccountDocuments() const {
     std::vector<std::string> paths;
     for (QMdiSubWindow* child : form->MDIChildren())
-      if (auto* w = qobject_cast<TfQEV*>(child)) paths.push_back(w->DocumentPath);
+      if (auto* w = qobject_cast<TfQEV*>(child)) paths.push_back(w->Document.DocumentPath);
     return paths;
   }
 };

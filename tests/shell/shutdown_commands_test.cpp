@@ -83,7 +83,7 @@ TEST_F(DocumentCommandsTest, ARefusedCloseKeepsTheProgramRunning) {
   ASSERT_NE(changed, nullptr);
   ASSERT_NE(OpenAccountWindow(second), nullptr);
   changed->dTab->SetCell(2, 1, "Wages");
-  changed->Modified = true;
+  changed->Document.Modified = true;
 
   ModalResponder responder;
   responder.expect("msgForm").click("Button3");  // Cancel at the unsaved-changes question
@@ -92,7 +92,7 @@ TEST_F(DocumentCommandsTest, ARefusedCloseKeepsTheProgramRunning) {
             FormatText(GetLangText(MessageTexts, 28), {first}) + "     ");
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->MDIChildren().size(), 2u) << "the windows after the refusing one stay open";
-  EXPECT_TRUE(changed->Modified);
+  EXPECT_TRUE(changed->Document.Modified);
   EXPECT_EQ(ReadFileBytes(first), original) << "nothing saved";
   EXPECT_FALSE(Exists("Lng.opt"));
   EXPECT_FALSE(Exists("ANNA/ANNA.opt"));

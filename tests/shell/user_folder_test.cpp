@@ -74,7 +74,7 @@ class UserFolderTest : public ::testing::Test {
   void TearDown() override {
     if (form)
       for (QMdiSubWindow* child : form->MDIChildren())
-        if (auto* window = qobject_cast<TfQEV*>(child)) window->Modified = false;
+        if (auto* window = qobject_cast<TfQEV*>(child)) window->Document.Modified = false;
     form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DoneLanguageLists();
@@ -156,7 +156,7 @@ TEST_F(UserFolderTest, ASlovakUsersFirstDayFromNewUserToRemoval) {
   EXPECT_TRUE(IsFile(home + "/" + may));
   TfQEV* w = WindowTitled(QString::fromStdString(may));
   ASSERT_NE(w, nullptr);
-  const int before = w->EntryCount;
+  const int before = w->Document.EntryCount;
 
   // An entry with his shortcuts: the editor offers the codes of his own shortcut
   // file, made from the default one in his folder.
@@ -174,16 +174,16 @@ TEST_F(UserFolderTest, ASlovakUsersFirstDayFromNewUserToRemoval) {
   w->Pridazpis1Click(nullptr);
   EXPECT_GT(offered, 0);
   EXPECT_TRUE(IsFile(home + "/JÁN ŠŤASTNÝ.skr"));
-  ASSERT_EQ(w->EntryCount, before + 1);
-  EXPECT_EQ(w->dTab->Cells(2, w->EntryCount), Ansi("Čučoriedky ľadové"));
+  ASSERT_EQ(w->Document.EntryCount, before + 1);
+  EXPECT_EQ(w->dTab->Cells(2, w->Document.EntryCount), Ansi("Čučoriedky ľadové"));
   EXPECT_EQ(ReadFileBytes(home + "/Máj" + std::to_string(today.year()) + ".und").size(), HistoryRecordSize);
 
   // Undo and redo through his history files.
   w->Sp1->trigger();
-  EXPECT_EQ(w->EntryCount, before);
+  EXPECT_EQ(w->Document.EntryCount, before);
   EXPECT_EQ(ReadFileBytes(home + "/Máj" + std::to_string(today.year()) + ".red").size(), HistoryRecordSize);
   w->Obnovi1->trigger();
-  EXPECT_EQ(w->EntryCount, before + 1);
+  EXPECT_EQ(w->Document.EntryCount, before + 1);
 
   // Log out keeps his settings in his folder; the login that follows (the only user
   // logs in by himself) reads them and opens his month without a word.

@@ -69,7 +69,7 @@ class DocumentCommandsTest : public ::testing::Test {
     // The document windows go without their close questions.
     if (form) {
       for (QMdiSubWindow* child : form->MdiArea->subWindowList()) {
-        if (auto* account = qobject_cast<TfQEV*>(child)) account->Modified = false;
+        if (auto* account = qobject_cast<TfQEV*>(child)) account->Document.Modified = false;
         if (auto* summary = qobject_cast<TfSum*>(child)) summary->Modified = false;
       }
       form->MdiArea->closeAllSubWindows();
