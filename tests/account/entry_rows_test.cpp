@@ -129,7 +129,7 @@ TEST_F(EntryRowsTest, ALoadKeepsEveryAmountToTheCentsItShows) {
     entries.push_back({"16.12.2026", "Z\xE1znam " + std::to_string(i), "SUM", "", amounts[i], amounts[n - 1 - i]});
   TfQEV* w = Open(Write("Sumy.qv3", DocumentBytes(entries)));
   ASSERT_NE(w, nullptr);
-  auto& rows = dynamic_cast<TEntryRows&>(w->dTab->CellStore());
+  auto& rows = w->Document.Rows();
   std::vector<PlainEntry> shown = entries;
   double balance = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -143,8 +143,8 @@ TEST_F(EntryRowsTest, ALoadKeepsEveryAmountToTheCentsItShows) {
     balance = balance + shown[i].Income - shown[i].Expense;
     EXPECT_EQ(rows.Amount(ColBalance, row), balance);
   }
-  w->SaveDocument(w->DocumentPath);
-  EXPECT_EQ(testsupport::ReadFileBytes(w->DocumentPath), DocumentBytes(shown));
+  w->SaveDocument(w->Document.DocumentPath);
+  EXPECT_EQ(testsupport::ReadFileBytes(w->Document.DocumentPath), DocumentBytes(shown));
 }
 
 }  // namespace
