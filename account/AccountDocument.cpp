@@ -9,8 +9,8 @@
 #include "account/WordMatch.h"
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
-#include "platform/Codepage.h"
-#include "platform/StringGrid.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/StringGrid.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "account/EntryRows.h"
 #include "account/History.h"
 #include "documents/DocumentFormat.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 namespace platform {
 class TStringGrid;

@@ -5,12 +5,12 @@
 
 #include "account/AccountWindow.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "documents/TextFormat.h"
-#include "platform/Codepage.h"
-#include "platform/Modal.h"
-#include "platform/PathParts.h"
-#include "platform/StringGrid.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/PathParts.h"
+#include "platform/widgets/StringGrid.h"
 
 using platform::FileNamePart;
 

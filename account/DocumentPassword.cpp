@@ -11,10 +11,10 @@
 
 #include "documents/DocumentFormat.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
-#include "platform/Codepage.h"
-#include "platform/Modal.h"
-#include "platform/TextParts.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/TextParts.h"
 
 bool FilePassCancelled = true;
 

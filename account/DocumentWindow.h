@@ -8,7 +8,7 @@
 #include <QMdiSubWindow>
 #include <QSize>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "userstate/DocumentFrame.h"
 
 class QMenuBar;

@@ -13,12 +13,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "documents/DialogTexts.h"
+#include "documents/widgets/DialogTexts.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
-#include "platform/Codepage.h"
-#include "platform/DialogParts.h"
-#include "platform/Help.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/DialogParts.h"
+#include "platform/widgets/Help.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
 #include "userstate/SharedState.h"

@@ -28,7 +28,7 @@
 #include "account/WindowGrid.h"
 #include "bench/BenchFiles.h"
 #include "documents/DocumentFile.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 
 namespace {
 

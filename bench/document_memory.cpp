@@ -14,7 +14,7 @@
 
 #include "account/AccountDocument.h"
 #include "bench/BenchFiles.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "documents/DocumentFormat.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 // The header of the document opened, rewound, created or written last, or the one a
 // caller copied in before its record operations. GUI thread only.

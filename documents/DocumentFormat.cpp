@@ -3,7 +3,7 @@
 #include <QDate>
 
 #include "documents/DocumentFile.h"
-#include "platform/ShortDate.h"
+#include "platform/core/ShortDate.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "documents/DocumentFile.h"
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
-#include "platform/RecordFile.h"
-#include "platform/StringGrid.h"
+#include "platform/core/RecordFile.h"
+#include "platform/widgets/StringGrid.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ClassesRoot.h"
 
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 #include <QDir>
 #include <QFile>

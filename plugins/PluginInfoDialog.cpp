@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 
 namespace {
 

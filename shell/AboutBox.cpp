@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/ProgramFolder.h"
 
 namespace {
 

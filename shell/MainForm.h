@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ControlBar.h"
-#include "platform/Form.h"
-#include "platform/OnDemand.h"
-#include "platform/PageScroller.h"
+#include "platform/widgets/ControlBar.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/OnDemand.h"
+#include "platform/widgets/PageScroller.h"
 #include "userstate/DocumentFrame.h"
 
 class QAction;

@@ -6,14 +6,14 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "documents/DialogTexts.h"
+#include "documents/widgets/DialogTexts.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
-#include "platform/Codepage.h"
-#include "platform/Drives.h"
-#include "platform/FileControls.h"
-#include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/Drives.h"
+#include "platform/widgets/FileControls.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/ProgramFolder.h"
 
 bool SelectDirCancelled = true;
 

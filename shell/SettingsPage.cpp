@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/RadioGroup.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/RadioGroup.h"
 #include "shell/SelectDirectory.h"
 #include "userstate/UserSettings.h"
 

@@ -10,8 +10,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "platform/Codepage.h"
-#include "platform/Help.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Help.h"
 #include "plugins/PluginClient.h"
 #include "plugins/DialogPluginClient.h"
 #include "shell/MainForm.h"

@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/IniFile.h"
-#include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/IniFile.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/ProgramFolder.h"
 #include "userstate/UserSettings.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // window, and the message loop until the main window closes.
 #include <QCoreApplication>
 
-#include "platform/Application.h"
-#include "platform/Form.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Form.h"
 #include "shell/MainForm.h"
 
 int main(int argc, char** argv) {

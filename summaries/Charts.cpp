@@ -24,11 +24,11 @@
 #include <cstdio>
 
 #include "documents/AmountText.h"
-#include "platform/Codepage.h"
-#include "platform/FileDialogs.h"
-#include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
-#include "platform/RecordFile.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/RecordFile.h"
 #include "summaries/SummaryTexts.h"
 
 TLegend* LegendWindow = nullptr;

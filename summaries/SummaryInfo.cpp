@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "documents/DocumentFormat.h"
-#include "platform/Codepage.h"
-#include "platform/Modal.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Modal.h"
 #include "summaries/SummaryTexts.h"
 #include "userstate/Users.h"
 

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "documents/MessageBox.h"
-#include "platform/Codepage.h"
-#include "platform/Modal.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Modal.h"
 #include "summaries/SummaryPlugins.h"
 #include "summaries/SummaryTexts.h"
 #include "userstate/UserSettings.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "account/WordMatch.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "tests/account/AccountFixture.h"
 
 using namespace accounttest;
