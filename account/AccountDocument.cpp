@@ -9,7 +9,7 @@
 #include "account/WordMatch.h"
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 
 namespace {
 

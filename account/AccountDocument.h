@@ -23,7 +23,7 @@
 #include "account/EntryRows.h"
 #include "account/History.h"
 #include "documents/DocumentFormat.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 class TAccountDocument {
  public:

@@ -5,7 +5,7 @@
 #include <QMenuBar>
 
 #include "account/AccountWindow.h"
-#include "platform/MenuMerge.h"
+#include "platform/widgets/MenuMerge.h"
 
 void TfQEV::CreateMenus() {
   // Without separators: plug-ins address the items by their positions.

@@ -11,8 +11,8 @@
 #include "account/AccountDocument.h"
 #include "account/DocumentWindow.h"
 #include "account/History.h"
-#include "platform/FileLock.h"
-#include "platform/OnDemand.h"
+#include "platform/core/FileLock.h"
+#include "platform/widgets/OnDemand.h"
 
 class QAction;
 class QFileDialog;

@@ -10,8 +10,8 @@
 #include <zlib.h>
 
 #include "documents/DocumentFormat.h"
-#include "platform/Codepage.h"
-#include "platform/RecordFile.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/RecordFile.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "documents/DialogTexts.h"
 #include "documents/DocumentFormat.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
-#include "platform/Codepage.h"
-#include "platform/DialogParts.h"
-#include "platform/Modal.h"
-#include "platform/TextParts.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/DialogParts.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/TextParts.h"
 
 bool FilePassCancelled = true;
 

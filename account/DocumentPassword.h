@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <string>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QLabel;
 class QLineEdit;

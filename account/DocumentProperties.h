@@ -7,7 +7,7 @@
 #include <string>
 
 #include "documents/DocumentFormat.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QCheckBox;
 class QFrame;

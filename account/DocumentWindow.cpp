@@ -2,7 +2,7 @@
 
 #include <QMenuBar>
 
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
 #include "plugins/PluginClients.h"

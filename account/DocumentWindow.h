@@ -9,7 +9,7 @@
 #include <QSize>
 
 #include "account/DocumentFrame.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QMenuBar;
 class TPluginClient;

@@ -10,12 +10,12 @@
 #include "account/FindDialog.h"
 #include "documents/AmountText.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "documents/TextFormat.h"
-#include "platform/Application.h"
-#include "platform/Codepage.h"
-#include "platform/Modal.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/Application.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Modal.h"
+#include "platform/widgets/StringGrid.h"
 
 namespace {
 

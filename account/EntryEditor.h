@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QComboBox;
 class QDateEdit;

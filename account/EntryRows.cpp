@@ -11,7 +11,7 @@
 
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
-#include "platform/VectorState.h"
+#include "platform/core/VectorState.h"
 
 namespace {
 

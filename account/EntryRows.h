@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "documents/DocumentFormat.h"
-#include "platform/RecordArea.h"
-#include "platform/RecordFile.h"
-#include "platform/GridCells.h"
+#include "platform/core/RecordArea.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/GridCells.h"
 
 // Grid columns.
 inline constexpr int ColNumber = 0;

@@ -9,10 +9,10 @@
 #include "account/DocumentProperties.h"
 #include "account/PrintPreview.h"
 #include "account/PrintTab.h"
-#include "platform/Codepage.h"
-#include "platform/Modal.h"
-#include "platform/PathParts.h"
-#include "platform/Printer.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/PathParts.h"
+#include "platform/widgets/Printer.h"
 
 using platform::FileNamePart;
 

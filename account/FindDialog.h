@@ -10,7 +10,7 @@
 //   if (!FindCancelled) { dialog->Edit1->text(); dialog->CheckBox3->isChecked(); ... }
 #include <QDialog>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QCheckBox;
 class QLabel;

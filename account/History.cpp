@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/RecordFile.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/RecordFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "documents/DocumentFormat.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QCheckBox;
 class QLabel;

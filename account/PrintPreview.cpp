@@ -2,12 +2,12 @@
 
 #include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/DialogParts.h"
-#include "platform/Modal.h"
-#include "platform/PathParts.h"
-#include "platform/ProgramIcons.h"
-#include "platform/StringGrid.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/DialogParts.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/PathParts.h"
+#include "platform/widgets/ProgramIcons.h"
+#include "platform/widgets/StringGrid.h"
 
 #include <QApplication>
 #include <QFrame>

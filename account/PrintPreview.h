@@ -6,9 +6,9 @@
 // printout share their page breaks and layout. The settings live only as long as
 // the window.
 #include "account/PrintTab.h"
-#include "platform/Form.h"
-#include "platform/LabelPack.h"
-#include "platform/Printer.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/LabelPack.h"
+#include "platform/widgets/Printer.h"
 
 #include <QDialog>
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "documents/LanguageTexts.h"
 #include "documents/TextFormat.h"
-#include "platform/Application.h"
-#include "platform/Codepage.h"
-#include "platform/ErrorBox.h"
-#include "platform/MessageDialogs.h"
-#include "platform/Wording.h"
+#include "platform/widgets/Application.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/ErrorBox.h"
+#include "platform/widgets/MessageDialogs.h"
+#include "platform/core/Wording.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -13,8 +13,8 @@
 //
 // Lengths are millimetres; the page is laid out in device pixels of the printer (or
 // of the preview picture), from the printer's resolution and printable page.
-#include "platform/Printer.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/Printer.h"
+#include "platform/widgets/StringGrid.h"
 
 #include <QColor>
 #include <QFont>

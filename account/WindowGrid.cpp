@@ -12,7 +12,7 @@
 #include <cmath>
 #include <list>
 
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 
 #include "documents/LanguageTexts.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <span>
 
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 
 // A window's grid, objectName "dTab": columns columns, one fixed header row and
 // fixedCols fixed columns, one empty row below the header, rows rowHeight pixels high.

@@ -9,7 +9,7 @@
 #endif
 
 #include "documents/ShortTexts.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 
 namespace {
 

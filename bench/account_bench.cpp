@@ -29,8 +29,8 @@
 #include "account/WindowGrid.h"
 #include "bench/BenchFiles.h"
 #include "documents/DocumentFile.h"
-#include "platform/RecordArea.h"
-#include "platform/StringGrid.h"
+#include "platform/core/RecordArea.h"
+#include "platform/widgets/StringGrid.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "account/PrintTab.h"
 #include "bench/BenchFiles.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Printer.h"
-#include "platform/ProgramFolder.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/Printer.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/widgets/StringGrid.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 
 #include "bench/BenchFiles.h"
 #include "documents/DocumentFile.h"
-#include "platform/FileControls.h"
-#include "platform/ProgramFolder.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/FileControls.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/widgets/StringGrid.h"
 #include "summaries/DocumentSearch.h"
 #include "summaries/SearchWindow.h"
 #include "userstate/UserSettings.h"

@@ -1,6 +1,6 @@
 # The program's name and version are written once, in the project line of the
 # top-level CMakeLists.txt; they reach the code as compile definitions of the
-# platform library, read through platform/ProgramName.h.
+# platform core library, read through platform/core/ProgramName.h.
 function(fiskora_program_name_definitions target name version)
   string(REGEX MATCH "^[0-9]+" major "${version}")
   string(TOUPPER "${name}${major}" pluginHost)

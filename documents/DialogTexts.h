@@ -3,6 +3,6 @@
 #include <QString>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 
 inline QString CaptionText(int item) { return platform::AnsiToQString(GetLangText(CaptionTexts, item)); }

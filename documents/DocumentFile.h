@@ -10,7 +10,7 @@
 #include <string>
 
 #include "documents/DocumentFormat.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 // CurrentDocumentHeader (declared with the format, whose scramblers read it too) is
 // loaded by the operations below that open, rewind, create or write a document.

@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "platform/ShortDate.h"
+#include "platform/core/ShortDate.h"
 
 TDocumentHeader CurrentDocumentHeader;
 

@@ -1,10 +1,10 @@
 #include "documents/Folders.h"
 
 #include "documents/ShortTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Drives.h"
-#include "platform/ProgramFolder.h"
-#include "platform/RecordFile.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/Drives.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/RecordFile.h"
 
 bool FileAvailable(const std::string& name) {
   platform::RecordFile file;

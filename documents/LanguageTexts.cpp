@@ -2,13 +2,12 @@
 
 #include "documents/TextFormat.h"
 
-#include "platform/Application.h"
-#include "platform/Codepage.h"
-#include "platform/ErrorBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/RecordFile.h"
-#include "platform/TextParts.h"
-#include "platform/Wording.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/ErrorReport.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/TextParts.h"
+#include "platform/core/Wording.h"
 
 #include <QLocale>
 #include <QString>
@@ -80,6 +79,9 @@ std::string PlatformWords(platform::TPlatformText text) {
       {TPlatformText::PdfFolderNotMade, &MessageTexts, 75},   {TPlatformText::PrinterBusy, &MessageTexts, 76},
       {TPlatformText::OrientationRefused, &MessageTexts, 77}, {TPlatformText::PrintJobNotStarted, &MessageTexts, 78},
       {TPlatformText::PrintJobFailed, &MessageTexts, 79},     {TPlatformText::FolderFilesBusy, &MessageTexts, 80},
+      {TPlatformText::MessageYes, &CaptionTexts, 82},         {TPlatformText::MessageNo, &CaptionTexts, 83},
+      {TPlatformText::MessageCancel, &CaptionTexts, 10},      {TPlatformText::MessageOK, &CaptionTexts, 9},
+      {TPlatformText::PasswordCaption, &CaptionTexts, 24},    {TPlatformText::WrongPassword, &CaptionTexts, 21},
   };
   for (const Place& place : places)
     if (place.text == text) return place.list->Get(place.index).value_or(std::string());
@@ -202,7 +204,7 @@ void LoadLanguageFile(const std::string& path) {
   if (file.empty() || !in.TryReset(platform::OpenMode::ReadOnly)) {
     // Súbor "<path>" nenájdený !
     const std::string message = "S\xFA" "bor \"" + path + "\" nen\xE1jden\xFD !";
-    platform::ShowErrorBox(platform::TApplication::Title(), platform::AnsiToQString(message));
+    platform::ReportError(message);
     return;
   }
   std::string text = ReadWithoutComments(in);

@@ -1,6 +1,6 @@
 #include "documents/ShortTexts.h"
 
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 
 std::string CutToShortText(std::string text) {
   if (text.size() > ShortTextCapacity) text.resize(ShortTextCapacity);

@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "documents/DocumentFormat.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 inline constexpr char SummaryMagic[] = "SUM3";
 inline constexpr std::size_t SummaryHeaderSize = 56;

@@ -11,8 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/ProgramFolder.h"
 
 // The program folder of this process; made on first use, removed when the run ends
 // normally. ProgramFolder() answers it from then on.

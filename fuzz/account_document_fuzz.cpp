@@ -9,7 +9,7 @@
 #include "documents/DocumentFile.h"
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 namespace {
 

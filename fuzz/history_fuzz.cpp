@@ -5,7 +5,7 @@
 
 #include "account/History.h"
 #include "fuzz/FuzzInputFile.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& path = FuzzInputPath();

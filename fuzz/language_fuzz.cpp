@@ -6,7 +6,7 @@
 #include "documents/LanguageTexts.h"
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 namespace {
 

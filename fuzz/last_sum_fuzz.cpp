@@ -5,8 +5,8 @@
 
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
-#include "platform/Codepage.h"
-#include "platform/RecordFile.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/RecordFile.h"
 #include "summaries/SummaryChooser.h"
 #include "userstate/Users.h"
 

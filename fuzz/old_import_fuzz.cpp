@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "documents/DocumentFile.h"
-#include "documents/MessageBox.h"
-#include "documents/OldVersionImport.h"
+#include "platform/widgets/MessageBox.h"
+#include "documents/widgets/OldVersionImport.h"
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 #include "plugins/PluginCenter.h"
 
 namespace {

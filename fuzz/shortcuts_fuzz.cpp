@@ -7,7 +7,7 @@
 
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 #include "userstate/Shortcuts.h"
 #include "userstate/Users.h"
 

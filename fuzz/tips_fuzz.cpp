@@ -8,7 +8,7 @@
 #include "documents/LanguageTexts.h"
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "shell/TipOfTheDay.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 #include "userstate/UserSettings.h"
 
 namespace {

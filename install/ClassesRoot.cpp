@@ -1,7 +1,7 @@
 #include "ClassesRoot.h"
 
-#include "platform/ProgramName.h"
-#include "platform/RecordFile.h"
+#include "platform/core/ProgramName.h"
+#include "platform/core/RecordFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "ClassesRoot.h"
-#include "platform/ProgramName.h"
+#include "platform/core/ProgramName.h"
 
 namespace {
 

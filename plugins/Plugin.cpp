@@ -16,8 +16,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Codepage.h"
-#include "platform/TextParts.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/TextParts.h"
 #include "plugins/PluginMessage.h"
 
 TCustomStack<TPlgForm>* FormRegistry = nullptr;

@@ -11,9 +11,9 @@
 #include <set>
 #include <utility>
 
-#include "platform/Codepage.h"
-#include "platform/ProgramModule.h"
-#include "platform/RecordFile.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/ProgramModule.h"
+#include "platform/core/RecordFile.h"
 #include "plugins/PluginMessage.h"
 
 namespace {

@@ -32,9 +32,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Codepage.h"
-#include "platform/MenuMerge.h"
-#include "platform/TextParts.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/MenuMerge.h"
+#include "platform/core/TextParts.h"
 #include "plugins/PluginMessage.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "documents/DialogTexts.h"
-#include "platform/DialogParts.h"
+#include "platform/widgets/DialogParts.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class TfPluginInfo : public platform::TForm<QDialog> {
  public:

@@ -1,6 +1,6 @@
 #include "plugins/PluginMessage.h"
 
-#include "documents/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 
 namespace {
 // A kind outside 0..2: the message window shows no picture.

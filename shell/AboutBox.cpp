@@ -8,10 +8,10 @@
 #include <QPushButton>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/DialogParts.h"
-#include "platform/ProgramFolder.h"
-#include "platform/ProgramName.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/DialogParts.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/ProgramName.h"
 
 namespace {
 

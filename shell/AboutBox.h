@@ -3,7 +3,7 @@
 // version line and the close button.
 #include <QDialog>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QFrame;
 class QLabel;

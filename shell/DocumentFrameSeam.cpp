@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "platform/MenuMerge.h"
+#include "platform/widgets/MenuMerge.h"
 #include "shell/MainForm.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserSettings.h"

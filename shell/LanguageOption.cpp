@@ -6,10 +6,10 @@
 
 #include "documents/DocumentFormat.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/ProgramFolder.h"
-#include "platform/RecordFile.h"
-#include "platform/TextParts.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/TextParts.h"
 
 namespace {
 

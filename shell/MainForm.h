@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "account/DocumentFrame.h"
-#include "platform/ControlBar.h"
-#include "platform/Form.h"
-#include "platform/OnDemand.h"
-#include "platform/PageScroller.h"
+#include "platform/widgets/ControlBar.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/OnDemand.h"
+#include "platform/widgets/PageScroller.h"
 
 class QAction;
 class QFileDialog;

@@ -2,7 +2,7 @@
 // window's item forwards here).
 #include <memory>
 
-#include "platform/Modal.h"
+#include "platform/widgets/Modal.h"
 #include "shell/MainForm.h"
 #include "summaries/SearchWindow.h"
 

@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "documents/DialogTexts.h"
-#include "documents/DriveChoice.h"
+#include "documents/widgets/DriveChoice.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
-#include "platform/Codepage.h"
-#include "platform/Drives.h"
-#include "platform/FileControls.h"
-#include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/Drives.h"
+#include "platform/widgets/FileControls.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/ProgramFolder.h"
 
 bool SelectDirCancelled = true;
 

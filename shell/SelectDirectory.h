@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <string>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QLineEdit;
 class QPushButton;

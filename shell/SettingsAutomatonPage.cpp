@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "platform/Codepage.h"
-#include "platform/RadioGroup.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/RadioGroup.h"
 #include "userstate/Shortcuts.h"
 #include "userstate/UserSettings.h"
 

@@ -14,8 +14,8 @@
 
 #include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/RadioGroup.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/RadioGroup.h"
 #include "shell/SelectDirectory.h"
 #include "userstate/UserSettings.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "documents/DocumentFormat.h"
-#include "platform/DialogParts.h"
+#include "platform/widgets/DialogParts.h"
 
 class QBoxLayout;
 class QCheckBox;

@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Modal.h"
-#include "platform/PathParts.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/PathParts.h"
 #include "plugins/Plugin.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "documents/DialogTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Help.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Help.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
 #include "plugins/PluginClients.h"

@@ -14,7 +14,7 @@
 #include <QDialog>
 #include <array>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "shell/SettingsAutomatonPage.h"
 #include "shell/SettingsGeneralPage.h"
 #include "shell/SettingsPluginsPage.h"

@@ -3,7 +3,7 @@
 // which the list window opens at its creation and closes when it closes.
 #include <QDialog>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QComboBox;
 class QFrame;

@@ -17,10 +17,10 @@
 
 #include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/IniFile.h"
-#include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/IniFile.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/ProgramFolder.h"
 #include "userstate/UserSettings.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QCheckBox;
 class QFrame;

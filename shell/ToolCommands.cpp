@@ -10,11 +10,11 @@
 #include <QUrl>
 #include <memory>
 
-#include "documents/MessageBox.h"
-#include "platform/Codepage.h"
-#include "platform/Form.h"
-#include "platform/Help.h"
-#include "platform/Modal.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Help.h"
+#include "platform/widgets/Modal.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
 #include "plugins/PluginClients.h"

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QFrame;
 class QLabel;

@@ -2,9 +2,9 @@
 // window, and the message loop until the main window closes.
 #include <QCoreApplication>
 
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/ProgramName.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Form.h"
+#include "platform/core/ProgramName.h"
 #include "shell/MainForm.h"
 
 int main(int argc, char** argv) {

@@ -25,12 +25,12 @@
 
 #include "documents/AmountText.h"
 #include "documents/DialogTexts.h"
-#include "platform/Codepage.h"
-#include "platform/DialogParts.h"
-#include "platform/FileDialogs.h"
-#include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
-#include "platform/RecordFile.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/DialogParts.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/RecordFile.h"
 #include "summaries/SummaryTexts.h"
 
 TLegend* LegendWindow = nullptr;

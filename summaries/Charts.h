@@ -11,9 +11,9 @@
 #include <QImage>
 #include <QWidget>
 
-#include "platform/BarChart.h"
-#include "platform/Form.h"
-#include "platform/OnDemand.h"
+#include "platform/widgets/BarChart.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/OnDemand.h"
 
 class QCheckBox;
 class QFileDialog;

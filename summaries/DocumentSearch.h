@@ -12,7 +12,7 @@
 
 #include "account/WordMatch.h"
 #include "documents/DocumentFormat.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 // What one search looks for. The text is used up to 255 characters.
 struct TSearchQuery {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "documents/DocumentFormat.h"
-#include "platform/Form.h"
-#include "platform/RecordFile.h"
+#include "platform/widgets/Form.h"
+#include "platform/core/RecordFile.h"
 #include "summaries/DocumentSearch.h"
 
 class QCheckBox;

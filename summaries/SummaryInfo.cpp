@@ -9,9 +9,9 @@
 
 #include "documents/DialogTexts.h"
 #include "documents/DocumentFormat.h"
-#include "platform/Codepage.h"
-#include "platform/DialogParts.h"
-#include "platform/Modal.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/DialogParts.h"
+#include "platform/widgets/Modal.h"
 #include "summaries/SummaryTexts.h"
 #include "userstate/Users.h"
 

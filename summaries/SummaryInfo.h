@@ -6,7 +6,7 @@
 #include <string>
 
 #include "documents/SummaryFile.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 
 class QCheckBox;
 class QFrame;

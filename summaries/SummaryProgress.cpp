@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "documents/DialogTexts.h"
-#include "documents/MessageBox.h"
-#include "platform/Codepage.h"
-#include "platform/Modal.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Modal.h"
 #include "summaries/SummaryPlugins.h"
 #include "summaries/SummaryTexts.h"
 #include "userstate/UserSettings.h"

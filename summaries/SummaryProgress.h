@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "summaries/SummaryRun.h"
 
 class QLabel;

@@ -13,9 +13,9 @@
 #include <exception>
 
 #include "documents/AmountText.h"
-#include "platform/Codepage.h"
-#include "platform/PathParts.h"
-#include "platform/ShortDate.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/PathParts.h"
+#include "platform/core/ShortDate.h"
 #include "summaries/SummaryTexts.h"
 #include "userstate/Shortcuts.h"
 #include "userstate/Users.h"

@@ -22,7 +22,7 @@
 
 #include "documents/DocumentFile.h"
 #include "documents/DocumentFormat.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 // The kind of a summary; also stored in the summary file's header.
 using TSummaryKind = std::uint8_t;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 
 namespace summaries {
 

@@ -17,8 +17,8 @@
 
 #include "account/DocumentWindow.h"
 #include "documents/SummaryFile.h"
-#include "platform/OnDemand.h"
-#include "platform/RecordFile.h"
+#include "platform/widgets/OnDemand.h"
+#include "platform/core/RecordFile.h"
 #include "summaries/SummaryInfo.h"
 
 class QAction;

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Codepage.h"
-#include "platform/RecordFile.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/RecordFile.h"
 #include "userstate/Shortcuts.h"
 
 namespace {

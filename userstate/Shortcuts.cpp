@@ -12,8 +12,8 @@
 #include "documents/LanguageTexts.h"
 #include "documents/ShortTexts.h"
 #include "documents/SummaryFile.h"
-#include "platform/Application.h"
-#include "platform/Codepage.h"
+#include "platform/widgets/Application.h"
+#include "platform/core/Codepage.h"
 #include "userstate/UserFolder.h"
 #include "userstate/Users.h"
 

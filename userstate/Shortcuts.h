@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "documents/DocumentFormat.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 class QComboBox;
 

@@ -8,10 +8,10 @@
 
 #include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
-#include "platform/Codepage.h"
-#include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/ProgramFolder.h"
 #include "userstate/Users.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/RecordFile.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/RecordFile.h"
 #include "userstate/UserFolder.h"
 
 static_assert(std::is_trivially_copyable_v<TUserSettings>,

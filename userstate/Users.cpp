@@ -5,9 +5,9 @@
 #include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
 #include "documents/UserTextScrambler.h"
-#include "platform/Codepage.h"
-#include "platform/ProgramFolder.h"
-#include "platform/TextParts.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/TextParts.h"
 
 TUserRecord CurrentUser{};
 platform::RecordFile UsersFile;

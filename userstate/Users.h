@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "documents/DocumentFormat.h"
-#include "platform/FileLock.h"
-#include "platform/RecordFile.h"
+#include "platform/core/FileLock.h"
+#include "platform/core/RecordFile.h"
 
 // One user, 43 bytes on disk. In the file both strings are scrambled character by
 // character (ScrambleUserText), the length bytes plain, zeros past the text.

@@ -13,7 +13,7 @@
 
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "tests/account/AccountFixture.h"
 
 using namespace accounttest;

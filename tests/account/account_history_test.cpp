@@ -12,7 +12,7 @@
 #include "account/History.h"
 #include "documents/AmountText.h"
 #include "documents/TextFormat.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/Keyboard.h"
 

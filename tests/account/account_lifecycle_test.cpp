@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "documents/DocumentFormat.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "plugins/PluginClients.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/OpenedFiles.h"

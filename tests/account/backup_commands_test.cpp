@@ -7,7 +7,7 @@
 
 #include "account/Backup.h"
 #include "account/BackupCommands.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 #include "tests/account/document_dialogs_fixture.h"
 #include "tests/support/DocumentBytes.h"
 

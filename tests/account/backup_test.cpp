@@ -8,7 +8,7 @@
 #include <zlib.h>
 
 #include "account/Backup.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/TempProgramFolder.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Form.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Form.h"
 #include "shell/MainForm.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"

@@ -10,9 +10,9 @@
 
 #include "account/DocumentProperties.h"
 #include "documents/DocumentFile.h"
-#include "platform/RadioGroup.h"
-#include "platform/RecordFile.h"
-#include "platform/ShortDate.h"
+#include "platform/widgets/RadioGroup.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/ShortDate.h"
 #include "tests/account/document_dialogs_fixture.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/Keyboard.h"

@@ -7,9 +7,9 @@
 
 #include "account/FindDialog.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Form.h"
-#include "platform/Modal.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Modal.h"
 #include "shell/MainForm.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"

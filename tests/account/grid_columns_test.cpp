@@ -6,8 +6,8 @@
 #include <QHeaderView>
 
 #include "account/WindowGrid.h"
-#include "platform/Codepage.h"
-#include "platform/ShortDate.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/ShortDate.h"
 #include "tests/account/AccountFixture.h"
 
 using namespace accounttest;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "documents/AmountText.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "tests/account/AccountFixture.h"
 
 using namespace accounttest;

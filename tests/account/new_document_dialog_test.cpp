@@ -9,9 +9,9 @@
 
 #include "account/NewDocumentDialog.h"
 #include "documents/DocumentFormat.h"
-#include "platform/FileControls.h"
-#include "platform/RadioGroup.h"
-#include "platform/RecordFile.h"
+#include "platform/widgets/FileControls.h"
+#include "platform/widgets/RadioGroup.h"
+#include "platform/core/RecordFile.h"
 #include "tests/account/document_dialogs_fixture.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/Keyboard.h"

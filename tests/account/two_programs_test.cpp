@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "documents/TextFormat.h"
-#include "platform/FileLock.h"
+#include "platform/core/FileLock.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "userstate/UserFolder.h"

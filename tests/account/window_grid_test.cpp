@@ -5,7 +5,7 @@
 #include <QFont>
 
 #include "account/WindowGrid.h"
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 
 namespace {
 

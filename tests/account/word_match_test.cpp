@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "account/WordMatch.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "tests/account/AccountFixture.h"
 
 using namespace accounttest;

@@ -10,7 +10,7 @@
 
 #include "documents/DocumentFile.h"
 #include "documents/Folders.h"
-#include "documents/OldVersionImport.h"
+#include "documents/widgets/OldVersionImport.h"
 #include "documents/SummaryFile.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/TempProgramFolder.h"

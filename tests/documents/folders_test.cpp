@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "documents/Folders.h"
-#include "platform/Drives.h"
+#include "platform/core/Drives.h"
 #include "tests/support/TempProgramFolder.h"
 
 TEST(Folders, FileAvailable) {

@@ -5,10 +5,10 @@
 #include "documents/ShortTexts.h"
 #include "documents/SummaryFile.h"
 #include "documents/TextFormat.h"
-#include "platform/Codepage.h"
-#include "platform/Printer.h"
-#include "platform/RecordFile.h"
-#include "platform/Wording.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Printer.h"
+#include "platform/core/RecordFile.h"
+#include "platform/core/Wording.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QSettings>

@@ -1,5 +1,5 @@
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
 

@@ -1,7 +1,7 @@
 // Import of old-version text documents into a new accounting document: the file is
 // made by the fixture with the old writer's shift, imported into a target created as
 // the import command creates it, and the target's bytes are checked on disk.
-#include "documents/OldVersionImport.h"
+#include "documents/widgets/OldVersionImport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "documents/DocumentFile.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/OldVersionFixture.h"

@@ -1,7 +1,7 @@
 // Conversion of a whole document to another record size: documents are built byte by
 // byte, converted, and the bytes on disk compared with an independent rendering of
 // the expected document.
-#include "documents/RecordSizeConversion.h"
+#include "documents/widgets/RecordSizeConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "documents/DocumentFile.h"
-#include "platform/Codepage.h"
-#include "platform/ShortDate.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/ShortDate.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"

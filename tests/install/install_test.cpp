@@ -21,7 +21,7 @@
 #include "ClassesRoot.h"
 #include "MessageBoxPrompts.h"
 #include "Registration.h"
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 
 namespace {
 

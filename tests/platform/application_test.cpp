@@ -1,5 +1,5 @@
-#include "platform/Application.h"
-#include "platform/RecordFile.h"
+#include "platform/widgets/Application.h"
+#include "platform/core/RecordFile.h"
 #include "tests/support/ModalResponder.h"
 
 #include <QApplication>

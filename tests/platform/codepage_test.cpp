@@ -1,4 +1,4 @@
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 
 #include <QStringDecoder>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The drive model: mounted real file systems, "/" first, in mount-table order.
 #include <gtest/gtest.h>
 
-#include "platform/Drives.h"
+#include "platform/core/Drives.h"
 #include "tests/support/TempProgramFolder.h"
 
 TEST(Drives, RealFileSystemsInTableOrderWithRootFirst) {

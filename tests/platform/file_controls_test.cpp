@@ -7,8 +7,8 @@
 #include <QTest>
 #include <sys/stat.h>
 
-#include "platform/Drives.h"
-#include "platform/FileControls.h"
+#include "platform/core/Drives.h"
+#include "platform/widgets/FileControls.h"
 #include "tests/support/TempProgramFolder.h"
 
 namespace {

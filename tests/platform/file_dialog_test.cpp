@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/FileDialogKeys.h"
+#include "platform/widgets/FileDialogKeys.h"
 
 namespace {
 

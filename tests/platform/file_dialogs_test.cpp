@@ -9,8 +9,8 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/FileControls.h"
-#include "platform/FileDialogs.h"
+#include "platform/widgets/FileControls.h"
+#include "platform/widgets/FileDialogs.h"
 #include "tests/support/OpenedFiles.h"
 #include "tests/support/TempProgramFolder.h"
 

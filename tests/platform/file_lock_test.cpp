@@ -12,8 +12,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/FileLock.h"
-#include "platform/RecordFile.h"
+#include "platform/core/FileLock.h"
+#include "platform/core/RecordFile.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/TempProgramFolder.h"
 

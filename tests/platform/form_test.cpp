@@ -1,6 +1,6 @@
-#include "platform/Form.h"
-#include "platform/MenuMerge.h"
-#include "platform/Modal.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/MenuMerge.h"
+#include "platform/widgets/Modal.h"
 #include "tests/support/ModalResponder.h"
 
 #include <QMdiArea>

@@ -1,4 +1,4 @@
-#include "platform/Help.h"
+#include "platform/widgets/Help.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Modal.h"
+#include "platform/widgets/Modal.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
 

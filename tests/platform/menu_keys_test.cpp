@@ -2,7 +2,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "platform/MenuKeys.h"
+#include "platform/widgets/MenuKeys.h"
 
 TEST(WithoutMnemonic, DropsTheMarkAndKeepsADoubledAmpersand) {
   const struct {

@@ -1,5 +1,5 @@
-#include "platform/Modal.h"
-#include "platform/RecordFile.h"
+#include "platform/widgets/Modal.h"
+#include "platform/core/RecordFile.h"
 #include "tests/support/ModalResponder.h"
 
 #include <QCheckBox>

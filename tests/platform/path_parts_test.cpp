@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/PathParts.h"
+#include "platform/core/PathParts.h"
 
 TEST(PathParts, NameFolderAndContainingFolderOfEachPath) {
   struct Case {

@@ -1,4 +1,4 @@
-#include "platform/Printer.h"
+#include "platform/widgets/Printer.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/PdfOutput.h"
 #include "tests/support/TempProgramFolder.h"

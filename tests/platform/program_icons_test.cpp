@@ -1,7 +1,7 @@
 // The program's pictures: every kind of PNG reads to the pixels Qt's own reader
 // gives, every shipped picture reads, and a file that is not a whole PNG or holds a
 // picture of more than 2048 pixels a side reads to no picture.
-#include "platform/ProgramIcons.h"
+#include "platform/widgets/ProgramIcons.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QBuffer>

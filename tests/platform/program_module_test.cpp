@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/BarChart.h"
-#include "platform/BarChartSheet.h"
-#include "platform/ProgramModule.h"
+#include "platform/widgets/BarChart.h"
+#include "platform/widgets/BarChartSheet.h"
+#include "platform/widgets/ProgramModule.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 #include "tests/support/TempProgramFolder.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/ShortDate.h"
+#include "platform/core/ShortDate.h"
 
 namespace {
 struct FormatOverride {

@@ -1,4 +1,4 @@
-#include "platform/StringGrid.h"
+#include "platform/widgets/StringGrid.h"
 
 #include <gtest/gtest.h>
 

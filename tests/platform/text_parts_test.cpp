@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/TextParts.h"
+#include "platform/core/TextParts.h"
 
 TEST(TextParts, TrimmedTakesOnlyCodesUpToBlankFromBothEnds) {
   struct Case {

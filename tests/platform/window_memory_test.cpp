@@ -1,6 +1,6 @@
 // A window's pixels made ready before its first paint: the paint draws into the very
 // picture that was made ready, and windows it cannot help are left alone.
-#include "platform/WindowMemory.h"
+#include "platform/widgets/WindowMemory.h"
 
 #include <QBackingStore>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/RecordFile.h"
+#include "platform/core/RecordFile.h"
 #include "tests/plugins/PluginTestWindow.h"
 #include "tests/support/ModalResponder.h"
 

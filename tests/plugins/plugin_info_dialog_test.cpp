@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Modal.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Modal.h"
 #include "plugins/PluginInfoDialog.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"

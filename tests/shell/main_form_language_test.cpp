@@ -15,8 +15,8 @@
 #include <QDir>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Form.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Form.h"
 #include "shell/MainForm.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/ModalResponder.h"

@@ -32,8 +32,8 @@
 #include <vector>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Form.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Form.h"
 #include "shell/MainForm.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserSettings.h"

@@ -20,9 +20,9 @@
 
 #include "account/AccountWindow.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Form.h"
-#include "platform/MenuKeys.h"
-#include "platform/ProgramFolder.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/MenuKeys.h"
+#include "platform/core/ProgramFolder.h"
 #include "shell/UserDialogs.h"
 #include "summaries/SummaryRun.h"
 #include "summaries/SummaryWindow.h"

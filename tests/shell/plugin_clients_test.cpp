@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
 #include "plugins/PluginClients.h"

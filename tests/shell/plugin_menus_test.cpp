@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Codepage.h"
-#include "platform/Printer.h"
-#include "platform/StringGrid.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Printer.h"
+#include "platform/widgets/StringGrid.h"
 #include "tests/support/DocumentCommandsFixture.h"
 
 using namespace testsupport;

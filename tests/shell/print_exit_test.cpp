@@ -17,7 +17,7 @@
 #include <string>
 
 #include "account/AccountWindow.h"
-#include "platform/Printer.h"
+#include "platform/widgets/Printer.h"
 #include "tests/support/DocumentCommandsFixture.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/PdfOutput.h"

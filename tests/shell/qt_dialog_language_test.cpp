@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "platform/FileDialogs.h"
-#include "platform/Printer.h"
-#include "platform/QtLanguage.h"
+#include "platform/widgets/FileDialogs.h"
+#include "platform/widgets/Printer.h"
+#include "platform/core/QtLanguage.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/ModalResponder.h"
 #include "userstate/SharedState.h"

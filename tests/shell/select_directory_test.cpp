@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Drives.h"
-#include "platform/FileControls.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/Drives.h"
+#include "platform/widgets/FileControls.h"
 #include "shell/SelectDirectory.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"

@@ -8,7 +8,7 @@
 
 #include "documents/LanguageTexts.h"
 #include "documents/SummaryFile.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/ShortcutBytes.h"
 #include "tests/support/TempProgramFolder.h"

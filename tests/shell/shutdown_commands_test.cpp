@@ -10,10 +10,10 @@
 
 #include "account/AccountWindow.h"
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
+#include "platform/widgets/MessageBox.h"
 #include "documents/TextFormat.h"
-#include "platform/RecordFile.h"
-#include "platform/StringGrid.h"
+#include "platform/core/RecordFile.h"
+#include "platform/widgets/StringGrid.h"
 #include "plugins/PluginCenter.h"
 #include "shell/DocumentCommands.h"
 #include "shell/MainForm.h"

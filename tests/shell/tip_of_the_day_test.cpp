@@ -11,7 +11,7 @@
 #include <string>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "shell/Login.h"
 #include "shell/LanguageOption.h"
 #include "shell/MainForm.h"

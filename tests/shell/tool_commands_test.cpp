@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/Form.h"
-#include "platform/Help.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Help.h"
 #include "plugins/PluginCenter.h"
 #include "plugins/PluginClient.h"
 #include "shell/AboutBox.h"

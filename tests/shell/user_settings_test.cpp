@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/ProgramFolder.h"
-#include "platform/RecordFile.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/RecordFile.h"
 #include "tests/support/TempProgramFolder.h"
 #include "userstate/UserSettings.h"
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "documents/LanguageTexts.h"
-#include "documents/MessageBox.h"
-#include "platform/Codepage.h"
-#include "platform/Form.h"
-#include "platform/Help.h"
-#include "platform/Modal.h"
+#include "platform/widgets/MessageBox.h"
+#include "platform/core/Codepage.h"
+#include "platform/widgets/Form.h"
+#include "platform/widgets/Help.h"
+#include "platform/widgets/Modal.h"
 #include "shell/MainForm.h"
 #include "shell/UserDialogs.h"
 #include "tests/support/ForkedChild.h"

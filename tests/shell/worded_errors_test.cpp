@@ -9,8 +9,8 @@
 #include <string>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Codepage.h"
-#include "platform/RecordFile.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/RecordFile.h"
 #include "tests/support/LanguageWindowFixture.h"
 #include "userstate/UserSettings.h"
 #include "userstate/Users.h"

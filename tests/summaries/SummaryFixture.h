@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "documents/LanguageTexts.h"
-#include "platform/ProgramFolder.h"
+#include "platform/core/ProgramFolder.h"
 #include "shell/MainForm.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/TempProgramFolder.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "documents/AmountText.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "summaries/Charts.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/ModalResponder.h"

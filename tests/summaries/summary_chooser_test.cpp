@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Codepage.h"
-#include "platform/Drives.h"
-#include "platform/FileControls.h"
-#include "platform/Help.h"
-#include "platform/ShortDate.h"
-#include "platform/StringGrid.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/Drives.h"
+#include "platform/widgets/FileControls.h"
+#include "platform/widgets/Help.h"
+#include "platform/core/ShortDate.h"
+#include "platform/widgets/StringGrid.h"
 #include "shell/MainForm.h"
 #include "summaries/SummaryChooser.h"
 #include "summaries/SummaryRun.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "documents/DocumentFormat.h"
-#include "platform/Codepage.h"
+#include "platform/core/Codepage.h"
 #include "summaries/SummaryInfo.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/ModalResponder.h"

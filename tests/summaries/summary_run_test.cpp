@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Codepage.h"
-#include "platform/ShortDate.h"
+#include "platform/core/Codepage.h"
+#include "platform/core/ShortDate.h"
 #include "summaries/SummaryProgress.h"
 #include "summaries/SummaryRun.h"
 #include "summaries/SummaryTexts.h"

@@ -17,7 +17,7 @@
 #include "account/AccountWindow.h"
 #include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "shell/Login.h"
 #include "shell/MainForm.h"
 #include "userstate/SharedState.h"

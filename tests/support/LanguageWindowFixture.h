@@ -18,8 +18,8 @@
 #include <string>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Form.h"
-#include "platform/ProgramFolder.h"
+#include "platform/widgets/Form.h"
+#include "platform/core/ProgramFolder.h"
 #include "shell/MainForm.h"
 #include "tests/support/TempProgramFolder.h"
 #include "userstate/SharedState.h"

@@ -1,7 +1,7 @@
 #include "tests/support/ModalResponder.h"
 
-#include "platform/Application.h"
-#include "platform/Modal.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Modal.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "tests/support/OldVersionFixture.h"
 
-#include "documents/OldVersionImport.h"
+#include "documents/widgets/OldVersionImport.h"
 
 namespace testsupport {
 

@@ -1,6 +1,6 @@
 #include "tests/support/PdfOutput.h"
 
-#include "platform/Printer.h"
+#include "platform/widgets/Printer.h"
 
 #include <QDir>
 #include <QProcess>

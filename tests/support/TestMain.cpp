@@ -1,8 +1,8 @@
 // The main() of every test executable: the offscreen platform unless a display is
 // asked for, one application object for the whole run, the guard that fails any
 // modal dialog no responder answers, then GoogleTest.
-#include "platform/Application.h"
-#include "platform/Help.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Help.h"
 #include "tests/support/ModalResponder.h"
 
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "documents/LanguageTexts.h"
-#include "platform/Form.h"
+#include "platform/widgets/Form.h"
 #include "shell/MainForm.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"

@@ -1,0 +1,518 @@
+#include "platform/core/RecordFile.h"
+
+#include "platform/core/Codepage.h"
+#include "platform/core/PathParts.h"
+#include "platform/core/Wording.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+namespace {
+
+int writeFailureCountdown = 0;
+bool failNextCommit = false;
+bool failNextFolderSync = false;
+bool namedTemporaryFilesOnly = false;
+
+int CodeOfErrno(int e) {
+  switch (e) {
+    case ENOENT: return ioerror::FileNotFound;
+    case ENOTDIR: return ioerror::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return ioerror::AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ioerror::DiskWrite;
+    default: return 1000 + e;
+  }
+}
+
+std::string TextOfCode(int code) {
+  switch (code) {
+    case ioerror::FileNotFound: return Wording(TPlatformText::FileNotFound);
+    case ioerror::PathNotFound: return Wording(TPlatformText::PathNotFound);
+    case ioerror::AccessDenied: return Wording(TPlatformText::AccessDenied);
+    case ioerror::ReadBeyondEnd: return Wording(TPlatformText::ReadBeyondEnd);
+    case ioerror::DiskWrite: return Wording(TPlatformText::DiskWrite);
+    case ioerror::FileNotOpen: return Wording(TPlatformText::FileNotOpen);
+    default: {
+      const std::string words = LanguageWording(TPlatformText::OtherIoError);
+      if (!words.empty()) return WithValue(words, std::to_string(code > 1000 ? code - 1000 : code));
+      return code > 1000 ? std::string(std::strerror(code - 1000)) : "I/O error";
+    }
+  }
+}
+
+// Makes the entries of a folder (a rename in it) durable. A folder this user may
+// write in but not read cannot be opened to be flushed, and some file systems have
+// nothing to flush for a folder (EINVAL); neither counts as a failure.
+bool SyncFolder(const std::string& folder) {
+  if (failNextFolderSync) {
+    failNextFolderSync = false;
+    errno = EIO;
+    return false;
+  }
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return errno == EACCES;
+  const bool ok = ::fsync(dir) == 0 || errno == EINVAL;
+  const int e = errno;
+  ::close(dir);
+  errno = e;
+  return ok;
+}
+
+// The permission bits a file created now would get (0666 less the umask).
+unsigned DefaultMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666u & ~unsigned(mask);
+}
+
+// First the an bytes at a, then the bn bytes at b, from position at on.
+bool WriteBothAt(int fd, const char* a, std::size_t an, const char* b, std::size_t bn, std::int64_t at) {
+  while (an + bn > 0) {
+    iovec parts[2] = {{const_cast<char*>(a), an}, {const_cast<char*>(b), bn}};
+    const ssize_t w = ::pwritev(fd, parts, 2, off_t(at));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    at += w;
+    std::size_t done = std::size_t(w);
+    const std::size_t fromA = std::min(done, an);
+    a += fromA;
+    an -= fromA;
+    done -= fromA;
+    b += done;
+    bn -= done;
+  }
+  return true;
+}
+
+bool WriteAllAt(int fd, const char* p, std::size_t n, std::int64_t at) { return WriteBothAt(fd, p, n, nullptr, 0, at); }
+
+ssize_t ReadAllAt(int fd, char* p, std::size_t n, std::int64_t at) {
+  std::size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pread(fd, p + done, n - done, off_t(at + std::int64_t(done)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += std::size_t(r);
+  }
+  return ssize_t(done);
+}
+
+// An unnamed file is given its name through /proc/self/fd, which an unprivileged
+// process can link from; without /proc the named temporary file is used instead.
+bool CanLinkUnnamedFiles() {
+  static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+  return can && !namedTemporaryFilesOnly;
+}
+
+std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The hidden temporary files beside a target start with this. Their names never
+// contain the target's own name: a target whose name is as long as the file system
+// allows must still be replaceable.
+constexpr char TemporaryPrefix[] = "/.rewrite-";
+
+// A name for the temporary file beside the target that no other save uses at once.
+std::string TemporaryName(const std::string& target) {
+  static std::atomic<unsigned> counter{0};
+  return ContainingFolder(target) + TemporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+EInOutError::EInOutError(int code, const std::string& message)
+    : std::runtime_error(message), ErrorCode(code) {}
+
+void FailNthRecordFileWriteForTests(int n) { writeFailureCountdown = n > 0 ? n : 0; }
+void FailNextRecordFileCommitForTests(bool fail) { failNextCommit = fail; }
+void FailNextRecordFileFolderSyncForTests(bool fail) { failNextFolderSync = fail; }
+void UseNamedTemporaryFilesForTests(bool named) { namedTemporaryFilesOnly = named; }
+
+std::string IoErrorText(int code) { return TextOfCode(code); }
+
+RecordFile::~RecordFile() {
+  if (IsRewriting())
+    Discard();
+  else if (IsOpen())
+    Close();
+}
+
+void RecordFile::Assign(const std::string& name) {
+  CloseImplicitly();
+  name_ = name;
+}
+
+void RecordFile::Fail(int code, const std::string& what) {
+  lastError_ = code;
+  std::string text = TextOfCode(code);
+  if (!what.empty()) text += " (" + FileNameToAnsi(what) + ")";  // messages are stored text
+  throw EInOutError(code, text);
+}
+
+void RecordFile::FailNotOpen() const {
+  throw EInOutError(ioerror::FileNotOpen, TextOfCode(ioerror::FileNotOpen) + " (" + FileNameToAnsi(name_) + ")");
+}
+
+void RecordFile::ResetState(std::int64_t size) noexcept {
+  pos_ = 0;
+  size_ = size;
+  bufferStart_ = 0;
+  bufferLength_ = 0;
+  bufferDirty_ = false;
+  writeFailed_ = false;
+}
+
+void RecordFile::EnsureBuffer() {
+  // A rewrite keeps whatever buffer it has grown to; any other use has 64 KiB.
+  if (buffer_ && (rewriting_ || bufferCapacity_ == ReadBufferSize)) return;
+  // Every byte of the buffer is written before it is read: it is not cleared.
+  buffer_ = std::make_unique_for_overwrite<char[]>(ReadBufferSize);
+  bufferCapacity_ = ReadBufferSize;
+}
+
+void RecordFile::GrowRewriteBuffer() {
+  const std::size_t capacity = std::min(bufferCapacity_ * 2, RewriteBufferSize);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(grown.get(), buffer_.get(), bufferLength_);
+  buffer_ = std::move(grown);
+  bufferCapacity_ = capacity;
+}
+
+bool RecordFile::CloseImplicitly() noexcept {
+  if (IsRewriting()) {
+    Discard();
+    return true;
+  }
+  return !IsOpen() || Close();
+}
+
+bool RecordFile::OpenExisting(OpenMode mode, int& code, std::string& text) noexcept {
+  if (!CloseImplicitly()) {
+    code = lastError_ ? lastError_ : ioerror::DiskWrite;
+    text = name_;
+    return false;
+  }
+  if (name_.empty()) {
+    code = ioerror::FileNotFound;
+    return false;
+  }
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer; the file is
+  // checked to be a regular one before anything is read.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  flags |= mode == OpenMode::ReadOnly ? O_RDONLY : mode == OpenMode::WriteOnly ? O_WRONLY : O_RDWR;
+  const int fd = ::open(name_.c_str(), flags);
+  if (fd < 0) {
+    code = errno == ENXIO ? ioerror::AccessDenied : CodeOfErrno(errno);
+    text = name_;
+    return false;
+  }
+  struct stat st {};
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  // A file without its owner-write bit is a read-only file, even for a user whom
+  // the system would let write it anyway.
+  const bool writable = mode == OpenMode::ReadOnly || (st.st_mode & S_IWUSR) != 0;
+  const int status = regular && writable ? ::fcntl(fd, F_GETFL) : -1;
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    code = ioerror::AccessDenied;
+    text = name_;
+    return false;
+  }
+  fd_ = fd;
+  ResetState(st.st_size);
+  return true;
+}
+
+bool RecordFile::TryReset(OpenMode mode) noexcept {
+  int code = 0;
+  std::string text;
+  if (OpenExisting(mode, code, text)) return true;
+  lastError_ = code;
+  return false;
+}
+
+void RecordFile::Reset(OpenMode mode) {
+  int code = 0;
+  std::string text;
+  if (!OpenExisting(mode, code, text)) Fail(code, text);
+}
+
+void RecordFile::Rewrite() {
+  if (!CloseImplicitly()) Fail(lastError_ ? lastError_ : ioerror::DiskWrite, name_);
+  if (name_.empty()) Fail(ioerror::FileNotFound, name_);
+  // A symbolic link is followed, so that the rename replaces the file it names.
+  targetName_ = name_;
+  if (char* real = ::realpath(name_.c_str(), nullptr)) {
+    targetName_ = real;
+    std::free(real);
+  }
+  struct stat st {};
+  targetOwner_ = targetGroup_ = -1;
+  if (::stat(targetName_.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) Fail(ioerror::AccessDenied, name_);
+    if ((st.st_mode & S_IWUSR) == 0) Fail(ioerror::AccessDenied, name_);
+    targetMode_ = st.st_mode & 07777;
+    targetOwner_ = long(st.st_uid);
+    targetGroup_ = long(st.st_gid);
+  } else {
+    targetMode_ = DefaultMode();
+  }
+  const std::string folder = ContainingFolder(targetName_);
+  int fd = CanLinkUnnamedFiles() ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
+  tempName_.clear();
+  if (fd < 0) {
+    // No unnamed files on this file system: a hidden file beside the target.
+    std::string pattern = folder + TemporaryPrefix + "XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    fd = mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) Fail(CodeOfErrno(errno), name_);
+    tempName_.assign(buf.data());
+  }
+  fd_ = fd;
+  rewriting_ = true;
+  ResetState(0);
+}
+
+void RecordFile::ReadFromFile(void* buffer, std::size_t n) {
+  if (ReadUpTo(buffer, n) != n) Fail(ioerror::ReadBeyondEnd, name_);
+}
+
+std::size_t RecordFile::ReadUpTo(void* buffer, std::size_t n) {
+  RequireOpen();
+  FlushPendingOrRaise();
+  auto* p = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    if (pos_ >= bufferStart_ && pos_ < bufferStart_ + std::int64_t(bufferLength_)) {
+      const std::size_t offset = std::size_t(pos_ - bufferStart_);
+      const std::size_t take = std::min(n - done, bufferLength_ - offset);
+      std::memcpy(p + done, buffer_.get() + offset, take);
+      done += take;
+      pos_ += std::int64_t(take);
+      continue;
+    }
+    if (n - done >= ReadBufferSize) {
+      // A large read goes straight to the caller's memory.
+      const ssize_t r = ReadAllAt(fd_, p + done, n - done, pos_);
+      if (r < 0) Fail(CodeOfErrno(errno), name_);
+      done += std::size_t(r);
+      pos_ += r;
+      break;
+    }
+    EnsureBuffer();
+    const ssize_t r = ReadAllAt(fd_, buffer_.get(), bufferCapacity_, pos_);
+    if (r < 0) {
+      bufferLength_ = 0;
+      Fail(CodeOfErrno(errno), name_);
+    }
+    bufferStart_ = pos_;
+    bufferLength_ = std::size_t(r);
+    if (r == 0) break;
+  }
+  return done;
+}
+
+void RecordFile::Write(const void* buffer, std::size_t n) {
+  RequireOpen();
+  if (writeFailureCountdown > 0 && --writeFailureCountdown == 0) {
+    writeFailed_ = true;
+    Fail(ioerror::DiskWrite, name_);
+  }
+  const auto* p = static_cast<const char*>(buffer);
+  if (!bufferDirty_) {
+    bufferLength_ = 0;  // the copy of the file would no longer be true
+  } else if (pos_ != bufferStart_ + std::int64_t(bufferLength_)) {
+    FlushPendingOrRaise();
+  } else if (n >= bufferCapacity_) {
+    // A large block right after pending bytes goes out with them in one call rather
+    // than being copied through the buffer.
+    const bool ok = WriteBothAt(fd_, buffer_.get(), bufferLength_, p, n, bufferStart_);
+    bufferDirty_ = false;
+    bufferLength_ = 0;
+    if (!ok) {
+      writeFailed_ = true;
+      Fail(CodeOfErrno(errno), name_);
+    }
+    pos_ += std::int64_t(n);
+    size_ = std::max(size_, pos_);
+    return;
+  }
+  if (bufferLength_ == 0) {
+    bufferStart_ = pos_;
+    EnsureBuffer();
+    if (n >= bufferCapacity_) {
+      if (!WriteAllAt(fd_, p, n, pos_)) {
+        writeFailed_ = true;
+        Fail(CodeOfErrno(errno), name_);
+      }
+      pos_ += std::int64_t(n);
+      size_ = std::max(size_, pos_);
+      return;
+    }
+  }
+  while (n > 0) {
+    const std::size_t take = std::min(n, bufferCapacity_ - bufferLength_);
+    std::memcpy(buffer_.get() + bufferLength_, p, take);
+    bufferLength_ += take;
+    bufferDirty_ = true;
+    p += take;
+    n -= take;
+    pos_ += std::int64_t(take);
+    size_ = std::max(size_, pos_);
+    if (bufferLength_ == bufferCapacity_) {
+      if (rewriting_ && bufferCapacity_ < RewriteBufferSize) {
+        GrowRewriteBuffer();
+      } else {
+        FlushPendingOrRaise();
+        bufferStart_ = pos_;
+      }
+    }
+  }
+}
+
+bool RecordFile::FlushPending() noexcept {
+  if (!bufferDirty_) return true;
+  const bool ok = WriteAllAt(fd_, buffer_.get(), bufferLength_, bufferStart_);
+  bufferDirty_ = false;
+  bufferLength_ = 0;
+  if (!ok) writeFailed_ = true;
+  return ok;
+}
+
+void RecordFile::FlushPendingOrRaise() {
+  if (!FlushPending()) Fail(CodeOfErrno(errno), name_);
+}
+
+void RecordFile::Seek(std::int64_t position) {
+  RequireOpen();
+  if (position < 0) Fail(CodeOfErrno(EINVAL), name_);
+  pos_ = position;
+}
+
+void RecordFile::Truncate() {
+  RequireOpen();
+  FlushPendingOrRaise();
+  bufferLength_ = 0;
+  if (::ftruncate(fd_, off_t(pos_)) != 0) {
+    writeFailed_ = true;
+    Fail(CodeOfErrno(errno), name_);
+  }
+  size_ = pos_;
+}
+
+void RecordFile::Flush() {
+  RequireOpen();
+  if (::fsync(fd_) != 0) {
+    writeFailed_ = true;
+    Fail(CodeOfErrno(errno), name_);
+  }
+}
+
+bool RecordFile::Close() noexcept {
+  if (!IsOpen()) {
+    lastError_ = ioerror::FileNotOpen;
+    return false;
+  }
+  if (IsRewriting()) return Commit();
+  bool ok = FlushPending();
+  if (!ok) lastError_ = CodeOfErrno(errno);
+  const int rc = ::close(fd_);
+  fd_ = -1;
+  if (rc != 0 && ok) {
+    ok = false;
+    lastError_ = CodeOfErrno(errno);
+  }
+  return ok;
+}
+
+bool RecordFile::Commit() noexcept {
+  // The new content goes to disk first, with the old file's permissions, then gets
+  // its name beside the target, and the rename replaces the old file in one step.
+  bool ok = true;
+  const auto failed = [&](int code) {
+    if (ok) lastError_ = code;
+    ok = false;
+  };
+  if (!FlushPending())
+    failed(CodeOfErrno(errno));
+  else if (writeFailed_)
+    failed(lastError_ ? lastError_ : ioerror::DiskWrite);
+  if (ok && failNextCommit) {
+    failNextCommit = false;
+    failed(ioerror::DiskWrite);
+  }
+  // The owner is carried over where the user may do so; a failure there is no
+  // reason to lose the save.
+  if (ok && targetOwner_ >= 0) {
+    const int ignored = ::fchown(fd_, uid_t(targetOwner_), gid_t(targetGroup_));
+    (void)ignored;
+  }
+  if (ok && (::fchmod(fd_, targetMode_) != 0 || ::fsync(fd_) != 0)) failed(CodeOfErrno(errno));
+  if (ok && tempName_.empty()) {
+    // The unnamed file is linked under a fresh hidden name, then renamed: a crash
+    // between the two is the only moment a temporary file could be left.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string name = TemporaryName(targetName_);
+      if (::linkat(AT_FDCWD, FdPath(fd_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        tempName_ = name;
+        break;
+      }
+      if (errno != EEXIST) break;
+    }
+    if (tempName_.empty()) failed(CodeOfErrno(errno));
+  }
+  if (::close(fd_) != 0) failed(CodeOfErrno(errno));
+  fd_ = -1;
+  rewriting_ = false;
+  bufferLength_ = 0;
+  bufferDirty_ = false;
+  if (ok && ::rename(tempName_.c_str(), targetName_.c_str()) != 0) failed(CodeOfErrno(errno));
+  if (!ok) {
+    if (!tempName_.empty()) ::unlink(tempName_.c_str());
+  } else if (!SyncFolder(ContainingFolder(targetName_))) {
+    // The new content has its name, but the rename might not survive a crash: the
+    // save is not reported as done.
+    failed(CodeOfErrno(errno));
+  }
+  tempName_.clear();
+  return ok;
+}
+
+void RecordFile::Discard() noexcept {
+  if (!IsOpen()) return;
+  if (!IsRewriting()) {
+    Close();
+    return;
+  }
+  bufferLength_ = 0;
+  bufferDirty_ = false;
+  ::close(fd_);
+  fd_ = -1;
+  rewriting_ = false;
+  if (!tempName_.empty()) ::unlink(tempName_.c_str());
+  tempName_.clear();
+}
+
+}  // namespace platform
