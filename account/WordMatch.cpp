@@ -272,6 +272,25 @@ bool TWordMatcher::MayMatchWithin(const char* chars, std::size_t blocks) const {
 #endif
 }
 
+std::size_t TWordMatcher::FirstMayMatchBlock(const char* chars, std::size_t from, std::size_t end) const {
+#if defined(__SSE2__)
+  if (!endsTest_) return from;
+  const TEndsTest test(ends_);
+  const std::size_t shift = wanted_.size() - 1;
+  std::size_t b = from;
+  if (onePair_) {
+    while (b < end && _mm_movemask_epi8(test.At<1>(chars + 16 * b, shift)) == 0) ++b;
+  } else {
+    while (b < end && _mm_movemask_epi8(test.At<2>(chars + 16 * b, shift)) == 0) ++b;
+  }
+  return b;
+#else
+  (void)chars;
+  (void)end;
+  return from;
+#endif
+}
+
 // The text stands at `place`, whose first character already matched.
 bool TWordMatcher::TextAt(const char* place, const std::array<char, 256>& upper) const {
   const std::size_t length = wanted_.size();

@@ -41,6 +41,10 @@ class TWordMatcher {
   // that can end it at the text's last place. True when some may (in similar mode,
   // always). Reads as many characters past the blocks as the text has, and 15 more.
   bool MayMatchWithin(const char* chars, std::size_t blocks) const;
+  // The same look over the blocks from..end - 1 of 16 characters at `chars`, one by
+  // one: the first block where a cell may match, or end when none may (in similar
+  // mode, from). Reads as MayMatchWithin does past block end - 1.
+  std::size_t FirstMayMatchBlock(const char* chars, std::size_t from, std::size_t end) const;
 
  private:
   bool ExactMatch(const char* cell, std::size_t n, const std::uint64_t* separators, const std::uint64_t* firsts) const;

@@ -14,11 +14,11 @@ namespace {
 
 std::string_view Text(const ShortString<255>& s) { return std::string_view(s.Chars, s.Length); }
 
-// The records read from the file at once: as many as fill the record file's buffer
-// of 64 KiB, so that the read goes straight into the batch instead of through that
-// buffer. Per record size: the records of a batch, and the room their texts take at
+// The records read from the file at once: as many as fill 256 KiB, four times the
+// record file's buffer, so that the read goes straight into the batch instead of
+// through that buffer, and a document takes few reads. Per record size: the records of a batch, and the room their texts take at
 // most in plain (item name and note, each rounded up to 16 characters).
-constexpr std::size_t BatchBytes = 64 * 1024;
+constexpr std::size_t BatchBytes = 256 * 1024;
 constexpr std::size_t MaxRecordSize = 216;
 constexpr std::size_t MaxTextCapacity = 96;  // the longest item name or note (90), rounded up to 16
 constexpr std::size_t BatchRecordsOf(std::size_t recordSize) { return (BatchBytes + recordSize - 1) / recordSize; }
@@ -32,7 +32,7 @@ constexpr std::size_t MaxBatchRecords = BatchRecordsOf(sizeof(TSmartBaseRecord))
 constexpr std::size_t MaxPlainBytes =
     std::max({PlainBytesOf<TSmartBaseRecord>(), PlainBytesOf<TNormalBaseRecord>(), PlainBytesOf<TBigBaseRecord>()});
 static_assert(MaxRecordSize == sizeof(TBigBaseRecord) && TextRoomOf(decltype(TBigBaseRecord::Note)::Capacity) == MaxTextCapacity);
-static_assert(MaxPlainBytes + 256 + 16 <= 65536, "the places of the texts are kept in 16 bits");
+static_assert(MaxPlainBytes + 256 + 16 <= 0xFFFFFFFFu, "the places of the texts are kept in 32 bits");
 
 // 0xFF in the first 16 bytes, then 0: from byte 16 - k on, k bytes of 0xFF first.
 alignas(16) constexpr unsigned char LeadingPlaces[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -100,7 +100,7 @@ struct TSearchBatch {
   // the matcher reads past them.
   alignas(16) char Plain[MaxPlainBytes + 256 + 16];
   struct TTexts {
-    std::uint16_t Item, Note, End;  // where they begin in Plain, and where the next record's do
+    std::uint32_t Item, Note, End;  // where they begin in Plain, and where the next record's do
     std::uint8_t ItemLength, NoteLength;
   };
   TTexts Texts[MaxBatchRecords];
@@ -184,26 +184,34 @@ int TDocumentSearch::FindNext(platform::RecordFile& file, TEntryRecord& entry, i
       for (std::size_t i = 0; i < b.Count; ++i) {
         const std::uint8_t* record = b.Records + i * layout.Size;
         TSearchBatch::TTexts& texts = b.Texts[i];
-        texts.Item = std::uint16_t(at);
+        texts.Item = std::uint32_t(at);
         texts.ItemLength = 0;
         if (query_.InItem) {
           texts.ItemLength = std::uint8_t(b.Fields.Blocks(record + layout.ItemName, layout.ItemNameCapacity, b.Plain + at));
           at += blocks(texts.ItemLength);
         }
-        texts.Note = std::uint16_t(at);
+        texts.Note = std::uint32_t(at);
         texts.NoteLength = 0;
         if (query_.InNote) {
           texts.NoteLength = std::uint8_t(b.Fields.Blocks(record + layout.Note, layout.NoteCapacity, b.Plain + at));
           at += blocks(texts.NoteLength);
         }
-        texts.End = std::uint16_t(at);
+        texts.End = std::uint32_t(at);
       }
     }
-    // Each record is tested from its texts, most by a first look at both at once, and
-    // only a hit is decoded into the entry.
+    // A first look runs over the texts of the whole batch, block by block; only a
+    // record that holds a block it lets through is tested in full, and only a hit is
+    // decoded into the entry.
+    const std::size_t endBlock = b.Texts[b.Count - 1].End / 16u;
     for (; b.Next < b.Count; ++b.Next, ++b.NextEntry) {
+      const std::size_t block = words_.FirstMayMatchBlock(b.Plain, b.Texts[b.Next].Item / 16u, endBlock);
+      if (block == endBlock) {
+        b.NextEntry += int(b.Count - b.Next);
+        b.Next = b.Count;
+        break;
+      }
+      while (b.Texts[b.Next].End / 16u <= block) ++b.Next, ++b.NextEntry;
       const TSearchBatch::TTexts& texts = b.Texts[b.Next];
-      if (!words_.MayMatchWithin(b.Plain + texts.Item, (texts.End - texts.Item) / 16u)) continue;
       if ((query_.InItem && words_.MatchesInPlace(b.Plain + texts.Item, texts.ItemLength)) ||
           (query_.InNote && words_.MatchesInPlace(b.Plain + texts.Note, texts.NoteLength))) {
         const int hit = b.NextEntry;

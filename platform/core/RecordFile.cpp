@@ -313,8 +313,9 @@ std::size_t RecordFile::ReadUpTo(void* buffer, std::size_t n) {
       pos_ += std::int64_t(take);
       continue;
     }
-    if (n - done >= ReadBufferSize) {
-      // A large read goes straight to the caller's memory.
+    if (n >= ReadBufferSize) {
+      // A large read goes straight to the caller's memory, also for what is left of
+      // it after the buffered bytes: read ahead, those bytes would be copied twice.
       const ssize_t r = ReadAllAt(fd_, p + done, n - done, pos_);
       if (r < 0) Fail(CodeOfErrno(errno), name_);
       done += std::size_t(r);
