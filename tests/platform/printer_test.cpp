@@ -3,9 +3,12 @@
 #include "tests/support/PdfOutput.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QRadioButton>
+#include <map>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -80,6 +83,27 @@ TEST(Printer, AFileChosenInTheDialogIsNumberedFromItsSecondJobOn) {
   // Cancelled, it answers false.
   responder.expect("PrintDialog1").closeByFrame();
   EXPECT_FALSE(platform::ExecutePrintDialog());
+  platform::ResetPrinterForTests();
+}
+
+TEST(Printer, ThePrintDialogOffersNoPageRange) {
+  // Every print prints all its pages, so the dialog offers no range that would be
+  // ignored: only "all pages" can be chosen.
+  testsupport::HideSystemPrinters();
+  platform::ResetPrinterForTests();
+  QTemporaryDir dir;
+  std::map<QString, bool> enabled;
+  testsupport::ModalResponder responder;
+  responder.expect("PrintDialog1")
+      .run([&](QDialog& dialog) {
+        for (auto* button : dialog.findChildren<QRadioButton*>()) enabled[button->objectName()] = button->isEnabled();
+      })
+      .printToFile(dir.filePath("out.pdf"));
+  ASSERT_TRUE(platform::ExecutePrintDialog());
+  EXPECT_TRUE(enabled["printAll"]);
+  for (const char* range : {"printRange", "pagesRadioButton", "printSelection", "printCurrentPage"})
+    EXPECT_FALSE(enabled[range]) << range;
+  EXPECT_EQ(platform::Printer().printRange(), QPrinter::AllPages);
   platform::ResetPrinterForTests();
 }
 

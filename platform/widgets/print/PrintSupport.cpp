@@ -2,12 +2,26 @@
 // only Qt, so that none of the program's own state is doubled in it.
 #include "platform/widgets/PrintSupport.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace {
+
+// Turns a button off again whenever something turns it on.
+class TRangeChoicesOff : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange)
+      if (auto* button = qobject_cast<QAbstractButton*>(watched); button && button->isEnabled())
+        button->setEnabled(false);
+    return false;
+  }
+};
 
 using platform::TPrintSupport;
 
@@ -60,6 +74,16 @@ class TQtPrintSupport final : public TPrintSupport {
     auto* dialog = new QPrintDialog(&printer, parent);
     // Every print of the program prints all its pages; there is no range to choose.
     dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The option alone leaves the dialog's range choices enabled (and the dialog
+    // enables them again as it shows), while a range chosen there would be ignored:
+    // they stay off, leaving "all pages".
+    auto* keeper = new TRangeChoicesOff(dialog);
+    for (const char* choice : {"printRange", "pagesRadioButton", "printSelection", "printCurrentPage"})
+      if (auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(choice))) {
+        button->setEnabled(false);
+        button->installEventFilter(keeper);
+      }
+    printer.setPrintRange(QPrinter::AllPages);
     return dialog;
   }
 };
