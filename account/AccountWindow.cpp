@@ -62,7 +62,6 @@ constexpr char FatalCloseText[] = "Fatal error by closing. Skiping all steps! Ch
 
 using platform::FileNamePart;
 
-QString Ansi(const std::string& text) { return platform::AnsiToQString(text); }
 // A path as the stored text of a message.
 std::string Shown(const std::string& path) { return platform::FileNameToAnsi(path); }
 
@@ -152,7 +151,7 @@ int TfQEV::OpeningWidth() const {
     grid = std::max(grid, (needed * 100 + ColumnPercents[column] - 1) / ColumnPercents[column]);
   };
   fit(1, platform::AnsiToQString(platform::DateToShortText(QDate(2026, 12, 28))));
-  fit(3, Ansi(GetLangText(CaptionTexts, HeaderCaptions[3])));
+  fit(3, platform::AnsiToQString(GetLangText(CaptionTexts, HeaderCaptions[3])));
   return std::max(720, grid + FrameAndScrollBar);
 }
 
@@ -220,7 +219,8 @@ void TfQEV::ApplyLanguage() {
       {Hadaal1, 56},
       {Hadavsboroch1, 17},
   };
-  for (const Caption& caption : captions) caption.item->setText(Ansi(GetLangText(MenuTexts, caption.position)));
+  for (const Caption& caption : captions)
+    caption.item->setText(platform::AnsiToQString(GetLangText(MenuTexts, caption.position)));
 }
 
 // --- Lifecycle -------------------------------------------------------------------
@@ -393,7 +393,7 @@ void TfQEV::dTabMouseMove(QObject*, int X, int Y) {
     row = r + dTab->FixedRows();
   }
   const std::string& text = dTab->Cells(col, row);
-  const QString shown = Ansi(text);
+  const QString shown = platform::AnsiToQString(text);
   const int textWidth = invisible->fontMetrics().horizontalAdvance(shown);
   if (text.empty() || textWidth + 2 * CellTextMargin <= dTab->ColWidths(col)) {
     MyHint->hide();
