@@ -390,18 +390,12 @@ void TAccountDocument::ClearHistory() {
 int TAccountDocument::FindRow(const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive,
                               bool down, int from) const {
   const TWordMatcher matcher(text, similar, caseSensitive);
-  auto matches = [&](int row) {
-    return (inItem && matcher.Matches(Cells(ColItem, row))) || (inNote && matcher.Matches(Cells(ColNote, row)));
-  };
-  int r = from + (down ? 1 : -1);
-  bool found = false;
-  for (;;) {
-    if (matches(r)) {
-      found = true;
-      break;
-    }
-    if (r >= RowCount() - 1 || r <= 1) break;
-    r += down ? 1 : -1;
-  }
-  return r >= 1 && found ? r : -1;
+  // From the row after (down) or before the selected one on to the last (first)
+  // row; a search that begins at the first or the last row looks at that row alone,
+  // and one that begins outside the entry rows finds nothing.
+  const int lastRow = RowCount() - 1;
+  const int start = from + (down ? 1 : -1);
+  if (start < 1 || start > lastRow) return -1;
+  const int end = start == 1 || start == lastRow ? start : down ? lastRow : 1;
+  return rows_.FindMatch(matcher, inItem, inNote, start, end);
 }

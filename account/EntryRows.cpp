@@ -1,14 +1,18 @@
 #include "account/EntryRows.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "account/PlainFields.h"
+#include "account/WordMatch.h"
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
 #include "platform/core/VectorState.h"
@@ -54,9 +58,30 @@ std::uint8_t AmountForm(double amount) {
   const bool minus = whole < 0 || cents < 0;
   whole = std::fabs(whole);
   if (!(whole < 1e19)) return Unformed;  // 20 digits and more
-  std::uint64_t n = static_cast<std::uint64_t>(whole);
-  std::size_t digits = 1;
-  for (; n >= 10; n /= 10) ++digits;
+  const std::uint64_t n = static_cast<std::uint64_t>(whole);
+  // The count of digits from the count of bits: 10^t is at most one step off.
+  static constexpr std::uint64_t Tens[20] = {1ull,
+                                             10ull,
+                                             100ull,
+                                             1000ull,
+                                             10000ull,
+                                             100000ull,
+                                             1000000ull,
+                                             10000000ull,
+                                             100000000ull,
+                                             1000000000ull,
+                                             10000000000ull,
+                                             100000000000ull,
+                                             1000000000000ull,
+                                             10000000000000ull,
+                                             100000000000000ull,
+                                             1000000000000000ull,
+                                             10000000000000000ull,
+                                             100000000000000000ull,
+                                             1000000000000000000ull,
+                                             10000000000000000000ull};
+  const int t = (std::bit_width(n | 1) * 1233) >> 12;
+  const int digits = t + 1 - (n < Tens[t] ? 1 : 0);
   return std::uint8_t(digits | (cents != 0 ? FormCents : 0) | (minus ? FormMinus : 0));
 }
 
@@ -489,9 +514,19 @@ void TEntryRows::ShiftRowsUp(int row, int firstCol) {
     std::memmove(RecordsAt(row), RecordsAt(row + 1), std::size_t(count) * recordSize_);
     std::memmove(Balances() + row, Balances() + row + 1, std::size_t(count) * sizeof(double));
     if (counted_) std::memmove(forms_.get() + std::size_t(row) * 3, forms_.get() + std::size_t(row + 1) * 3, std::size_t(count) * 3);
-    for (int r = row; r < rows_ - 1; ++r)
-      Shown()[std::size_t(r)] =
-          std::uint8_t((Shown()[std::size_t(r) + 1] & ~NumberBit) | (Shown()[std::size_t(r)] & NumberBit));
+    // Eight rows at a time: each row keeps its own number's bit.
+    std::uint8_t* const shown = Shown();
+    constexpr std::uint64_t numberBits = 0x0101010101010101ull * NumberBit;
+    int r = row;
+    for (; r + 8 < rows_; r += 8) {
+      std::uint64_t own, next;
+      std::memcpy(&own, shown + r, 8);
+      std::memcpy(&next, shown + r + 1, 8);
+      const std::uint64_t moved = (next & ~numberBits) | (own & numberBits);
+      std::memcpy(shown + r, &moved, 8);
+    }
+    for (; r < rows_ - 1; ++r)
+      shown[std::size_t(r)] = std::uint8_t((shown[std::size_t(r) + 1] & ~NumberBit) | (shown[std::size_t(r)] & NumberBit));
   }
   ClearRow(rows_ - 1);
 }
@@ -583,13 +618,96 @@ void TEntryRows::RecalcBalances(int firstRow) {
   firstRow = std::max(firstRow, 1);
   double balance = firstRow == 1 ? 0 : Amount(ColBalance, firstRow - 1);
   platform::ClearUpperVectorState();
-  for (int r = firstRow; r < rows_; ++r) {
-    balance = balance + Amount(ColIncome, r) - Amount(ColExpense, r);
-    Uncount(r, BalanceBit);
-    Balances()[std::size_t(r)] = balance;
-    Shown()[std::size_t(r)] |= BalanceBit;
-    Count(r, BalanceBit);
-    if (!kept_.empty()) kept_.erase({r, ColBalance});
+  double* const balances = Balances();
+  std::uint8_t* const shown = Shown();
+  // The texts kept as written from firstRow on, met in step with the rows.
+  auto kept = kept_.lower_bound({firstRow, INT_MIN});
+  const std::uint8_t* amounts = RecordsAt(firstRow) + incomeAt_;
+  for (int r = firstRow; r < rows_; ++r, amounts += recordSize_) {
+    const std::size_t i = std::size_t(r);
+    while (kept != kept_.end() && kept->first.first < r) ++kept;
+    if ((kept != kept_.end() && kept->first.first == r) || (shown[i] & AmountBits) != AmountBits) {
+      // A text kept in the row, or an amount cell that shows nothing (no amount).
+      balance = balance + Amount(ColIncome, r) - Amount(ColExpense, r);
+      Uncount(r, BalanceBit);
+      balances[i] = balance;
+      shown[i] |= BalanceBit;
+      Count(r, BalanceBit);
+      kept_.erase({r, ColBalance});
+      kept = kept_.lower_bound({r + 1, INT_MIN});
+      continue;
+    }
+    double both[2];
+    std::memcpy(both, amounts, sizeof both);
+    balance = balance + both[0] - both[1];
+    // The balance's form is worked out again only when its value changed.
+    if (counted_ && (!(shown[i] & BalanceBit) || !(balances[i] == balance))) {
+      std::uint8_t& form = forms_[i * 3 + 2];
+      if (shown[i] & BalanceBit) --formCounts_[2][form];
+      form = AmountForm(balance);
+      ++formCounts_[2][form];
+    }
+    balances[i] = balance;
+    shown[i] |= BalanceBit;
+  }
+}
+
+int TEntryRows::FindMatch(const TWordMatcher& matcher, bool inItem, bool inNote, int first, int last) const {
+  if ((!inItem && !inNote) || first < 1 || last < 1 || first >= rows_ || last >= rows_) return -1;
+  const int step = first <= last ? 1 : -1;
+  TPlainFields fields;
+  fields.Prepare(source_);
+  // A batch of rows' texts in plain, one after the other: per row its item name and
+  // then its note, each in PlainRoomOf its length. They are all unscrambled before the
+  // first is matched; after the last, room for what the matcher reads past them.
+  constexpr int BatchRows = 128;
+  alignas(16) char plain[BatchRows * 2 * MaxPlainFieldCapacity + 256 + 16];
+  struct TTexts {
+    std::uint16_t Item, Note, End;  // where they begin in plain, and where the next row's do
+    std::uint8_t ItemLength, NoteLength;
+    bool Kept;  // a text kept as written: the row is matched by its cells' texts
+  };
+  TTexts texts[BatchRows];
+  const Field item = FieldOf(ColItem), note = FieldOf(ColNote);
+  const std::uint8_t itemBit = 1u << ColItem, noteBit = 1u << ColNote;
+  for (int r = first;; r += BatchRows * step) {
+    const int count = std::min(BatchRows, std::abs(last - r) + 1);
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+      const int row = r + i * step;
+      TTexts& t = texts[i];
+      t.Kept = !kept_.empty() && ((inItem && Kept(ColItem, row)) || (inNote && Kept(ColNote, row)));
+      const std::uint8_t* record = RecordsAt(row);
+      const std::uint8_t shown = t.Kept ? 0 : Shown()[std::size_t(row)];
+      t.Item = std::uint16_t(at);
+      t.ItemLength = 0;
+      if (inItem && (shown & itemBit)) {
+        t.ItemLength = std::uint8_t(fields.Blocks(record + item.at, item.capacity, plain + at));
+        at += PlainRoomOf(t.ItemLength);
+      }
+      t.Note = std::uint16_t(at);
+      t.NoteLength = 0;
+      if (inNote && (shown & noteBit)) {
+        t.NoteLength = std::uint8_t(fields.Blocks(record + note.at, note.capacity, plain + at));
+        at += PlainRoomOf(t.NoteLength);
+      }
+      t.End = std::uint16_t(at);
+    }
+    // Most rows are answered by a first look at both texts at once.
+    for (int i = 0; i < count; ++i) {
+      const TTexts& t = texts[i];
+      const int row = r + i * step;
+      if (t.Kept) {
+        if ((inItem && matcher.Matches(Text(ColItem, row))) || (inNote && matcher.Matches(Text(ColNote, row))))
+          return row;
+        continue;
+      }
+      if (!matcher.MayMatchWithin(plain + t.Item, (t.End - t.Item) / 16u)) continue;
+      if ((inItem && matcher.MatchesInPlace(plain + t.Item, t.ItemLength)) ||
+          (inNote && matcher.MatchesInPlace(plain + t.Note, t.NoteLength)))
+        return row;
+    }
+    if (r + (count - 1) * step == last) return -1;
   }
 }
 

@@ -45,6 +45,8 @@ inline constexpr int ColBalance = 6;
 inline constexpr int ColNote = 7;
 inline constexpr int DocumentColumns = 8;
 
+class TWordMatcher;
+
 class TEntryRows : public platform::TGridCells {
  public:
   // Rows are kept as records of source's kind under its magic and key selectors.
@@ -95,6 +97,11 @@ class TEntryRows : public platform::TGridCells {
   // The running balance from firstRow to the last row: each row's balance is the row
   // before's plus income minus expense, the one way it is ever computed.
   void RecalcBalances(int firstRow);
+  // The first of the rows from `first` to `last` (entry rows; first after last when
+  // searching up), in that order, whose item name (inItem) or note (inNote) the
+  // matcher matches as it matches the cell's text, or -1. The texts are read from
+  // the records, a batch of rows at a time, without making a cell text of them.
+  int FindMatch(const TWordMatcher& matcher, bool inItem, bool inNote, int first, int last) const;
   // Rows 1 to count as records for target (the header just written, which is
   // CurrentDocumentHeader): straight from the rows when they are records of the same
   // selectors and size, else entry by entry.

@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
+#include "account/PlainFields.h"
 #include "documents/DocumentFile.h"
 
 namespace {
@@ -20,9 +18,9 @@ std::string_view Text(const ShortString<255>& s) { return std::string_view(s.Cha
 // most in plain (item name and note, each rounded up to 16 characters).
 constexpr std::size_t BatchBytes = 256 * 1024;
 constexpr std::size_t MaxRecordSize = 216;
-constexpr std::size_t MaxTextCapacity = 96;  // the longest item name or note (90), rounded up to 16
+constexpr std::size_t MaxTextCapacity = MaxPlainFieldCapacity;
 constexpr std::size_t BatchRecordsOf(std::size_t recordSize) { return (BatchBytes + recordSize - 1) / recordSize; }
-constexpr std::size_t TextRoomOf(std::size_t capacity) { return (capacity + 15) / 16 * 16; }
+constexpr std::size_t TextRoomOf(std::size_t capacity) { return PlainRoomOf(capacity); }
 template <class Record>
 constexpr std::size_t PlainBytesOf() {
   return BatchRecordsOf(sizeof(Record)) *
@@ -33,58 +31,6 @@ constexpr std::size_t MaxPlainBytes =
     std::max({PlainBytesOf<TSmartBaseRecord>(), PlainBytesOf<TNormalBaseRecord>(), PlainBytesOf<TBigBaseRecord>()});
 static_assert(MaxRecordSize == sizeof(TBigBaseRecord) && TextRoomOf(decltype(TBigBaseRecord::Note)::Capacity) == MaxTextCapacity);
 static_assert(MaxPlainBytes + 256 + 16 <= 0xFFFFFFFFu, "the places of the texts are kept in 32 bits");
-
-// 0xFF in the first 16 bytes, then 0: from byte 16 - k on, k bytes of 0xFF first.
-alignas(16) constexpr unsigned char LeadingPlaces[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
-// The string fields of one document's records in plain text. The inverse scrambler
-// adds a key to each character's code, so a field of zeros comes out as the keys
-// themselves; they are kept here and added sixteen characters at a time.
-class TPlainFields {
- public:
-  void Prepare(const TDocumentHeader& header) {
-    const TFieldUnscrambler fields(header);
-    std::uint8_t zeros[1 + MaxTextCapacity] = {std::uint8_t(MaxTextCapacity)};
-    fields.Field(zeros, MaxTextCapacity, reinterpret_cast<char*>(keys_));
-#if !defined(__SSE2__)
-    fields_ = fields;
-#endif
-  }
-  // The plain text of the field whose length byte is at `field` to `out`: its length
-  // (at most `capacity`, which is at most MaxTextCapacity), in that length rounded up
-  // to 16 characters of `out`, those past it 0; as many are read after the length byte.
-  std::size_t Blocks(const std::uint8_t* field, std::size_t capacity, char* out) const {
-    const std::size_t n = std::min<std::size_t>(field[0], capacity);
-#if defined(__SSE2__)
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) _mm_store_si128(reinterpret_cast<__m128i*>(out + i), Plain(field + 1 + i, i));
-    if (i < n) {
-      const __m128i inside = _mm_loadu_si128(reinterpret_cast<const __m128i*>(LeadingPlaces + 16 - (n - i)));
-      _mm_store_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(Plain(field + 1 + i, i), inside));
-    }
-#else
-    char plain[MaxTextCapacity];
-    fields_.Field(field, capacity, plain);
-    std::memcpy(out, plain, n);
-    std::memset(out + n, 0, (n + 15) / 16 * 16 - n);
-#endif
-    return n;
-  }
-
- private:
-#if defined(__SSE2__)
-  // Sixteen characters at `chars`, the place of the first in their field at `at`.
-  __m128i Plain(const std::uint8_t* chars, std::size_t at) const {
-    return _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(chars)),
-                        _mm_load_si128(reinterpret_cast<const __m128i*>(keys_ + at)));
-  }
-#endif
-  alignas(16) std::uint8_t keys_[MaxTextCapacity] = {};
-#if !defined(__SSE2__)
-  TFieldUnscrambler fields_{TDocumentHeader{}};
-#endif
-};
 
 }  // namespace
 

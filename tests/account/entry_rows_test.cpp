@@ -109,6 +109,29 @@ TEST_F(EntryRowsTest, TheWidestTextOfAFittedColumnIsTheOneAScanOfEveryCellFinds)
   }
 }
 
+TEST_F(EntryRowsTest, AnAmountOneDigitLongerIsTheWidestAtEveryPowerOfTen) {
+  TfQEV* w = Open(Write("Powers.qv3", DocumentBytes({{"01.12.2026", "a", "", "", 0, 0}, {"02.12.2026", "b", "", "", 0, 0}})));
+  ASSERT_NE(w, nullptr);
+  platform::TStringGrid& grid = *w->dTab;
+  auto& rows = dynamic_cast<TEntryRows&>(grid.CellStore());
+  ExpectWidestAsTheScan(grid, "loaded");
+  double power = 10;
+  for (int digits = 2; digits <= 19; ++digits, power *= 10) {
+    // Row 1 the largest whole of digits - 1 digits, row 2 the smallest of digits.
+    TEntryRecord entry = rows.Entry(1);
+    entry.Income = digits <= 15 ? power - 1 : 0;
+    w->Document.PutEntry(1, entry);
+    entry = rows.Entry(2);
+    entry.Income = power;
+    entry.Expense = -power;
+    w->Document.PutEntry(2, entry);
+    w->Document.RecalcBalances(1);
+    ExpectWidestAsTheScan(grid, std::to_string(digits) + " digits");
+  }
+  w->Document.Modified = false;
+  w->close();
+}
+
 }  // namespace
 
 namespace {

@@ -111,6 +111,48 @@ TEST_F(FindRowTest, SearchesFromTheSelectedRowInItsDirection) {
   }
 }
 
+TEST_F(FindRowTest, ReadsEveryRecordSizeAcrossManyRowsUpAndDown) {
+  // More rows than are read at once; a word at the start of a note, one that ends a
+  // full item field, and one in an item kept as written, longer than its field.
+  const auto ansi = [](const char* utf8) { return platform::QStringToAnsi(QString::fromUtf8(utf8)); };
+  const struct {
+    std::uint8_t kind;
+    std::size_t capacity;
+  } kinds[] = {{0, 20}, {1, 40}, {2, 90}};
+  for (const auto& k : kinds) {
+    std::vector<PlainEntry> entries(300, PlainEntry{"01.05.2024", "plain bread", "JED", "a note, nothing more", 1, 0});
+    entries[39].Note = ansi("Šťava z ovocia");
+    entries[149].ItemName = std::string(k.capacity - 6, 'x') + ansi(" ŠŤAVA");
+    entries[199].ItemName = std::string(k.capacity - 5, 'x') + ansi(" ŠŤAV");  // cut off by its field
+    TfQEV* w = Open(Write("Kind" + std::to_string(k.kind) + ".qv3", DocumentBytes(entries, k.kind)));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Document.Rows().SetText(ColItem, 260, std::string(k.capacity, 'y') + ansi(" šťava")));
+    struct Case {
+      const char* text;
+      bool inNote, inItem, caseSensitive, down;
+      int from, found;
+    } cases[] = {
+        {"šťava", true, true, false, true, 1, 40},
+        {"šťava", true, true, false, true, 40, 150},
+        {"šťava", true, true, false, true, 150, 260},
+        {"šťava", true, true, false, true, 260, -1},
+        {"šťava", true, true, false, false, 300, 260},
+        {"šťava", true, true, false, false, 260, 150},
+        {"ŠŤAVA", true, true, false, false, 150, 40},
+        {"šťava", true, true, false, false, 40, -1},
+        {"šťava", false, true, false, true, 1, 150},  // the note of row 40 is not searched
+        {"ŠŤAVA", true, true, true, true, 1, 150},
+        {"šťava", true, true, true, true, 1, 260},
+        {"Šťava", true, false, true, true, 1, 40},
+        {"Šťava", true, false, true, true, 40, -1},
+        {"ŠŤAV", false, true, false, true, 150, 200},  // the word cut short at its field's end
+    };
+    for (const Case& c : cases)
+      EXPECT_EQ(w->Document.FindRow(ansi(c.text), c.inNote, c.inItem, false, c.caseSensitive, c.down, c.from), c.found)
+          << "kind " << int(k.kind) << " " << c.text << " from " << c.from << (c.down ? " down" : " up");
+  }
+}
+
 TEST_F(FindRowTest, EmptyDocumentFindsNothing) {
   TfQEV* w = Open(Write("Empty.qv3", DocumentBytes({})));
   ASSERT_NE(w, nullptr);
