@@ -235,10 +235,20 @@ void BM_SaveDocument(benchmark::State& state) {
 }
 
 void BM_DeleteRow1(benchmark::State& state) {
-  // Each removal leaves one entry less; against the whole document the difference is
-  // noise.
-  Loaded& loaded = Shared(int(state.range(0)));
-  for (auto _ : state) loaded.document.DeleteRow(1);
+  // Each removal leaves one entry less: a document of its own, loaded again (outside
+  // the time) once a tenth of it is gone, so that every removal is from a document of
+  // about its size and the shared ones stay whole for the rows after this one.
+  const int entries = int(state.range(0));
+  auto loaded = std::make_unique<Loaded>(entries);
+  for (auto _ : state) {
+    if (loaded->document.EntryCount < entries - entries / 10) {
+      state.PauseTiming();
+      loaded.reset();
+      loaded = std::make_unique<Loaded>(entries);
+      state.ResumeTiming();
+    }
+    loaded->document.DeleteRow(1);
+  }
 }
 
 void BM_RecalcBalances1(benchmark::State& state) {
@@ -313,7 +323,6 @@ const bool registered = [] {
   }
   return true;
 }();
-// Before the removals, which empty the shared documents of the smaller sizes.
 BENCHMARK(BM_EditAndRefit)->Apply(Sizes);
 BENCHMARK(BM_DeleteRow1)->Apply(Sizes);
 BENCHMARK(BM_RecalcBalances1)->Apply(Sizes);
