@@ -26,6 +26,7 @@
 #include "platform/widgets/MessageBox.h"
 #include "documents/TextFormat.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/CloseHold.h"
 #include "platform/core/Codepage.h"
 #include "platform/widgets/FileDialogs.h"
 #include "platform/widgets/MenuMerge.h"
@@ -232,10 +233,15 @@ void TfQEV::FormCreate() {
   // The main window's Open tells the documents already shown by this path.
   setWindowFilePath(platform::FileNameToQString(Document.DocumentPath));
 
-  auto giveUp = [this] {
+  // The opening's questions and reports run the program's events: a close asked
+  // meanwhile (the main window's, a plug-in's) waits until the window is made, or
+  // has given up and closed itself.
+  platform::TCloseHold hold(this);
+  auto giveUp = [this, &hold] {
     OpenFailed = true;
     Document.DocumentFile.Close();
     DocumentLock.Release();
+    hold.Release();
     close();
   };
   // Another program that has the document open would write its own entries over

@@ -10,6 +10,7 @@
 #include "account/PrintPreview.h"
 #include "account/PrintTab.h"
 #include "platform/core/Codepage.h"
+#include "platform/widgets/CloseHold.h"
 #include "platform/widgets/Modal.h"
 #include "platform/core/PathParts.h"
 #include "platform/widgets/Printer.h"
@@ -72,7 +73,12 @@ void TfQEV::Uloiako1Click(QObject*) {
   if (locked == platform::FileLock::Outcome::Unavailable) WarnUnguarded(Document.DocumentPath);
 }
 
+// The commands below wait in dialogs over the window, or show a progress, while the
+// program's events run: each holds off a close of the window, or of the main window
+// (by code: a plug-in, the end of the session), until it is done, and the window
+// closes then.
 void TfQEV::Vlastnostisboru1Click(QObject*) {
+  platform::TCloseHold hold(this);
   if (!MayChangeDocument()) return;
   TDocumentFrame* frame = Owner;
   RunDocumentProperties(Document.DocumentFile, Document.DocumentPath, Document.DocumentHeader, Document.EntryCount, frame ? frame->FrameWindow() : nullptr,
@@ -81,6 +87,7 @@ void TfQEV::Vlastnostisboru1Click(QObject*) {
 }
 
 void TfQEV::Zlohova2Click(QObject*) {
+  platform::TCloseHold hold(this);
   std::unique_ptr<QFileDialog> save(MakeBackupSaveDialog(this));
   std::unique_ptr<QFileDialog> open(MakeRestoreOpenDialog(this));
   TBackupWindow window{Document.DocumentFile, Document.DocumentPath, Document.DocumentHeader, save.get(), open.get(), [this] { LoadDocument(); }};
@@ -88,6 +95,7 @@ void TfQEV::Zlohova2Click(QObject*) {
 }
 
 void TfQEV::Obnovizozlohy1Click(QObject*) {
+  platform::TCloseHold hold(this);
   if (!MayChangeDocument()) return;
   std::unique_ptr<QFileDialog> save(MakeBackupSaveDialog(this));
   std::unique_ptr<QFileDialog> open(MakeRestoreOpenDialog(this));
@@ -96,12 +104,16 @@ void TfQEV::Obnovizozlohy1Click(QObject*) {
   RenewDocumentLock();
 }
 
+// A close asked while the print dialog is open prints nothing.
 void TfQEV::Tlai1Click(QObject*) {
-  if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
+  platform::TCloseHold hold(this);
+  if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1")) || hold.CloseAsked()) return;
   uPrintTab->PrintAllPages(Document.DocumentPath);
 }
 
 // The print preview: no menu item opens it; kept for the plug-ins and the tests.
 void TfQEV::Nhad1Click(QObject*) {
+  // The preview is the window's own dialog, and prints from it.
+  platform::TCloseHold hold(this);
   ShowPrintPreview(Document.DocumentPath, dTab, this);
 }

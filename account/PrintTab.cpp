@@ -3,6 +3,7 @@
 #include "documents/LanguageTexts.h"
 #include "documents/TextFormat.h"
 #include "platform/widgets/Application.h"
+#include "platform/widgets/CloseHold.h"
 #include "platform/core/Codepage.h"
 #include "platform/widgets/ErrorBox.h"
 #include "platform/widgets/MessageDialogs.h"
@@ -50,38 +51,45 @@ QColor WindowTextColor() { return QGuiApplication::palette().color(QPalette::Win
 bool printCommandRunning = false;
 
 // A print command shows its progress once it looks to take longer than this.
-constexpr int kShowProgressAfterMs = 700;
+int showProgressAfterMs = 700;
 
 // The progress window of a print command: the page line of the page about to print
 // and Cancel. It is modal to the window that prints (to every window without one),
-// so that while the program's events run between two pages nobody can close or edit
-// what is being printed or start another print. The events run only while it is
-// shown: a print too short to show it runs through without them, as it always did.
+// so that while the program's events run between two pages nobody can edit what is
+// being printed or start another print. The events run only while it is shown: a
+// print too short to show it runs through without them, as it always did.
+// The window is made on the heap and watched: the window it is modal to may be
+// deleted while the events run, and takes it along.
 class TPrintProgress {
  public:
   TPrintProgress(QWidget* window, int pages)
-      : dialog_(QString(), platform::AnsiToQString(GetLangText(CaptionTexts, 10)), 0, pages, window),
+      : dialog_(new QProgressDialog(QString(), platform::AnsiToQString(GetLangText(CaptionTexts, 10)), 0, pages,
+                                    window)),
         pages_(pages) {
-    dialog_.setObjectName(QStringLiteral("PrintProgress"));
-    dialog_.setWindowTitle(platform::TApplication::Title());
-    dialog_.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog_.setMinimumDuration(kShowProgressAfterMs);
-    dialog_.setAutoClose(false);
-    dialog_.setAutoReset(false);
+    dialog_->setObjectName(QStringLiteral("PrintProgress"));
+    dialog_->setWindowTitle(platform::TApplication::Title());
+    dialog_->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog_->setMinimumDuration(showProgressAfterMs);
+    dialog_->setAutoClose(false);
+    dialog_->setAutoReset(false);
   }
+  ~TPrintProgress() { delete dialog_.data(); }
+  TPrintProgress(const TPrintProgress&) = delete;
+  TPrintProgress& operator=(const TPrintProgress&) = delete;
 
   // Before page p: its page line, and the events that came since the last page.
   // False when the user cancelled; the pages before p are then printed whole.
   bool BeforePage(int page) {
-    dialog_.setLabelText(platform::AnsiToQString(
+    if (!dialog_) return false;
+    dialog_->setLabelText(platform::AnsiToQString(
         FormatText(GetLangText(MessageTexts, 36), {std::to_string(page), std::to_string(pages_)})));
-    dialog_.setValue(page - 1);
-    if (dialog_.isVisible()) QCoreApplication::processEvents();
-    return !dialog_.wasCanceled();
+    dialog_->setValue(page - 1);
+    if (dialog_ && dialog_->isVisible()) QCoreApplication::processEvents();
+    return dialog_ && !dialog_->wasCanceled();
   }
 
  private:
-  QProgressDialog dialog_;
+  QPointer<QProgressDialog> dialog_;
   int pages_;
 };
 
@@ -185,19 +193,32 @@ void TPrintTab::PrintAllPages(const std::string& documentName) {
   if (printCommandRunning) throw platform::EPrinterError(platform::Wording(platform::TPlatformText::PrinterBusy));
   const int pages = PageCount();
   if (pages == 0) return;
+  // From the first question on, the program's events run: a close of the window
+  // that prints, or of the main window, waits until the print has stopped, and
+  // stops it before its next page as Cancel does.
+  QWidget* window = qobject_cast<QWidget*>(parent());
+  platform::TCloseHold hold(window);
+  const QPointer<TPrintTab> self(this);
   if (NoPrinterInstalled() && !ConfirmWithoutPrinter()) return;
+  if (!self || hold.CloseAsked()) return;
   struct Running {
-    bool& own;
-    explicit Running(bool& flag) : own(flag) { own = printCommandRunning = true; }
-    ~Running() { own = printCommandRunning = false; }
-  } running(withinPrintCommand_);
-  TPrintProgress progress(qobject_cast<QWidget*>(parent()), pages);
+    QPointer<TPrintTab> tab;
+    explicit Running(TPrintTab* t) : tab(t) { tab->withinPrintCommand_ = printCommandRunning = true; }
+    ~Running() {
+      printCommandRunning = false;
+      if (tab) tab->withinPrintCommand_ = false;
+    }
+  } running(this);
+  TPrintProgress progress(window, pages);
   for (int p = 1; p <= pages; ++p) {
-    if (!progress.BeforePage(p)) break;
+    // A component deleted meanwhile (its window deleted outright) is not touched again.
+    if (!progress.BeforePage(p) || !self || hold.CloseAsked()) break;
     SetPageInfo(FormatPageLine(documentName, p, pages));
     PrintPage(std::uint16_t(p));
   }
 }
+
+void SetPrintProgressDelayForTests(int milliseconds) { showProgressAfterMs = milliseconds; }
 
 const QImage& TPrintTab::DrawPage(int page) {
   platform::SetPrinterOrientation(orientation_);

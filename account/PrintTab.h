@@ -122,7 +122,10 @@ class TPrintTab : public QObject {
   // A long print shows its progress (the page about to print, of how many) with
   // Cancel, modal to the component's window, and runs the program's events between
   // two pages; Cancel stops before the next page, so every job that came out is
-  // whole. Throws platform::EPrinterError while another print command runs.
+  // whole. A close of the component's window, or of a window it lies in, asked
+  // while the events run stops the print as Cancel does; the window closes once
+  // the print command has returned. Throws platform::EPrinterError while another
+  // print command runs.
   void PrintAllPages(const std::string& documentName);
   // Draws the page into the page picture (3 pixels per millimetre of the printer
   // page, framed) and answers it; the picture stays the component's and is valid
@@ -170,6 +173,11 @@ class TPrintTab : public QObject {
   QImage pageBitmap_;
   bool withinPrintCommand_ = false;  // the no-printer question is answered for all pages
 };
+
+// Test-only: how long a print command runs before it shows its progress (and from
+// then on runs the program's events between its pages); 0 shows it from the
+// second page on.
+void SetPrintProgressDelayForTests(int milliseconds);
 
 // The page line of every print: the language's page line text (message 35, e.g.
 // "%s - page %d of %d") with the document's path (a file-system name, shown as

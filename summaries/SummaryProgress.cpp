@@ -10,7 +10,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "account/DocumentFrame.h"
 #include "documents/DialogTexts.h"
+#include "platform/widgets/CloseHold.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/core/Codepage.h"
 #include "platform/widgets/Modal.h"
@@ -169,7 +171,18 @@ void RunSummaryProgress() {
   // Made in two steps, so that a creation that raises frees the dialog.
   std::unique_ptr<TdoSum> progress(new TdoSum);
   progress->FormCreate();
-  platform::ShowModal(progress.get());
+  // A close of the main window while the run goes on (by code, or the end of the
+  // session) cancels the run as Cancel does, without the question, once the step
+  // under way is over; the main window closes when the run has returned.
+  TDocumentFrame* frame = DocumentFrame();
+  platform::TCloseHold hold(frame ? frame->FrameWindow() : nullptr, [&progress] {
+    if (!progress->isVisible()) return;  // the run is over: only the close waits
+    SummaryCancelled = true;
+    progress->Timer1->stop();
+    progress->CloseModal(QDialog::Rejected);
+  });
+  // Ended otherwise than by the run (closed by code): cancelled as well.
+  if (platform::ShowModal(progress.get()) != QDialog::Accepted) SummaryCancelled = true;
   if (!SummaryCancelled) {
     const std::vector<std::string> lines = progress->ErrorLines();
     if (UserSettings.ShowSummaryErrors != 0 && !lines.empty()) ShowLog(lines, summaries::MessageText(4));

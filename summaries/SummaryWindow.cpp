@@ -27,6 +27,7 @@
 #include "documents/widgets/NumberCheck.h"
 #include "platform/widgets/Application.h"
 #include "platform/core/Codepage.h"
+#include "platform/widgets/CloseHold.h"
 #include "platform/widgets/DialogParts.h"
 #include "platform/core/PathParts.h"
 #include "platform/widgets/FileDialogs.h"
@@ -279,11 +280,15 @@ TSummaryTotalsTexts TfSum::TotalsTexts() const {
 // --- Loading and saving ----------------------------------------------------------
 
 void TfSum::LoadDocument() {
-  auto refuse = [this](int message) {
+  // Its reports run the program's events: a close asked meanwhile waits until the
+  // load is done, or has given up and closed the window itself.
+  platform::TCloseHold hold(this);
+  auto refuse = [this, &hold](int message) {
     SummaryFile.Close();
     ShowMessageBox(summaries::FormatMessage(message, {platform::FileNameToAnsi(DocumentPath)}), mkWarning, {mbOK});
     Modified = false;
     LoadFailed = true;
+    hold.Release();
     close();
   };
   if (!OpenSummaryFile(SummaryFile, DocumentPath, SummaryHeader)) {
@@ -319,6 +324,7 @@ void TfSum::LoadDocument() {
     SummaryFile.Close();
     Modified = false;
     LoadFailed = true;
+    hold.Release();
     close();
     throw;
   }
@@ -464,7 +470,10 @@ void TfSum::Graf1Click(QObject*) {
 }
 
 void TfSum::Tlai1Click(QObject*) {
-  if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1"))) return;
+  // A close of the window while the print dialog or the print runs waits until the
+  // print has stopped; one asked in the print dialog prints nothing.
+  platform::TCloseHold hold(this);
+  if (!platform::ExecutePrintDialog(this, QStringLiteral("PrintDialog1")) || hold.CloseAsked()) return;
   sumPrintTab->PrintAllPages(DocumentPath);
 }
 
