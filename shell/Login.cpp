@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -190,6 +191,11 @@ void TForm1::FormPaint(QObject*) {
 void TForm1::Prihlsiuvatea1Click(QObject*) {
   std::unique_ptr<Tprihl> dialog(platform::CreateForm<Tprihl>(this));
   if (!LoggedIn) dialog->Button2->setText(platform::AnsiToQString(GetLangText(CaptionTexts, 0)));
+  // The keyboard works at once, after a log-out as at the start: the list has the
+  // focus with the first user selected, so Enter logs him in and the arrows choose
+  // another.
+  if (dialog->ListBox1->count() > 0) dialog->ListBox1->setCurrentRow(0);
+  dialog->ListBox1->setFocus();
   // The leaving user's settings are kept whatever he chooses now.
   if (LoggedIn) ReportingFailure([] { SaveUserSettings(CurrentUser.UserName.str()); });
   platform::ShowModal(dialog.get());

@@ -369,7 +369,9 @@ void TForm1::CreateMenus() {
   Oprograme1 = item(Pomoc1, "Oprograme1");
 
   // Groups of the menu merge: an active document window's File menu takes the place
-  // of Sbory1 (group 0), its Edit, Entries and Search menus those of group 1.
+  // of Sbory1 (group 0), its Edit, Entries and Search menus those of group 1. The
+  // plug-ins' items at the top of the bar have no group: they stay.
+  platform::SetMenuGroup(Sbory1->menuAction(), 0);
   for (QMenu* m : {prevy1, Hada1}) platform::SetMenuGroup(m->menuAction(), 1);
   for (QMenu* m : {Sumarizcia1, Nastavenia1, Nstroje1, Okn1, Pomoc1}) platform::SetMenuGroup(m->menuAction(), 8);
 }

@@ -72,6 +72,25 @@ void TMenuMerger::Unmerge(QWidget* childMenu) {
   frameItems_.clear();
 }
 
+namespace {
+
+bool HasMenuGroup(const QAction* item) { return item->property(GroupProperty).isValid(); }
+
+// The place of each item by group: its own group, or for an item without one (a
+// plug-in's item) the group of the item before it in its own bar, so that it
+// keeps its neighbours.
+QList<int> PlaceGroups(const QList<QAction*>& items) {
+  QList<int> groups;
+  int group = 0;
+  for (const QAction* item : items) {
+    if (HasMenuGroup(item)) group = MenuGroup(item);
+    groups.append(group);
+  }
+  return groups;
+}
+
+}  // namespace
+
 void TMenuMerger::Rebuild() {
   QList<QAction*> frame;
   for (const QPointer<QAction>& action : frameItems_)
@@ -82,17 +101,26 @@ void TMenuMerger::Rebuild() {
   }
   const QList<QAction*> childItems = ChildItems();
   QList<int> childGroups;
-  for (QAction* action : childItems) childGroups.append(MenuGroup(action));
-  // The frame's items of the child's groups leave; each child item then stands
-  // after every remaining item of its group or a lower one.
+  for (QAction* action : childItems)
+    if (HasMenuGroup(action)) childGroups.append(MenuGroup(action));
+  // The frame's menus of the child's groups leave; an item without a group (a
+  // plug-in's item at the top of the bar) belongs to none and stays. Each child
+  // item then stands after every remaining item of its group or a lower one.
+  const QList<int> framePlaces = PlaceGroups(frame);
   QList<QAction*> merged;
-  for (QAction* action : frame)
-    if (!childGroups.contains(MenuGroup(action))) merged.append(action);
-  for (QAction* action : childItems) {
-    const int group = MenuGroup(action);
+  QList<int> places;
+  for (qsizetype i = 0; i < frame.size(); ++i) {
+    if (HasMenuGroup(frame[i]) && childGroups.contains(MenuGroup(frame[i]))) continue;
+    merged.append(frame[i]);
+    places.append(framePlaces[i]);
+  }
+  const QList<int> childPlaces = PlaceGroups(childItems);
+  for (qsizetype i = 0; i < childItems.size(); ++i) {
+    const int group = childPlaces[i];
     qsizetype at = 0;
-    while (at < merged.size() && MenuGroup(merged[at]) <= group) ++at;
-    merged.insert(at, action);
+    while (at < merged.size() && places[at] <= group) ++at;
+    merged.insert(at, childItems[i]);
+    places.insert(at, group);
   }
   SetBarActions(merged);
 }

@@ -5,10 +5,12 @@
 // the child stops being active (or goes away) the frame's own items come back.
 //
 // A top-level item's group is the integer dynamic property "GroupIndex" of its
-// action (0 when it has none). The merged bar is ordered by group: a child item
-// stands after the frame items of its group or lower. The bar's actions are the
-// merged bar; the frame's own items, by which plug-ins of the frame address its
-// menus, are OwnItems(), whichever child is merged.
+// action. An item without one (a plug-in's item at the top of the bar) is in no
+// group: it is never replaced, and it keeps its place after the item before it.
+// The merged bar is ordered by group: a child item stands after the frame items of
+// its group or lower. The bar's actions are the merged bar; the frame's own items,
+// by which plug-ins of the frame address its menus, are OwnItems(), whichever child
+// is merged.
 //
 //   platform::SetMenuGroup(Edit->menuAction(), 1);            // at creation
 //   platform::TMenuMerger::Of(frameBar)->Merge(childMenuBar);  // child activated
@@ -31,6 +33,7 @@ class QSize;
 namespace platform {
 
 void SetMenuGroup(QAction* item, int group);
+// The item's group; 0 for an item without one.
 int MenuGroup(const QAction* item);
 
 class TMenuMerger : public QObject {

@@ -2,6 +2,7 @@
 // shown, the quit question, the command-line document of the first login, Log in,
 // Log out and Remove user, and what a login prepares (settings, plug-in list, caption,
 // user folder, the window names plug-ins may use).
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,10 +10,13 @@
 #include <QListWidget>
 #include <QToolButton>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "documents/Folders.h"
 #include "documents/LanguageTexts.h"
@@ -52,6 +56,7 @@ class LoginTest : public ::testing::Test {
   void TearDown() override {
     form.reset();
     DoneLanguageLists();
+    QDir::setCurrent(QDir::tempPath());  // a login made a user folder current
   }
 
   void Users(const std::string& bytes) { ASSERT_TRUE(WriteFileBytes(folder.file("program.usr"), bytes)); }
@@ -375,3 +380,60 @@ TEST_F(LoginTest, RemoveUserRefusals) {
   EXPECT_TRUE(QFileInfo(QString::fromStdString(folder.file("ANNA"))).isDir());
   EXPECT_TRUE(LoggedIn);
 }
+
+// The login dialog takes the keyboard at once, after a log-out as at the start: the
+// list has the focus with the first user selected, so Enter logs him in, Down and
+// Enter the next one, and Tab reaches the log-in button.
+TEST_F(LoginTest, TheLoginDialogTakesTheKeyboardAfterALogOutAsAtTheStart) {
+  const std::string lubos = platform::QStringToAnsi(QStringLiteral("ĽUBOŠ ŤAŽKÝ"));
+  struct Case {
+    const char* what;
+    std::vector<Qt::Key> keys;
+    std::string loggedIn;
+  };
+  const Case cases[] = {
+      {"Enter", {Qt::Key_Return}, "ANNA"},
+      {"Down, Enter", {Qt::Key_Down, Qt::Key_Return}, lubos},
+      {"Tab to the log-in button, Space", {Qt::Key_Tab, Qt::Key_Space}, "ANNA"},
+  };
+  for (const bool afterLogOut : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(afterLogOut ? "after a log-out: " : "at the start: ") + c.what);
+      TempProgramFolder program;
+      ASSERT_TRUE(WriteFileBytes(program.file("program.usr"), UserBytes("ANNA", "") + UserBytes(lubos, "")));
+      ModalResponder responder;
+      Start();
+      if (afterLogOut) {
+        CurrentUser = MakeUserRecord(lubos, "", false);
+        LogInUser(lubos);
+        Show();
+        ASSERT_EQ(form->MDIChildren().size(), 1u);
+        responder.expect("msgForm").click("Button1");  // log out: Yes
+      }
+      responder.expect("prihl").run([&](QDialog& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto* list = d.findChild<QListWidget*>("ListBox1");
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        for (const Qt::Key key : c.keys) {
+          ASSERT_NE(QApplication::focusWidget(), nullptr);
+          QTest::keyClick(QApplication::focusWidget(), key);
+          if (!d.isVisible()) break;
+        }
+        if (d.isVisible()) {
+          ADD_FAILURE() << "the keys logged nobody in";
+          list->setCurrentRow(0);
+          d.findChild<QPushButton*>("Button1")->click();
+        }
+      });
+      if (afterLogOut)
+        QTest::mouseClick(form->ToolButton5, Qt::LeftButton);  // with the month's document open
+      else
+        Show();
+      EXPECT_TRUE(LoggedIn);
+      EXPECT_EQ(CurrentUser.UserName.str(), c.loggedIn);
+      form.reset();
+      DoneLanguageLists();
+    }
+  }
+}
+

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -173,4 +174,76 @@ TEST_F(PluginMenusTest, APluginKeyThatTheProgramUsesStaysTheProgramsAndTheItemSh
   EXPECT_EQ(mainItems.front()->shortcut().toString(), print);
   press(Qt::Key_P);
   EXPECT_EQ(Runs(), 3u);
+}
+
+// A main-window item at the top level of the bar (a path without "/") is one of the
+// main window's menus that stay while a document window is active: it shows in the
+// bar and runs with an account window active, after a switch between two of them,
+// with a summary window active, and after a new login while a window stays open.
+TEST_F(PluginMenusTest, AMainWindowItemAtTheTopOfTheBarStaysWhileDocumentWindowsAreActive) {
+  const QString caption = QStringLiteral("Výkaz ľščťžňô");
+  AddPlugin("Alpha", "Display=" + platform::QStringToAnsi(caption) + "\nForms=Form1\nMenuPath=\nShortCut=0\n");
+  AddPlugin("Beta", "Display=Beta item\nForms=fQev\nMenuPath=\nShortCut=0\n");
+  const TUserRecord anna = EncodeUserRecord(MakeUserRecord("ANNA", "", false));
+  Write("program.usr", std::string(reinterpret_cast<const char*>(&anna), sizeof anna));
+  LogInWithPlugins("ANNA", true);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  auto shownAndRuns = [&](const char* when) {
+    SCOPED_TRACE(when);
+    QCoreApplication::processEvents();
+    const std::vector<QAction*> items = ItemsNamed(form->MainMenu1->actions(), caption);
+    ASSERT_EQ(items.size(), 1u) << "in the bar";
+    QAction* item = items.front();
+    EXPECT_TRUE(item->isVisible());
+    EXPECT_FALSE(form->MainMenu1->actionGeometry(item).isEmpty()) << "drawn in the bar";
+    const std::size_t runs = Runs();
+    item->trigger();
+    EXPECT_EQ(Runs(), runs + 1);
+  };
+  shownAndRuns("no document window");
+
+  TfQEV* first = OpenAccountWindow(Write("ANNA/Január.qv3", AccountBytes(kEntries)));
+  ASSERT_NE(first, nullptr);
+  shownAndRuns("an account window");
+  // Its File menu and group-1 menus stand in the bar in place of the main window's;
+  // each window's item at the end of its top level stays after its own menus.
+  const QList<QAction*> bar = form->MainMenu1->actions();
+  EXPECT_EQ(bar.indexOf(first->Sbory1->menuAction()), 0);
+  EXPECT_FALSE(bar.contains(form->Sbory1->menuAction()));
+  EXPECT_FALSE(bar.contains(form->prevy1->menuAction()));
+  const std::vector<QAction*> beta = ItemsNamed(bar, QStringLiteral("Beta item"));
+  ASSERT_EQ(beta.size(), 1u);
+  EXPECT_EQ(bar.indexOf(beta.front()), bar.indexOf(first->Hada1->menuAction()) + 1);
+  EXPECT_EQ(bar.indexOf(form->Pomoc1->menuAction()), bar.size() - 2);
+  EXPECT_EQ(bar.back()->text(), caption);
+  TfQEV* second = OpenAccountWindow(Write("ANNA/Február.qv3", AccountBytes(kEntries)));
+  ASSERT_NE(second, nullptr);
+  shownAndRuns("a second account window");
+  Activate(first);
+  shownAndRuns("back to the first");
+
+  TfSum* summary = OpenSummaryWindow(Write("ANNA/Rok ľš.sm3", SummaryBytes()));
+  ASSERT_NE(summary, nullptr);
+  ASSERT_EQ(form->ActiveMDIChild(), summary);
+  shownAndRuns("a summary window");
+  summary->Modified = false;
+
+  // A new login while a changed account window stays open (its close question
+  // answered Cancel): the main window's plug-ins come again under its menus.
+  Activate(first);
+  first->Document.Modified = true;
+  {
+    ModalResponder responder;
+    responder.expect("prihl").run([](QDialog& d) { d.findChild<QListWidget*>("ListBox1")->setCurrentRow(0); }).click("Button1");
+    responder.expect("msgForm").click("Button3");  // the close question: Cancel
+    form->Prihlsiuvatea1Click(form->Prihlsiuvatea1);
+  }
+  first->Document.Modified = false;
+  ASSERT_TRUE(LoggedIn);
+  ASSERT_EQ(form->ActiveMDIChild(), first);
+  shownAndRuns("after a new login");
+  second = OpenAccountWindow(Write("ANNA/Marec.qv3", AccountBytes(kEntries)));
+  ASSERT_NE(second, nullptr);
+  shownAndRuns("a window opened after the new login");
 }
