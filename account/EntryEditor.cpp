@@ -21,6 +21,7 @@
 #include "documents/DialogTexts.h"
 #include "documents/DocumentFormat.h"
 #include "documents/LanguageTexts.h"
+#include "documents/widgets/DateRefusal.h"
 #include "documents/widgets/NumberCheck.h"
 #include "platform/core/Codepage.h"
 #include "platform/widgets/DatePicker.h"
@@ -86,6 +87,7 @@ TfAdd::TfAdd(QWidget* parent) : TForm(parent) {
   DateTimePicker1->setCalendarPopup(true);
   DateTimePicker1->setDisplayFormat(platform::ShortDateFormat());
   DateTimePicker1->setDate(QDate::currentDate());
+  SpeakDateRefusals(*DateTimePicker1);
   Edit1 = MakeNamed<QLineEdit>(this, "Edit1");
   Edit2 = MakeNamed<QLineEdit>(this, "Edit2");
   Edit2->setMaxLength(AmountLength);
@@ -239,6 +241,9 @@ void TfAdd::SpeedButton2Click() {
 }
 
 void TfAdd::BitBtn1Click() {
+  // A typed date that is no date, or that the document's date field cannot keep,
+  // keeps the dialog open with the focus in the date.
+  if (!DateTimePicker1->ConfirmDate()) return;
   std::string income = platform::QStringToAnsi(Edit2->text());
   if (!CheckNumber(income, true)) return;
   Edit2->setText(platform::AnsiToQString(income));
@@ -266,6 +271,9 @@ void TfAdd::FormCloseQuery(bool& canClose) {
 
 void TfAdd::SetTextLimits(std::uint8_t recordSizeKind) {
   dateWidth_ = DateCapacityOf(recordSizeKind);
+  QDate first, last;
+  platform::FieldDateRange(dateWidth_, first, last);
+  DateTimePicker1->SetAcceptedDates(first, last);
   const int limit = LimitOfKind(recordSizeKind);
   if (limit < 0) return;
   Edit1->setMaxLength(limit);

@@ -19,12 +19,14 @@
 #include "platform/widgets/Form.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 class TPluginClient;
+namespace platform {
+class TDatePicker;
+}
 
 // The user did not confirm the entry: set false by the caller before the dialog is
 // shown; the cancel button and a close by the frame set it true.
@@ -53,7 +55,8 @@ class TfAdd : public platform::TForm<QDialog> {
   // --- for the callers ---
   // The item name and note limits of a record-size kind: 20, 40 or 90 characters for
   // kinds 0, 1 and 2; any other kind leaves them as they are. The kind's date field
-  // decides the form of DateText.
+  // decides the form of DateText and the dates the date field takes (a field that
+  // keeps two-digit years keeps the hundred years they name).
   void SetTextLimits(std::uint8_t recordSizeKind);
   // The add command's preset: its caption, today's date, the first code.
   void PresetForAdd(std::uint8_t recordSizeKind);
@@ -75,7 +78,7 @@ class TfAdd : public platform::TForm<QDialog> {
   std::string IncomeText() const;
   std::string ExpenseText() const;
 
-  QDateEdit* DateTimePicker1;
+  platform::TDatePicker* DateTimePicker1;
   QLineEdit* Edit1;  // item name
   QLineEdit* Edit2;  // income
   QLineEdit* Edit3;  // expense

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "documents/DialogTexts.h"
+#include "documents/widgets/DateRefusal.h"
 #include "documents/widgets/DriveChoice.h"
 #include "documents/Folders.h"
 #include "platform/widgets/MessageBox.h"
@@ -111,6 +112,7 @@ TDateTimePicker::TDateTimePicker(QWidget* parent, const QTime& timeOfDay) : QWid
   edit_ = new platform::TDatePicker(this);
   edit_->setCalendarPopup(true);
   edit_->setDisplayFormat(platform::ShortDateFormat());
+  SpeakDateRefusals(*edit_);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(edit_);
@@ -329,6 +331,8 @@ void TSumFiles::BitBtn2Click() {
     ShowMessageBox(summaries::MessageText(45), mkInformation, {mbOK});
     return;
   }
+  // A typed date that is no date keeps the chooser open with the focus in it.
+  if (!DateTimePicker1->Edit()->ConfirmDate() || !DateTimePicker2->Edit()->ConfirmDate()) return;
   if (UserSettings.RememberSummaryList) {
     try {
       WriteLastSum(Lines());

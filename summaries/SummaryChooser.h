@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/widgets/DatePicker.h"
 #include "platform/widgets/Form.h"
 #include "summaries/SummaryRun.h"
 
-class QDateEdit;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -53,10 +53,10 @@ class TDateTimePicker : public QWidget {
   void SetDate(const QDate& date);
   // The date with the time of day, as a date-time value.
   double DateTime() const;
-  QDateEdit* Edit() const { return edit_; }
+  platform::TDatePicker* Edit() const { return edit_; }
 
  private:
-  QDateEdit* edit_;
+  platform::TDatePicker* edit_;
   QTime time_;
 };
 

@@ -118,9 +118,12 @@ int ThisYear() {
   return year;
 }
 
+// The first of the hundred years a two-digit year names: 80 years before this year.
+int FirstWindowYear() { return ThisYear() - 80; }
+
 // The year with these last two digits from 80 years before this year to 19 after.
 int WindowedYear(int twoDigits) {
-  const int first = ThisYear() - 80;
+  const int first = FirstWindowYear();
   int year = first - first % 100 + twoDigits;
   if (year < first) year += 100;
   return year;
@@ -279,6 +282,19 @@ bool ShortTextToDateParts(std::string_view text, int& year, int& month, int& day
     }
   }
   return ReadFields(text, p.twoDigitYear, 2, year, month, day);
+}
+
+void FieldDateRange(std::size_t fieldWidth, QDate& first, QDate& last) {
+  const Pattern& full = CurrentPatterns().full;
+  // The same choice of form as DateToShortText; a format of names fits only a whole field.
+  const bool fits = full.numeric ? full.longest <= fieldWidth : fieldWidth >= kWholeDateField;
+  if (fits) {
+    first = QDate(1, 1, 1);
+    last = QDate(9999, 12, 31);
+  } else {
+    first = QDate(FirstWindowYear(), 1, 1);
+    last = QDate(FirstWindowYear() + 99, 12, 31);
+  }
 }
 
 bool ShortTextToDate(std::string_view text, QDate& date) {

@@ -40,6 +40,10 @@ std::string DateToShortText(const QDate& date, std::size_t fieldWidth = kWholeDa
 bool ShortTextToDate(std::string_view text, QDate& date);
 // The same, as year, month and day (left as they were when the text names no date).
 bool ShortTextToDateParts(std::string_view text, int& year, int& month, int& day);
+// The dates a date field of fieldWidth characters keeps so that each reads back as
+// the same day: every date of the years 1 to 9999 where the user's format fits the
+// field, else the years a two-digit year names (80 years before this year to 19 after).
+void FieldDateRange(std::size_t fieldWidth, QDate& first, QDate& last);
 
 // Days since 30 December 1899, and back.
 double DateToValue(const QDate& date);

@@ -181,6 +181,7 @@ TEST_F(CommandsTest, ADateTypedAsItIsShownIsStoredAsThatDay) {
       {"d.M.yyyy", "31.10.2025", {2025, 10, 31}}, {"dd.MM.yyyy", "5.1.2026", {2026, 1, 5}},
       {"dd.MM.yyyy", "05.01.26", {2026, 1, 5}},  {"dd.MM.yyyy", "12.3.1999", {1999, 3, 12}},
       {"M/d/yyyy", "1/5/2026", {2026, 1, 5}},    {"yyyy-MM-dd", "2026-1-5", {2026, 1, 5}},
+      {"d.M.yyyy", "5.1.2026.", {2026, 1, 5}},   {"dd.MM.yyyy", "05.01.26.", {2026, 1, 5}},
   };
   int n = 0;
   for (const Case& c : cases) {

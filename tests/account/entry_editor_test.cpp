@@ -1,5 +1,6 @@
 // The entry editor driven as the add and edit commands drive it: the amount checks,
-// the frame's close, the text limits, the code list from the user's shortcut file.
+// the frame's close, the text limits, the code list from the user's shortcut file, and
+// the refusal of a typed date that is no date or that the record cannot keep.
 #include <QComboBox>
 #include <QApplication>
 #include <QDateEdit>
@@ -22,6 +23,7 @@
 #include "platform/widgets/Help.h"
 #include "platform/widgets/Modal.h"
 #include "platform/core/ShortDate.h"
+#include "tests/support/Keyboard.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/ShortcutBytes.h"
 #include "tests/support/UserWindowFixture.h"
@@ -251,4 +253,73 @@ TEST_F(EntryEditorTest, HelpButtonAndF1OpenTheHelpAtItsContext) {
   });
   platform::SetHelpHookForTests({});
   EXPECT_EQ(contexts, (std::vector<int>{301, 301}));
+}
+
+TEST_F(EntryEditorTest, ADateThatIsNoDateIsRefusedWithAWordAndTheEntryWaitsForADay) {
+  const std::string today = platform::DateToShortText(QDate::currentDate());
+  const std::string refusal = MessageWith(83, {"31.4.2026", today});
+  responder.expect("msgForm").click("Button4");  // Tab
+  responder.expect("msgForm").click("Button4");  // OK
+  Create();
+  Show([](ModalAnswer& a) {
+    a.run([](QDialog& d) {
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      auto* picker = d.findChild<QDateEdit*>("DateTimePicker1");
+      picker->setDate(QDate(2027, 2, 15));
+      testsupport::TypeKeys(d, "31.4.2026");
+      testsupport::PressKey(d, Qt::Key_Tab);
+      EXPECT_EQ(d.focusWidget(), picker);
+      EXPECT_EQ(picker->date(), QDate(2027, 2, 15));
+      EXPECT_EQ(picker->text(), "31.4.2026");
+    });
+    a.click("BitBtn1").run([](QDialog& d) {
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_FALSE(EntryCancelled);
+      // Mended: the day typed anew, then OK.
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      EXPECT_EQ(QApplication::focusWidget(), d.findChild<QDateEdit*>("DateTimePicker1"));
+      testsupport::PressKey(d, Qt::Key_Home);
+      testsupport::TypeKeys(d, "30");
+    });
+    a.click("BitBtn1");
+  });
+  EXPECT_FALSE(EntryCancelled);
+  EXPECT_EQ(editor->DateText(), "30.4.2026");
+  ASSERT_EQ(responder.shown().size(), 3u);
+  for (int i : {1, 2}) EXPECT_EQ(responder.shown()[std::size_t(i)].label("Label1").trimmed(), platform::AnsiToQString(refusal));
+}
+
+TEST_F(EntryEditorTest, ABigBaseDateOutsideItsHundredYearsIsRefused) {
+  // The record keeps two digits of the year: it reads them back from 80 years
+  // before this year to 19 after.
+  const int year = QDate::currentDate().year();
+  const std::string window[] = {platform::DateToShortText(QDate(year - 80, 1, 1)),
+                                platform::DateToShortText(QDate(year + 19, 12, 31))};
+  const std::string typed = "1.1." + std::to_string(year - 81);
+  responder.expect("msgForm").click("Button4");
+  Create(2);
+  Show([&](ModalAnswer& a) {
+    a.run([&](QDialog& d) {
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      testsupport::TypeKeys(d, QString::fromStdString(typed));
+      testsupport::PressKey(d, Qt::Key_Return);
+      EXPECT_TRUE(d.isVisible());
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      testsupport::PressKey(d, Qt::Key_Home);
+      testsupport::TypeKeys(d, "5.1.26");
+      testsupport::PressKey(d, Qt::Key_Return);
+    });
+  });
+  EXPECT_FALSE(EntryCancelled);
+  EXPECT_EQ(editor->DateText(), "05.01.26");
+  EXPECT_EQ(responder.shown().at(1).label("Label1").trimmed(),
+            platform::AnsiToQString(MessageWith(84, {typed, window[0], window[1]})));
+  EXPECT_EQ(responder.shown().size(), 2u);
+
+  // An entry whose day the record cannot keep, edited without typing, is refused at OK.
+  responder.expect("msgForm").click("Button4");
+  editor.reset(platform::CreateForm<TfAdd>());
+  editor->PresetForEdit("1.1." + std::to_string(year - 90), "Star\xfd", "FOOD", "0", "1", "", 2);
+  Show([](ModalAnswer& a) { a.click("BitBtn1").run([](QDialog& d) { EXPECT_TRUE(d.isVisible()); }).click("BitBtn2"); });
+  EXPECT_TRUE(EntryCancelled);
 }

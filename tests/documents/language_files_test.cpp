@@ -35,7 +35,7 @@ struct ListSpec {
 const std::vector<ListSpec>& Lists() {
   static const std::vector<ListSpec> lists = {
       {"MENU", &MenuTexts, 57, {46}},
-      {"MESSAGES", &MessageTexts, 82, {5, 21, 22, 23, 24, 29, 46}},
+      {"MESSAGES", &MessageTexts, 84, {5, 21, 22, 23, 24, 29, 46}},
       {"CAPTIONS", &CaptionTexts, 174, {13, 93, 94, 95, 96, 105}},
       {"OPTIONS", &OptionTexts, 17, {14}},
   };
@@ -93,6 +93,8 @@ const std::map<std::pair<std::string, int>, std::string>& ExpectedFormats() {
       {{"MESSAGES", 80}, "s"},   // shared files busy: folder
       {{"MESSAGES", 81}, "s"},   // no lock can be had: path
       {{"MESSAGES", 82}, "s"},   // undo or redo refused: document file name
+      {{"MESSAGES", 83}, "ss"},  // typed date refused: the text, today as an example
+      {{"MESSAGES", 84}, "sss"}, // date out of range: the date, the first and the last date kept
   };
   return formats;
 }

@@ -1,11 +1,12 @@
 // The summary commands and the document chooser, driven through the real main
 // window: the period controls of each command, adding and removing documents,
-// LastSum.dir on disk, the year limits, and whole summaries from the menu to the
-// result window.
+// LastSum.dir on disk, the year limits, dates typed into the range pickers, and whole
+// summaries from the menu to the result window.
 #include <QApplication>
 #include <QComboBox>
 #include <QStyledItemDelegate>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +30,7 @@
 #include "summaries/SummaryTexts.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/summaries/SummaryFixture.h"
+#include "tests/support/Keyboard.h"
 #include "tests/support/ModalResponder.h"
 #include "userstate/SharedState.h"
 #include "userstate/UserSettings.h"
@@ -272,6 +274,89 @@ TEST_F(SummaryChooserTest, ADateRangeOfOneDaySummarisesThatDay) {
   TfSum* w = OpenSummaryWindows()[0];
   EXPECT_EQ(w->dTab->Cells(2, 1), "2");
   EXPECT_EQ(w->SummaryHeader.PeriodText.str(), date(day.addDays(-1)) + "-" + date(day));
+}
+
+TEST_F(SummaryChooserTest, TypedRangeDaysAreTheDaysTypedWhateverThePickersShowed) {
+  // Each picker typed key by key over a day of a short and of a long month, then Tab.
+  struct Typed {
+    const char* text;
+    QDate day;  // invalid: no date
+  };
+  const Typed forms[] = {{"31.1.2026", {2026, 1, 31}}, {"29.2.2024", {2024, 2, 29}}, {"29.2.2027", {2027, 2, 29}},
+                         {"31.4.2026", {2026, 4, 31}}, {"5/1/2026.", {2026, 1, 5}},  {"30.6.27", {2027, 6, 30}}};
+  const QDate shownDays[] = {{2024, 2, 29}, {2027, 2, 15}, {2027, 4, 15}};
+  const std::string today = platform::DateToShortText(QDate::currentDate());
+  std::vector<std::string> refusals;
+  ModalResponder responder;
+  for (const Typed& t : forms)
+    if (!t.day.isValid())
+      for (int n = 0; n < 2 * int(std::size(shownDays)); ++n) responder.expect("msgForm").click("Button4");
+  responder.expect("SumFiles").run([&](QDialog& d) {
+    auto& s = static_cast<TSumFiles&>(d);
+    for (TDateTimePicker* picker : {s.DateTimePicker1, s.DateTimePicker2})
+      for (const Typed& t : forms)
+        for (const QDate& shown : shownDays) {
+          SCOPED_TRACE(std::string(t.text) + " over " + shown.toString(Qt::ISODate).toStdString());
+          ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+          picker->SetDate(shown);
+          picker->Edit()->setFocus(Qt::TabFocusReason);
+          testsupport::TypeKeys(d, QString::fromLatin1(t.text));
+          testsupport::PressKey(d, Qt::Key_Tab);
+          if (t.day.isValid()) {
+            EXPECT_EQ(picker->Date(), t.day);
+            EXPECT_NE(d.focusWidget(), picker->Edit());
+          } else {
+            EXPECT_EQ(picker->Date(), shown);
+            EXPECT_EQ(d.focusWidget(), picker->Edit()) << "the focus stays in the refused date";
+            refusals.push_back(platform::QStringToAnsi(picker->Edit()->text()));
+          }
+        }
+  }).closeByFrame();
+  form->SumarizciaFlexi1->trigger();
+  EXPECT_EQ(refusals.size(), 2u * 2 * std::size(shownDays));
+  for (std::size_t i = 0; i < refusals.size(); ++i)
+    EXPECT_EQ(responder.shown().at(i + 1).label("Label1").trimmed().toStdString(),
+              summaries::FormatMessage(83, {refusals[i], today}));
+}
+
+TEST_F(SummaryChooserTest, ATypedRangeIsSummarisedAndARangeDayThatIsNoDateKeepsTheChooserOpen) {
+  auto date = [](const QDate& d) { return platform::DateToShortText(d); };
+  Document("leap.qv3", {{Entry(date({2024, 2, 28}), "FOOD", 0, 1), Entry(date({2024, 2, 29}), "FOOD", 0, 2),
+                         Entry(date({2024, 3, 1}), "FOOD", 0, 4), Entry(date({2024, 3, 2}), "FOOD", 0, 8)}});
+  const auto choose = [&](const char* from, const char* to) {
+    return [=](QDialog& d) {
+      TSumFiles& s = Chooser(d);
+      Select(s, "leap.qv3");
+      s.SpeedButton1->click();
+      ASSERT_TRUE(testsupport::WaitForKeyboardFocus(d));
+      s.DateTimePicker1->SetDate(QDate(2027, 2, 15));
+      s.DateTimePicker2->SetDate(QDate(2027, 2, 15));
+      s.DateTimePicker1->Edit()->setFocus(Qt::TabFocusReason);
+      testsupport::TypeKeys(d, QString::fromLatin1(from));
+      testsupport::PressKey(d, Qt::Key_Tab);
+      testsupport::TypeKeys(d, QString::fromLatin1(to));
+    };
+  };
+  // The last day is typed and the chooser started at once, by its button.
+  ModalResponder responder;
+  responder.expect("SumFiles").run(choose("29.2.2024", "31.2.2024")).click("BitBtn2").run([](QDialog& d) {
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.focusWidget(), static_cast<TSumFiles&>(d).DateTimePicker2->Edit());
+  }).closeByFrame();
+  responder.expect("msgForm").click("Button4");
+  form->SumarizciaFlexi1->trigger();
+  EXPECT_EQ(responder.shown().at(1).label("Label1").trimmed().toStdString(),
+            summaries::FormatMessage(83, {"31.2.2024", platform::DateToShortText(QDate::currentDate())}));
+  EXPECT_TRUE(OpenSummaryWindows().empty());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(UserFile("LastSum.dir")))) << "nothing started";
+
+  responder.expect("SumFiles").run(choose("29.2.2024", "1.3.24")).click("BitBtn2");
+  responder.expect("doSum");
+  form->SumarizciaFlexi1->trigger();
+  ASSERT_EQ(OpenSummaryWindows().size(), 1u);
+  TfSum* w = OpenSummaryWindows()[0];
+  EXPECT_EQ(w->dTab->Cells(2, 1), "6");
+  EXPECT_EQ(w->SummaryHeader.PeriodText.str(), date({2024, 2, 28}) + "-" + date({2024, 3, 1}));
 }
 
 TEST_F(SummaryChooserTest, ACancelledRunClosesTheChooserWithoutAResult) {
