@@ -403,6 +403,7 @@ void TAccountDocument::ClearRedo() {
 void TAccountDocument::ClearHistory() {
   ClearRedo();
   if (DeleteHistoryFile(UndoFileName())) staleUndo_ = 0;
+  DeleteHistoryFile(HistoryOwnerFile(UndoFileName()));
   if (HistoryChanged) HistoryChanged(true, false);
 }
 

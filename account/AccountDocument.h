@@ -144,7 +144,7 @@ class TAccountDocument {
   void PushUndo(const THistoryRecord& record);
   void PushRedo(const THistoryRecord& record);
   void ClearRedo();
-  // Deletes both files.
+  // Deletes both files and the owner file beside them (History.h).
   void ClearHistory();
 
   // The first row after (down) or before (up) row `from` (the selected row) whose

@@ -496,4 +496,91 @@ TEST_F(TwoProgramsTest, AnAddedEntryStoredOtherwiseThanGivenUndoesAfterAKill) {
   }
 }
 
+// History belongs to the one document file it was recorded on. Another document of
+// the file's name and modification time (in another folder, a copy kept with its
+// time, another document put in its place with the time kept) finds the history
+// under the same name and is refused it: nothing of the first document's is written
+// into it.
+TEST_F(TwoProgramsTest, HistoryLeftByAKilledProgramIsNeverAppliedToAnotherDocumentOfItsName) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("a"))));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.file("b"))));
+  const std::string ours = folder.file("a/Január.qv3");
+  const std::string theirs = folder.file("b/Január.qv3");
+  const std::vector<PlainEntry> abc = ThreeEntries();
+  const std::vector<PlainEntry> others = {
+      {"02.01.2025", platform::QStringToAnsi(QString::fromUtf8("Nájom – jún")), "BYT", "", 0, 450},
+      {"03.01.2025", platform::QStringToAnsi(QString::fromUtf8("Škôlka")), "DETI", "", 0, 80}};
+  const PlainEntry edited = {"05.05.2024", platform::QStringToAnsi(QString::fromUtf8("Výplata ťažká")), "PLAT", "",
+                             1200, 0};
+  enum class Target { Ours, OtherFolder, CopyWithItsTime, PutInItsPlace };
+  struct Case {
+    const char* name;
+    Target target;
+  } cases[] = {
+      {"the document itself", Target::Ours},
+      {"another document of the name and time in another folder", Target::OtherFolder},
+      {"a copy kept with its time", Target::CopyWithItsTime},
+      {"another document put in its place with the time kept", Target::PutInItsPlace},
+  };
+  auto timeOf = [](const std::string& path) {
+    struct stat info{};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return info.st_mtim;
+  };
+  auto setTime = [](const std::string& path, const timespec& time) {
+    const timespec times[2] = {time, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(ours, DocumentBytes(abc));
+    ForkedChild other = ProgramKilledAfterASave(
+        ours, "Január", [&](TAccountDocument& d) { d.ReplaceEntry(1, testsupport::ToEntryRecord(edited)); });
+    ASSERT_TRUE(other.WaitReady());
+    other.Kill();
+    const timespec saved = timeOf(ours);
+    std::string opened = ours;
+    switch (c.target) {
+      case Target::Ours: break;
+      case Target::OtherFolder:
+        Write(theirs, DocumentBytes(others));
+        setTime(theirs, saved);
+        opened = theirs;
+        break;
+      case Target::CopyWithItsTime:
+        Write(theirs, ReadFileBytes(ours));
+        setTime(theirs, saved);
+        opened = theirs;
+        break;
+      case Target::PutInItsPlace: {
+        const std::string elsewhere = folder.file("b/Január nový.qv3");
+        Write(elsewhere, DocumentBytes(others));
+        setTime(elsewhere, saved);
+        ASSERT_EQ(::rename(elsewhere.c_str(), ours.c_str()), 0);
+        break;
+      }
+    }
+    const std::string before = ReadFileBytes(opened);
+
+    TfQEV* w = Open(opened);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->Document.UndoFileName(), UserFolderFile("Eva", "Január.und"));
+    const bool refused = c.target != Target::Ours;
+    const std::vector<std::string> shown = UndoFromTheMenu(*w, refused);
+    w->SaveDocument(opened);
+    if (!refused) {
+      EXPECT_EQ(shown, std::vector<std::string>{});
+      EXPECT_EQ(ReadFileBytes(opened), DocumentBytes(abc));
+    } else {
+      EXPECT_EQ(shown, std::vector<std::string>{FormatText(GetLangText(MessageTexts, 82),
+                                                           {platform::QStringToAnsi(QString::fromUtf8("Január.qv3"))})});
+      EXPECT_EQ(ReadFileBytes(opened), before);
+      EXPECT_EQ(w->Document.UndoCount() + w->Document.RedoCount(), 0);
+    }
+    w->Document.Modified = false;
+    w->close();
+    QCoreApplication::processEvents();
+  }
+}
+
 }  // namespace
