@@ -194,9 +194,28 @@ void TAccountDocument::InsertEntryRow(int row, const TEntryRecord& entry) {
 
 namespace {
 
-// Whether a row that shows `shown` shows the entry: the same texts, and the amounts
-// as a row keeps them.
-bool ShowsEntry(const TEntryRecord& shown, const TEntryRecord& entry) {
+// The entry as a record of the document keeps it: each text cut to its field, a date
+// too long for its field in the field's form (a BigBase record holds dd.mm.yy).
+TEntryRecord AsStored(const TDocumentHeader& header, const TEntryRecord& entry) {
+  if (RecordSizeOf(header.RecordSizeKind) == 0) return entry;
+  std::uint8_t record[RecordSizeOf(std::uint8_t(TRecordSizeKind::BigBase))];
+  static_assert(RecordSizeOf(0) <= sizeof record && RecordSizeOf(1) <= sizeof record);
+  EncodeEntry(header, entry, record);
+  TEntryRecord stored;
+  DecodeEntry(header, record, stored);
+  return stored;
+}
+
+// Whether a row that shows `shown` shows the recorded entry. A record keeps the
+// entry as it was given, while a row shows it as given until the document is saved
+// and loaded again, and from then on as the document's records stored it: both are
+// therefore compared as the records the row went through keep them, those of the
+// rows' load (`loaded`) and then those of the document now (`current`, another after
+// a record-size change).
+bool ShowsEntry(const TDocumentHeader& loaded, const TDocumentHeader& current, const TEntryRecord& shownEntry,
+                const TEntryRecord& recorded) {
+  const TEntryRecord shown = AsStored(current, AsStored(loaded, shownEntry));
+  const TEntryRecord entry = AsStored(current, AsStored(loaded, recorded));
   return shown.Date.str() == entry.Date.str() && shown.ItemName.str() == entry.ItemName.str() &&
          shown.ShortcutCode.str() == entry.ShortcutCode.str() && shown.Note.str() == entry.Note.str() &&
          ShownAmount(shown.Income) == ShownAmount(entry.Income) &&
@@ -212,7 +231,7 @@ bool TAccountDocument::RecordFits(const THistoryRecord& record, bool redo) const
   const int row = record.Row;
   if (record.Kind == (redo ? HistoryAdded : HistoryRemoved)) return row >= 1 && row <= EntryCount + 1;
   if (record.Kind == (redo ? HistoryRemoved : HistoryAdded))
-    return row >= 1 && row <= EntryCount && ShowsEntry(RowEntry(row), record.Entry);
+    return row >= 1 && row <= EntryCount && ShowsEntry(rows_.Source(), DocumentHeader, RowEntry(row), record.Entry);
   if (record.Kind == HistoryEdited) return row >= 1 && row <= EntryCount;
   return true;
 }
@@ -384,6 +403,7 @@ void TAccountDocument::ClearRedo() {
 void TAccountDocument::ClearHistory() {
   ClearRedo();
   if (DeleteHistoryFile(UndoFileName())) staleUndo_ = 0;
+  DeleteHistoryFile(HistoryOwnerFile(UndoFileName()));
   if (HistoryChanged) HistoryChanged(true, false);
 }
 

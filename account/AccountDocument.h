@@ -90,8 +90,9 @@ class TAccountDocument {
   // changed (after a removal the row now in its place); the record's Entry then
   // holds what the opposite file must keep. False, with nothing changed, when the
   // record does not fit the rows it names (a stale or foreign record): a row to take
-  // out must show the record's entry, a row to change must be an entry row, and a
-  // re-inserted entry must go at most one row past the last.
+  // out must show the record's entry as a record of the document keeps it (texts cut
+  // to their fields, a BigBase date with two year digits), a row to change must be
+  // an entry row, and a re-inserted entry must go at most one row past the last.
   bool ApplyHistory(THistoryRecord& record, bool redo);
 
   // --- Recorded edits: the change on the rows and its undo record ---
@@ -143,7 +144,7 @@ class TAccountDocument {
   void PushUndo(const THistoryRecord& record);
   void PushRedo(const THistoryRecord& record);
   void ClearRedo();
-  // Deletes both files.
+  // Deletes both files and the owner file beside them (History.h).
   void ClearHistory();
 
   // The first row after (down) or before (up) row `from` (the selected row) whose

@@ -498,6 +498,7 @@ void TfQEV::ChooseHistoryStem() {
     // under it is no history of this document.
     DeleteHistoryFile(Document.UndoFileName());
     DeleteHistoryFile(Document.RedoFileName());
+    DeleteHistoryFile(HistoryOwnerFile(Document.UndoFileName()));
   }
 }
 

@@ -41,6 +41,9 @@ bool ReadNewestHistoryRecord(const std::string& fileName, THistoryRecord& record
 void DropNewestHistoryRecord(const std::string& fileName);
 // Deletes the file; a file that does not exist is no error. False when it stays.
 bool DeleteHistoryFile(const std::string& fileName);
+// The owner file of the history whose undo file this is: its name with ".own" in
+// place of ".und", beside it; empty for no undo file.
+std::string HistoryOwnerFile(const std::string& undoFile);
 
 // Whether history files hold the changes of the document file as it is on disk. A
 // document just saved is the state the newest undo record leads to, and each
@@ -48,8 +51,17 @@ bool DeleteHistoryFile(const std::string& fileName);
 // (MarkHistoryInStep); any later change of a history file gives it a time of its
 // own (KeepHistoryOutOfStep after each change). History files left behind by a
 // program that ended without closing its window are therefore in step with the
-// document exactly when that program saved after its last change. No file of the
-// two exists: in step. Empty names are no files.
+// document exactly when that program saved after its last change.
+//
+// History files are named by the document's file name, so documents of one name in
+// different folders may find each other's. The save that marks the history in step
+// therefore also writes the owner file (HistoryOwnerFile), which names the document
+// file the history was recorded on: its path with every link resolved, its device
+// and its inode number. History is in step only with that very file; a document of
+// the same name and time elsewhere, a copy, or a file put in the document's place
+// is another document, and history without an owner file (from a program before
+// these files) is in step with none. No history file of the two exists: in step.
+// Empty names are no files.
 bool HistoryInStep(const std::string& undoFile, const std::string& redoFile, const std::string& documentPath);
 void MarkHistoryInStep(const std::string& undoFile, const std::string& redoFile, const std::string& documentPath);
 // After a change of the history file: should it carry the document's time still

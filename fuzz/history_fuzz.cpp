@@ -1,7 +1,11 @@
 // Reads any bytes as an account window's undo file, as undo and redo do: the count,
-// the newest record (its amounts always numbers), dropping it and appending one.
+// the newest record (its amounts always numbers), dropping it and appending one; and
+// as the owner file beside an undo file, which puts the history in step with the
+// document only when it holds exactly what the document's save writes there.
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 #include "account/History.h"
 #include "fuzz/FuzzInputFile.h"
@@ -30,5 +34,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const platform::EInOutError&) {
     std::abort();  // the file is ours and writable
   }
+
+  // The undo file of the document beside it, in step after a save: then the owner
+  // file holds the input instead.
+  static const std::string undo = path + ".und", owner = HistoryOwnerFile(undo), document = path + ".qv3";
+  static const bool made = [] {
+    std::atexit([] {
+      for (const std::string* file : {&undo, &owner, &document}) ::unlink(file->c_str());
+    });
+    WriteFuzzBytes(document, reinterpret_cast<const std::uint8_t*>("FK3"), 3);
+    WriteFuzzBytes(undo, reinterpret_cast<const std::uint8_t*>(""), 0);
+    MarkHistoryInStep(undo, "", document);
+    return HistoryInStep(undo, "", document);
+  }();
+  static const std::string written = ReadFuzzFile(owner);
+  if (!made || written.empty()) std::abort();
+  WriteFuzzBytes(owner, data, size);
+  const std::string input = size ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
+  if (HistoryInStep(undo, "", document) != (input == written))
+    std::abort();
   return 0;
 }

@@ -188,7 +188,9 @@ TEST_F(HistoryTest, ARecordNamingNoCurrentRowChangesNothing) {
   struct Case {
     std::uint8_t kind;
     std::int32_t row;
-  } cases[] = {{HistoryAdded, 4}, {HistoryEdited, 0}, {HistoryRemoved, 5}, {HistoryRemoved, -1}, {HistoryEdited, 4}};
+  } cases[] = {{HistoryAdded, 4}, {HistoryEdited, 0}, {HistoryRemoved, 5}, {HistoryRemoved, -1}, {HistoryEdited, 4},
+               // Row 3 is there, but shows another entry than the one the record added.
+               {HistoryAdded, 3}};
   for (const Case& c : cases) {
     THistoryRecord record;
     record.Kind = c.kind;
