@@ -146,30 +146,31 @@ bool MakeLockFile(const std::string& lockFile) {
   return true;
 }
 
-// A lock file that this user may not write, made by an older version under a
-// restrictive umask say, is replaced by one that everyone may, but only while no
-// program holds a lock in it: a whole-file read lock, all that a read-only descriptor
-// can take, keeps every program from locking the old file from the check until its
-// name has gone to the new one; a program that locks the old file afterwards finds
-// that the name leads elsewhere and opens it again. The new file comes in by an
-// exchange of names, locked whole until it is in place. When what the exchange took
-// out is not the file that was checked, another program has replaced that file just
-// before, and its new file goes back to its name.
+// True for a lock file as this program makes one: readable and writable for everyone
+// before it gets its name, and reached by that one name. Any other file found under
+// the name may be anyone's (an older version's lock file of a narrower mode, a hard
+// link to another user's file, a file moved there): the program never changes its
+// mode, owner or bytes, and takes no lock in a file that has another name too.
+bool MadeAsLockFile(const struct stat& info) {
+  return S_ISREG(info.st_mode) && (info.st_mode & 07777) == LockFileMode && info.st_nlink == 1;
+}
+
+// A lock file that is not one as this program makes it (see MadeAsLockFile) is
+// replaced by one that is, but only while no program holds a lock in it: a whole-file
+// read lock, which a read-only descriptor can take too, keeps every program from
+// locking the old file from the check until its name has gone to the new one; a
+// program that locks the old file afterwards finds that the name leads elsewhere and
+// opens it again. The new file comes in by an exchange of names, locked whole until
+// it is in place; the old one loses only this name, and a file it was linked from
+// keeps its own. When what the exchange took out is not the file that was checked,
+// another program has replaced that file just before, and its new file goes back to
+// its name. `old` is a descriptor of the file found under the name, whatever its
+// access; nothing but locks is ever taken in it.
 //
-// True when the lock file is to be opened again. Otherwise `readOnly` is a read-only
-// descriptor of the file that stays (-1 when it cannot be read), in which the locks
-// of other programs can still be seen.
-bool ReplaceUnwritableLockFile(const std::string& lockFile, int& readOnly) {
-  readOnly = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-  if (readOnly < 0) return errno == ENOENT;
-  struct stat old{};
-  if (::fstat(readOnly, &old) != 0 || !S_ISREG(old.st_mode)) {
-    CloseQuietly(readOnly);
-    readOnly = -1;
-    return false;
-  }
-  if (!LockWhole(readOnly, F_RDLCK)) return false;  // in use: it stays
-  bool again = !NamesFile(lockFile, old);           // replaced or removed meanwhile
+// True when the lock file is to be opened again; false when the file stays for now.
+bool ReplaceFoundLockFile(const std::string& lockFile, int old, const struct stat& found) {
+  if (!LockWhole(old, F_RDLCK)) return false;  // in use: it stays
+  bool again = !NamesFile(lockFile, found);    // replaced or removed meanwhile
   if (!again) {
     std::string temporary = lockFile + ".XXXXXX";
     const int fresh = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -177,7 +178,7 @@ bool ReplaceUnwritableLockFile(const std::string& lockFile, int& readOnly) {
       if (::fchmod(fresh, LockFileMode) == 0 && LockWhole(fresh, F_WRLCK) &&
           ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, lockFile.c_str(), RENAME_EXCHANGE) == 0) {
         again = true;
-        const bool tookOld = NamesFile(temporary, old);
+        const bool tookOld = NamesFile(temporary, found);
         if (tookOld || ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, lockFile.c_str(), RENAME_EXCHANGE) == 0)
           ::unlink(temporary.c_str());
       } else {
@@ -187,12 +188,7 @@ bool ReplaceUnwritableLockFile(const std::string& lockFile, int& readOnly) {
       CloseQuietly(fresh);
     }
   }
-  if (again) {
-    CloseQuietly(readOnly);
-    readOnly = -1;
-  } else {
-    (void)LockWhole(readOnly, F_UNLCK);
-  }
+  if (!again) (void)LockWhole(old, F_UNLCK);
   return again;
 }
 
@@ -202,30 +198,40 @@ struct LockFileDescriptor {
   bool missing = false;   // there is none, and none was to be made
 };
 
-// Opens the lock file for locking: made when missing (with `make`), its mode set to
-// LockFileMode when an older version made it with a narrower one and this user may
-// change it, replaced when he may not write it. Only a regular file is used, and
+// Opens the lock file for locking: made when missing (with `make`), replaced when it
+// is not one as this program makes it (see ReplaceFoundLockFile). One that cannot be
+// replaced now is used as it stands, never changed: locks are taken in it when this
+// user may write it and it has no other name, otherwise it is only read, so that the
+// locks of other programs can still be seen in it. Only a regular file is used, and
 // without blocking: a FIFO put in its place is refused, never waited on.
 LockFileDescriptor OpenLockFile(const std::string& lockFile, bool make) {
+  // Replaced at most once: a file system that keeps modes or links of its own (a
+  // fixed mode for every file, say) never shows a file as this program makes it.
+  bool replaced = false;
   for (int attempt = 0; attempt < 8; ++attempt) {
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd >= 0) {
-      struct stat info{};
-      if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        CloseQuietly(fd);
-        return {};
-      }
-      if ((info.st_mode & 07777) != LockFileMode) (void)::fchmod(fd, LockFileMode);
-      return {fd, true, false};
-    }
-    if (errno == ENOENT) {
+    constexpr int Flags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+    int fd = ::open(lockFile.c_str(), O_RDWR | Flags);
+    bool writable = fd >= 0;
+    if (fd < 0 && errno == EACCES) fd = ::open(lockFile.c_str(), O_RDONLY | Flags);
+    if (fd < 0) {
+      if (errno != ENOENT) return {};
       if (!make) return {-1, false, true};
       if (!MakeLockFile(lockFile)) return {};
       continue;
     }
-    if (errno != EACCES) return {};
-    int readOnly = -1;
-    if (!ReplaceUnwritableLockFile(lockFile, readOnly)) return {readOnly, false, false};
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      CloseQuietly(fd);
+      return {};
+    }
+    if (writable && MadeAsLockFile(info)) return {fd, true, false};
+    if (!replaced && ReplaceFoundLockFile(lockFile, fd, info)) {
+      replaced = true;
+      CloseQuietly(fd);
+      continue;
+    }
+    if (info.st_nlink != 1) writable = false;
+    return {fd, writable, false};
   }
   return {};
 }

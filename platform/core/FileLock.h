@@ -12,13 +12,17 @@
 // which gives them a new inode each time, so a lock on the guarded file itself would
 // not survive its first save. It holds no data, and every user who may write its
 // folder must be able to lock it: it is made readable and writable for everyone,
-// whatever the umask. Its name changes to another file only while that name's file
-// is locked whole: when it is removed unused, and when a lock file that this user
-// may not write (made by an older version under a restrictive umask) is replaced by
-// one that he may, which happens only while no program holds a lock in it. A program
-// that finds, once it holds its byte, that the name leads to another file than the
-// one it locked, opens the name again: all programs lock in the one file the name
-// leads to.
+// whatever the umask, and it gets that mode before it gets its name. A file found
+// under the name that is not such a file (one of a narrower mode, made by an older
+// version under a restrictive umask; one with another name too, a hard link to some
+// other file; a file moved there) is never changed: its mode, owner and bytes stay.
+// Its name changes to another file only while that name's file is locked whole: when
+// it is removed unused, and when a found file that is not a lock file as this program
+// makes it is replaced by one that is, which happens only while no program holds a
+// lock in it; until then locks are taken in it as it stands, but only when it has no
+// other name, and otherwise it is only read. A program that finds, once it holds its
+// byte, that the name leads to another file than the one it locked, opens the name
+// again: all programs lock in the one file the name leads to.
 //
 // One folder has one lock file, ".fiskora.lock". Byte 0 guards the folder's shared
 // files (FolderLock); a file of the folder is guarded by the byte its name hashes to
@@ -31,9 +35,10 @@
 // programs are kept out.
 //
 // Where no lock can be taken (a read-only folder, a missing one, a lock file that this
-// user may not write and that cannot be replaced now), the outcome is Unavailable:
-// nothing can be coordinated there. A lock that another program holds is still seen
-// as HeldElsewhere in a lock file that can only be read.
+// user may not write, or that has another name too, and that cannot be replaced
+// now), the outcome is Unavailable: nothing can be coordinated there. A lock that
+// another program holds is still seen as HeldElsewhere in a lock file that can only
+// be read.
 #include <sys/types.h>
 
 #include <cstdint>

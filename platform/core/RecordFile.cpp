@@ -7,13 +7,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
-#include <vector>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -22,6 +26,7 @@ int writeFailureCountdown = 0;
 bool failNextCommit = false;
 bool failNextFolderSync = false;
 bool namedTemporaryFilesOnly = false;
+std::function<void()> beforeNextRename;
 
 int CodeOfErrno(int e) {
   switch (e) {
@@ -133,10 +138,76 @@ std::string FdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 // allows must still be replaceable.
 constexpr char TemporaryPrefix[] = "/.rewrite-";
 
-// A name for the temporary file beside the target that no other save uses at once.
+// A name for the temporary file beside the target that no other save uses at once:
+// ".rewrite-<pid>-<n>", after the process that makes it.
 std::string TemporaryName(const std::string& target) {
   static std::atomic<unsigned> counter{0};
   return ContainingFolder(target) + TemporaryPrefix + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// Locks the whole file for writing, for this open file description: a temporary file
+// is locked from its start until its rename, so that a program that finds it knows
+// it is still somebody's. False where the file system has no locks.
+bool LockWhole(int fd) {
+  struct flock range{};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_pid = 0;  // open-file-description locks require 0
+  return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+// The process a temporary file's name tells, when the name is one that TemporaryName
+// gives ("rewrite-" has been read already); 0 when it is not.
+pid_t MakerOfTemporaryName(const char* rest) {
+  const char* end = rest + std::strlen(rest);
+  long long pid = 0;
+  const auto [afterPid, pidError] = std::from_chars(rest, end, pid);
+  if (pidError != std::errc() || afterPid == rest || *afterPid != '-' || pid <= 0 || pid > INT_MAX) return 0;
+  unsigned long long counter = 0;
+  const auto [afterCounter, counterError] = std::from_chars(afterPid + 1, end, counter);
+  if (counterError != std::errc() || afterCounter == afterPid + 1 || afterCounter != end) return 0;
+  return pid_t(pid);
+}
+
+// True while a process of this number runs on this system, whoever's it is.
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Removes the temporary files of rewrites in the folder that no running program will
+// ever rename: those of a program killed between giving its new content a name and
+// the rename (or, without unnamed files, while it wrote). Their names do not tell
+// which file they were to replace, and it makes no difference: a copy that no one
+// owns is never used, and the file it was to replace stands as it was. A copy is
+// somebody's, and stays, while the process its name tells runs on this system,
+// whoever's it is (a number used again keeps it only until that process ends), and
+// while any program holds a lock in it, as every rewrite does until its rename: a
+// program of another system that shares the folder is seen so, where the file system
+// shares locks. One that cannot be opened to be checked stays too, as does anything
+// but a regular file.
+void RemoveAbandonedTemporaryFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  constexpr std::size_t PrefixLength = sizeof(TemporaryPrefix) - 2;  // without "/" and the NUL
+  while (const dirent* entry = ::readdir(dir)) {
+    const char* name = entry->d_name;
+    if (std::strncmp(name, TemporaryPrefix + 1, PrefixLength) != 0) continue;
+    if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
+    const pid_t maker = MakerOfTemporaryName(name + PrefixLength);
+    if (maker == 0 || ProcessRuns(maker)) continue;
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) continue;
+    struct stat opened{}, named{};
+    struct flock range{};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_pid = 0;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::fcntl(fd, F_OFD_GETLK, &range) == 0 &&
+        range.l_type == F_UNLCK && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+      ::unlinkat(dirFd, name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -148,6 +219,7 @@ void FailNthRecordFileWriteForTests(int n) { writeFailureCountdown = n > 0 ? n :
 void FailNextRecordFileCommitForTests(bool fail) { failNextCommit = fail; }
 void FailNextRecordFileFolderSyncForTests(bool fail) { failNextFolderSync = fail; }
 void UseNamedTemporaryFilesForTests(bool named) { namedTemporaryFilesOnly = named; }
+void CallBeforeNextRecordFileRenameForTests(std::function<void()> call) { beforeNextRename = std::move(call); }
 
 std::string IoErrorText(int code) { return TextOfCode(code); }
 
@@ -283,13 +355,15 @@ void RecordFile::Rewrite() {
   tempName_.clear();
   if (fd < 0) {
     // No unnamed files on this file system: a hidden file beside the target.
-    std::string pattern = folder + TemporaryPrefix + "XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    fd = mkostemp(buf.data(), O_CLOEXEC);
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      const std::string name = TemporaryName(targetName_);
+      fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      if (fd >= 0) tempName_ = name;
+      else if (errno != EEXIST) break;
+    }
     if (fd < 0) Fail(CodeOfErrno(errno), name_);
-    tempName_.assign(buf.data());
   }
+  (void)LockWhole(fd);
   fd_ = fd;
   rewriting_ = true;
   ResetState(0);
@@ -484,12 +558,17 @@ bool RecordFile::Commit() noexcept {
     }
     if (tempName_.empty()) failed(CodeOfErrno(errno));
   }
+  // The lock of the temporary file lasts until its rename: a second descriptor of it
+  // stays open across the close, which still reports a late write error.
+  const int keeper = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
   if (::close(fd_) != 0) failed(CodeOfErrno(errno));
   fd_ = -1;
   rewriting_ = false;
   bufferLength_ = 0;
   bufferDirty_ = false;
-  if (ok && ::rename(tempName_.c_str(), targetName_.c_str()) != 0) failed(CodeOfErrno(errno));
+  if (ok && beforeNextRename) std::exchange(beforeNextRename, nullptr)();
+  const bool renamed = ok && ::rename(tempName_.c_str(), targetName_.c_str()) == 0;
+  if (ok && !renamed) failed(CodeOfErrno(errno));
   if (!ok) {
     if (!tempName_.empty()) ::unlink(tempName_.c_str());
   } else if (!SyncFolder(ContainingFolder(targetName_))) {
@@ -497,7 +576,10 @@ bool RecordFile::Commit() noexcept {
     // save is not reported as done.
     failed(CodeOfErrno(errno));
   }
+  if (keeper >= 0) ::close(keeper);
   tempName_.clear();
+  // A rewrite that got its name clears what killed rewrites left beside it.
+  if (renamed) RemoveAbandonedTemporaryFiles(ContainingFolder(targetName_));
   return ok;
 }
 

@@ -23,7 +23,12 @@
 // go to an unnamed temporary file in the same folder (O_TMPFILE; where the file
 // system has none, a hidden named one), and Close flushes it to disk, gives it a
 // name and renames it over the target, keeping the target's permissions. A program
-// killed meanwhile leaves no file behind on file systems with unnamed files. A failed
+// killed meanwhile leaves no file behind on file systems with unnamed files, save
+// one killed between the naming and the rename (or, without unnamed files, while it
+// writes): its hidden file, ".rewrite-<pid>-<n>", is removed by the next rewrite
+// committed in that folder, whatever file it was to replace, once no running program
+// owns it: the process its name tells has ended, and no program holds a lock in it
+// (every rewrite locks its temporary file until the rename). A failed
 // write or a failed flush makes Close discard the temporary file and answer false, so
 // the old file stays byte for byte as it was. After the rename the folder is flushed
 // as well; when that fails, Close answers false too, though the new content then
@@ -33,6 +38,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -190,5 +196,8 @@ void FailNextRecordFileFolderSyncForTests(bool fail);
 // Rewrites make a named hidden temporary file, as on a file system without unnamed
 // files (false returns to the usual choice).
 void UseNamedTemporaryFilesForTests(bool named);
+// The next commit of a rewrite calls this once the new content has its hidden name,
+// just before the rename (an empty function switches it off).
+void CallBeforeNextRecordFileRenameForTests(std::function<void()> call);
 
 }  // namespace platform

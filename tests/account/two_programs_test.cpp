@@ -1,12 +1,14 @@
 // Two programs on one document: the document an account window shows is held under a
 // lock, so another program is told that it is open elsewhere instead of opening it,
 // and the commands that would write over it are refused while another program holds it.
+#include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QToolButton>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
-#include <fcntl.h>
+#include <set>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include "platform/widgets/RadioGroup.h"
 #include "documents/TextFormat.h"
 #include "platform/core/FileLock.h"
+#include "platform/core/RecordFile.h"
 #include "tests/account/AccountFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "userstate/UserFolder.h"
@@ -42,6 +45,23 @@ ForkedChild OtherProgramHolding(const std::string& path) {
 bool HeldByThisProgram(const std::string& path) {
   ForkedChild probe([path](const std::function<void()>&) { return platform::FileLockedElsewhere(path) ? 0 : 1; });
   return probe.Wait() == 0;
+}
+
+// A program that saves the document and stops once the new content has its hidden
+// name, just before the rename: it says so and stays there until it is killed.
+ForkedChild ProgramSavingUpToTheRename(const std::string& path, bool namedTemporaryFile) {
+  return ForkedChild([=](const std::function<void()>& ready) {
+    platform::UseNamedTemporaryFilesForTests(namedTemporaryFile);
+    TAccountDocument document;
+    document.DocumentPath = path;
+    document.LoadDocument();
+    platform::CallBeforeNextRecordFileRenameForTests([&ready] {
+      ready();
+      for (;;) pause();
+    });
+    document.SaveDocument(path);
+    return 1;
+  });
 }
 
 class TwoProgramsTest : public AccountTest {
@@ -581,6 +601,85 @@ TEST_F(TwoProgramsTest, HistoryLeftByAKilledProgramIsNeverAppliedToAnotherDocume
     w->close();
     QCoreApplication::processEvents();
   }
+}
+
+TEST_F(TwoProgramsTest, ASaveKilledBeforeItsRenameLeavesACopyThatTheNextSaveRemoves) {
+  const std::string shared = folder.file("Eva/Účty 2026");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(shared)));
+  std::vector<PlainEntry> many;
+  for (int i = 0; i < 5000; ++i)
+    many.push_back({"14.05.2024", platform::QStringToAnsi(QString("Nákup č. %1 – ľan, ťava").arg(i)), "JED",
+                    platform::QStringToAnsi("šťastné ôsmy žreb"), 0, 1.25 * i});
+  const std::string bytes = DocumentBytes(many, 2);
+  const std::string path = Write(shared + "/Máj.qv3", bytes);
+  const std::string otherBytes = DocumentBytes(ThreeEntries(), 0);
+  const std::string other = Write(shared + "/Jún – kópia.qv3", otherBytes);
+  const auto hidden = [&] {
+    std::set<std::string> names;
+    for (const QString& name : QDir(QString::fromStdString(shared)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+      if (name.startsWith(".rewrite")) names.insert(name.toStdString());
+    return names;
+  };
+
+  // Killed at the rename: a save of this document, and one of another document of the
+  // folder without unnamed files. Their copies hold whole documents, and no one owns them.
+  for (const auto& [document, named] : {std::pair{path, false}, std::pair{other, true}}) {
+    ForkedChild killed = ProgramSavingUpToTheRename(document, named);
+    ASSERT_TRUE(killed.WaitReady());
+    killed.Kill();
+  }
+  const std::set<std::string> abandoned = hidden();
+  ASSERT_EQ(abandoned.size(), 2u);
+
+  // Copies that are somebody's: of saves still at their rename; one named by a process
+  // that has ended, locked by a program this system does not see (another computer
+  // that shares the folder); one named by a running process that holds no lock in it
+  // (a number used again, or a save that has not locked it yet). A FIFO and a user's
+  // own file of a name like theirs are no copies.
+  ForkedChild savingThis = ProgramSavingUpToTheRename(path, false);
+  ASSERT_TRUE(savingThis.WaitReady());
+  ForkedChild savingOther = ProgramSavingUpToTheRename(other, true);
+  ASSERT_TRUE(savingOther.WaitReady());
+  ForkedChild ended([](const std::function<void()>&) { return 0; });
+  ASSERT_EQ(ended.Wait(), 0);
+  const std::string elsewhere = shared + "/.rewrite-" + std::to_string(ended.pid()) + "-7";
+  ASSERT_TRUE(testsupport::WriteFileBytes(elsewhere, bytes));
+  ForkedChild locker([&](const std::function<void()>& ready) {
+    const int fd = ::open(elsewhere.c_str(), O_RDWR);
+    struct flock whole{};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &whole) != 0) return 1;
+    ready();
+    for (;;) pause();
+  });
+  ASSERT_TRUE(locker.WaitReady());
+  ASSERT_TRUE(testsupport::WriteFileBytes(shared + "/.rewrite-" + std::to_string(locker.pid()) + "-3", bytes));
+  const std::string fifo = ".rewrite-" + std::to_string(ended.pid()) + "-9";
+  ASSERT_EQ(::mkfifo((shared + "/" + fifo).c_str(), 0600), 0);
+  const std::string notes = ".rewrite-poznámky";
+  ASSERT_TRUE(testsupport::WriteFileBytes(shared + "/" + notes, "moje"));
+  std::set<std::string> owned = hidden();
+  for (const std::string& name : abandoned) owned.erase(name);
+  ASSERT_EQ(owned.size(), 6u);
+
+  TfQEV* w = Open(path);
+  ASSERT_NE(w, nullptr);
+  w->Document.Modified = true;
+  w->Uloisbor1Click(nullptr);
+  EXPECT_FALSE(w->Document.Modified);
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+  EXPECT_EQ(ReadFileBytes(other), otherBytes);
+  EXPECT_EQ(hidden(), owned) << "only the copies of killed saves go";
+
+  // Once their programs have ended, the next save takes their copies too.
+  savingThis.Kill();
+  savingOther.Kill();
+  locker.Kill();
+  w->Document.Modified = true;
+  w->Uloisbor1Click(nullptr);
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+  EXPECT_EQ(hidden(), (std::set<std::string>{fifo, notes}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <grp.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -305,8 +306,8 @@ TEST_F(SharedFolderTest, ALockFileThatAnotherUserMayNotWriteIsReplacedOnceNoProg
       << "no file of the replacement is left";
 }
 
-TEST_F(SharedFolderTest, ALockFileMadeWithANarrowModeIsWidenedByWhoeverMayChangeIt) {
-  // Its owner (and root) keep the file and give it the mode everyone can lock.
+TEST_F(SharedFolderTest, ALockFileMadeWithANarrowModeIsReplacedByOneEveryoneMayLock) {
+  // Its owner (and root) replace it, once unused, by one of the mode everyone can lock.
   const int fd = ::open(sharedLock.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::fchmod(fd, 0600), 0);
@@ -317,6 +318,81 @@ TEST_F(SharedFolderTest, ALockFileMadeWithANarrowModeIsWidenedByWhoeverMayChange
   ASSERT_EQ(::stat(sharedLock.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0666u);
   EXPECT_EQ(UserTries(Nobody, sharedLock, 3), Outcome::HeldElsewhere);
+}
+
+TEST_F(SharedFolderTest, AFileFoundUnderTheLockFilesNameIsNeverChanged) {
+  // Another user's file, of a group that the planter is in, so that he may link it;
+  // its owner and root may change it.
+  constexpr uid_t Planter = 12345;
+  constexpr uid_t FileOwner = 23456;
+  const std::string bytes = "tajné účty: ľ ň ô ž\n";
+  struct Case {
+    const char* name;
+    uid_t opener;
+    bool linked;  // linked in as the lock file; else the file has no name but that one
+    bool inUse;   // the file's own program holds a lock in it
+  };
+  for (const Case c : {Case{"linked, root", Root, true, false}, Case{"linked, the file's owner", FileOwner, true, false},
+                       Case{"linked and in use, root", Root, true, true},
+                       Case{"linked and in use, its owner", FileOwner, true, true},
+                       Case{"in use, root", Root, false, true}}) {
+    SCOPED_TRACE(c.name);
+    ::unlink(sharedLock.c_str());
+    const std::string victim = c.linked ? folder.file("Účty Šťastných.qv3") : sharedLock;
+    ASSERT_TRUE(testsupport::WriteFileBytes(victim, bytes));
+    ASSERT_EQ(::chown(victim.c_str(), FileOwner, Planter), 0);
+    ASSERT_EQ(::chmod(victim.c_str(), 0660), 0);
+    struct stat before{};
+    ASSERT_EQ(::stat(victim.c_str(), &before), 0);
+    if (c.linked) {
+      ForkedChild planter([&](const std::function<void()>&) {
+        if (!BecomeUser(Planter)) return 9;
+        return ::link(victim.c_str(), sharedLock.c_str()) == 0 ? 0 : 1;
+      });
+      ASSERT_EQ(planter.Wait(), 0);
+    }
+    std::optional<ForkedChild> itsProgram;
+    if (c.inUse) {
+      itsProgram.emplace([&](const std::function<void()>& ready) {
+        if (!BecomeUser(FileOwner)) return 9;
+        const int fd = ::open(victim.c_str(), O_RDWR);
+        struct flock range{};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = 100;
+        range.l_len = 1;
+        if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &range) != 0) return 1;
+        ready();
+        for (;;) pause();
+      });
+      ASSERT_TRUE(itsProgram->WaitReady());
+    }
+
+    struct stat lock{};
+    if (c.inUse) {
+      // It stays; locks are taken in it as it stands only when it has no other name.
+      EXPECT_EQ(UserTries(c.opener, sharedLock, 7), c.linked ? Outcome::Unavailable : Outcome::Held);
+      ASSERT_EQ(::stat(sharedLock.c_str(), &lock), 0);
+      EXPECT_EQ(lock.st_ino, before.st_ino);
+    } else {
+      // Swapped out for a lock file of the program's own, in which every user locks.
+      ForkedChild opener = UserHolding(c.opener, sharedLock, 7);
+      ASSERT_TRUE(opener.WaitReady());
+      EXPECT_EQ(UserTries(Nobody, sharedLock, 7), Outcome::HeldElsewhere);
+      EXPECT_EQ(OtherProgramTries(sharedLock, 7), Outcome::HeldElsewhere);
+      ASSERT_EQ(::stat(sharedLock.c_str(), &lock), 0);
+      EXPECT_NE(lock.st_ino, before.st_ino);
+      EXPECT_EQ(lock.st_mode & 07777, 0666u);
+      EXPECT_EQ(lock.st_nlink, 1u);
+    }
+    struct stat after{};
+    ASSERT_EQ(::stat(victim.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_nlink, c.linked && c.inUse ? 2u : 1u);
+    EXPECT_EQ(testsupport::ReadFileBytes(victim), bytes);
+  }
 }
 
 // --- One file, several names ----------------------------------------------------
