@@ -311,7 +311,15 @@ void TDatePicker::keyPressEvent(QKeyEvent* event) {
 
 void TDatePicker::focusInEvent(QFocusEvent* event) {
   const bool typed = HasTypedText();
-  QDateEdit::focusInEvent(event);
+  if (event->reason() == Qt::BacktabFocusReason && !typed) {
+    // Entered backwards (Shift+Tab), QDateEdit would offer its last part, the year, to
+    // the digits: the field offers its first part as when entered forwards, so that a
+    // date is typed from its beginning.
+    QFocusEvent forwards(event->type(), Qt::TabFocusReason);
+    QDateEdit::focusInEvent(&forwards);
+  } else {
+    QDateEdit::focusInEvent(event);
+  }
   if (typed) Render();
 }
 

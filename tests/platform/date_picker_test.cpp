@@ -203,6 +203,23 @@ TEST_F(DatePickerTest, ATypedDateIsTheDateWhateverTheFieldShowedAndANonDateIsRef
   }
 }
 
+TEST_F(DatePickerTest, AFieldEnteredBackwardsTakesTheTypedDateFromItsFirstPart) {
+  // Shift+Tab comes into the field from the control after it, where QDateEdit would
+  // select the year: a date typed then is still the date typed, over a February day
+  // and over a 30-day month.
+  for (const QDate& shown : {QDate(2024, 2, 29), QDate(2027, 2, 10), QDate(2026, 4, 30)}) {
+    SCOPED_TRACE(shown.toString(Qt::ISODate).toStdString());
+    picker->setDate(shown);
+    next->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), picker);
+    Keys(QStringLiteral("31.1.2026"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(picker->date().toString(Qt::ISODate), QStringLiteral("2026-01-31"));
+    EXPECT_TRUE(refusals.empty());
+  }
+}
+
 TEST_F(DatePickerTest, ArrowsMoveBetweenThePartsAndChangeThem) {
   // Before anything is typed the arrows move the cursor: in the month, a digit
   // replaces the month and the day stays.
