@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "account/History.h"
+#include "account/core/History.h"
 #include "fuzz/FuzzInputFile.h"
 #include "platform/core/RecordFile.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/widgets/Form.h"
-#include "summaries/SummaryRun.h"
+#include "summaries/core/SummaryRun.h"
 
 class QDateEdit;
 class QComboBox;

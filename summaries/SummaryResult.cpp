@@ -9,10 +9,10 @@
 #include "documents/LanguageTexts.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/ShortDate.h"
-#include "summaries/SummaryRun.h"
-#include "summaries/SummaryTexts.h"
+#include "summaries/core/SummaryRun.h"
+#include "summaries/core/SummaryTexts.h"
 #include "summaries/SummaryWindow.h"
-#include "userstate/SharedState.h"
+#include "userstate/core/SharedState.h"
 
 namespace {
 

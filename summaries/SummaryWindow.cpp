@@ -43,11 +43,11 @@
 #include "plugins/PluginClients.h"
 #include "summaries/Charts.h"
 #include "summaries/SummaryPlugins.h"
-#include "summaries/SummaryRun.h"
-#include "summaries/SummaryTexts.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "summaries/core/SummaryRun.h"
+#include "summaries/core/SummaryTexts.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 bool SummarySaveCancelled = false;
 

@@ -21,7 +21,7 @@
 #include "documents/SummaryFile.h"
 #include "platform/widgets/OnDemand.h"
 #include "platform/core/RecordFile.h"
-#include "summaries/SummaryDocument.h"
+#include "summaries/core/SummaryDocument.h"
 #include "summaries/SummaryInfo.h"
 
 class QAction;

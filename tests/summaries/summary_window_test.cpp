@@ -34,17 +34,17 @@
 #include "account/AccountWindow.h"
 #include "account/PrintTab.h"
 #include "summaries/Charts.h"
-#include "summaries/SummaryRun.h"
-#include "summaries/SummaryTexts.h"
+#include "summaries/core/SummaryRun.h"
+#include "summaries/core/SummaryTexts.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/PdfOutput.h"
-#include "userstate/SharedState.h"
-#include "userstate/Shortcuts.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/Shortcuts.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 using testsupport::ModalResponder;
 using testsupport::PutDouble;

@@ -1,4 +1,4 @@
-#include "summaries/SummaryDocument.h"
+#include "summaries/core/SummaryDocument.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,8 +8,8 @@
 #include "documents/LanguageTexts.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/TextParts.h"
-#include "summaries/SummaryRun.h"
-#include "summaries/SummaryTexts.h"
+#include "summaries/core/SummaryRun.h"
+#include "summaries/core/SummaryTexts.h"
 
 namespace {
 
