@@ -35,10 +35,10 @@
 #include "platform/widgets/StringGrid.h"
 #include "plugins/PluginClient.h"
 #include "plugins/PluginClients.h"
-#include "userstate/SharedState.h"
+#include "userstate/core/SharedState.h"
 #include "userstate/UserFolder.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 TLastSearchRecord TLastSearch;
 

@@ -8,9 +8,9 @@
 #include <QMdiSubWindow>
 #include <string>
 
-#include "account/AccountDocument.h"
+#include "account/core/AccountDocument.h"
 #include "account/DocumentWindow.h"
-#include "account/History.h"
+#include "account/core/History.h"
 #include "platform/core/FileLock.h"
 #include "platform/widgets/OnDemand.h"
 

@@ -2,7 +2,7 @@
 
 #include <QProgressBar>
 
-#include "account/Backup.h"
+#include "account/core/Backup.h"
 #include "account/DocumentFrame.h"
 #include "documents/DocumentFile.h"
 #include "documents/LanguageTexts.h"
@@ -13,7 +13,7 @@
 #include "platform/widgets/Modal.h"
 #include "platform/core/RecordFile.h"
 #include "userstate/UserFolder.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "platform/widgets/RadioGroup.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/ShortDate.h"
-#include "userstate/SharedState.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/Users.h"
 
 TDocumentHeader PropertiesHeader;
 std::string PropertiesPath;

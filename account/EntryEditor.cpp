@@ -30,8 +30,9 @@
 #include "platform/core/ShortDate.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "userstate/SharedState.h"
-#include "userstate/Shortcuts.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/ShortcutCombo.h"
+#include "userstate/core/Shortcuts.h"
 
 bool EntryCancelled = false;
 bool EntryClosedByButton = false;

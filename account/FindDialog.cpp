@@ -21,8 +21,8 @@
 #include "platform/widgets/Help.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
 
 bool FindCancelled = true;
 

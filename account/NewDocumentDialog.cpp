@@ -31,8 +31,8 @@
 #include "platform/core/RecordFile.h"
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
-#include "userstate/SharedState.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/Users.h"
 
 TDocumentHeader NewDocumentHeader;
 std::string NewFileName;

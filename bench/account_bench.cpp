@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "account/AccountDocument.h"
-#include "account/EntryRows.h"
+#include "account/core/AccountDocument.h"
+#include "account/core/EntryRows.h"
 #include "account/WindowGrid.h"
 #include "bench/BenchFiles.h"
 #include "documents/DocumentFile.h"

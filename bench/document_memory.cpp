@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "account/AccountDocument.h"
+#include "account/core/AccountDocument.h"
 #include "bench/BenchFiles.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "account/AccountDocument.h"
-#include "account/EntryRows.h"
+#include "account/core/AccountDocument.h"
+#include "account/core/EntryRows.h"
 #include "account/PrintTab.h"
 #include "bench/BenchFiles.h"
 #include "documents/LanguageTexts.h"

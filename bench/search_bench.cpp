@@ -25,10 +25,10 @@
 #include "platform/widgets/FileControls.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/widgets/StringGrid.h"
-#include "summaries/DocumentSearch.h"
+#include "summaries/core/DocumentSearch.h"
 #include "summaries/SearchWindow.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

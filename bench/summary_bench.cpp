@@ -24,10 +24,10 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ShortDate.h"
 #include "summaries/SummaryProgress.h"
-#include "summaries/SummaryRun.h"
-#include "userstate/Shortcuts.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "summaries/core/SummaryRun.h"
+#include "userstate/core/Shortcuts.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

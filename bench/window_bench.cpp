@@ -39,9 +39,9 @@
 #include "platform/widgets/Form.h"
 #include "platform/core/ProgramFolder.h"
 #include "shell/MainForm.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 extern char** environ;
 

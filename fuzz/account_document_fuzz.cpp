@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "account/AccountDocument.h"
+#include "account/core/AccountDocument.h"
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
 #include "fuzz/FuzzInputFile.h"

@@ -5,7 +5,7 @@
 
 #include "documents/DocumentFile.h"
 #include "fuzz/FuzzInputFile.h"
-#include "summaries/DocumentSearch.h"
+#include "summaries/core/DocumentSearch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WriteFuzzInput(data, size);

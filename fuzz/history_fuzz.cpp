@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "account/History.h"
+#include "account/core/History.h"
 #include "fuzz/FuzzInputFile.h"
 #include "platform/core/RecordFile.h"
 

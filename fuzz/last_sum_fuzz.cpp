@@ -8,7 +8,7 @@
 #include "platform/core/Codepage.h"
 #include "platform/core/RecordFile.h"
 #include "summaries/SummaryChooser.h"
-#include "userstate/Users.h"
+#include "userstate/core/Users.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   CurrentUser = TUserRecord{};

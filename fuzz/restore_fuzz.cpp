@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "account/Backup.h"
+#include "account/core/Backup.h"
 #include "documents/DocumentFile.h"
 #include "fuzz/FuzzInputFile.h"
 

@@ -8,8 +8,8 @@
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/core/RecordFile.h"
-#include "userstate/Shortcuts.h"
-#include "userstate/Users.h"
+#include "userstate/core/Shortcuts.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "fuzz/FuzzInputFile.h"
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/core/RecordFile.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 namespace {
 

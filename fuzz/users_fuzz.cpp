@@ -7,7 +7,7 @@
 #include "fuzz/FuzzProgramFolder.h"
 #include "platform/core/RecordFile.h"
 #include "userstate/UserFolder.h"
-#include "userstate/Users.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

@@ -26,10 +26,10 @@
 #include "shell/LanguageOption.h"
 #include "shell/MainForm.h"
 #include "summaries/SummaryWindow.h"
-#include "userstate/SharedState.h"
+#include "userstate/core/SharedState.h"
 #include "userstate/UserFolder.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "platform/widgets/MenuMerge.h"
 #include "shell/MainForm.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
 
 namespace {
 

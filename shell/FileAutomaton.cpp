@@ -11,11 +11,11 @@
 #include "platform/core/ShortDate.h"
 #include "shell/MainForm.h"
 #include "summaries/SummaryProgress.h"
-#include "summaries/SummaryRun.h"
-#include "userstate/SharedState.h"
+#include "summaries/core/SummaryRun.h"
+#include "userstate/core/SharedState.h"
 #include "userstate/UserFolder.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

@@ -46,8 +46,8 @@
 #include "plugins/PluginClients.h"
 #include "plugins/ProgramPluginCenter.h"
 #include "shell/LanguageOption.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
 
 TForm1* Form1 = nullptr;
 

@@ -10,8 +10,8 @@
 
 #include "platform/core/Codepage.h"
 #include "platform/widgets/RadioGroup.h"
-#include "userstate/Shortcuts.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/Shortcuts.h"
+#include "userstate/core/UserSettings.h"
 
 using namespace settingspage;
 

@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 using namespace settingspage;
 

@@ -17,7 +17,7 @@
 #include "platform/core/Codepage.h"
 #include "platform/widgets/RadioGroup.h"
 #include "shell/SelectDirectory.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 namespace settingspage {
 

@@ -22,7 +22,7 @@
 #include "plugins/PluginClients.h"
 #include "plugins/PluginInfoDialog.h"
 #include "shell/MainForm.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 using namespace settingspage;
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 using namespace settingspage;
 

@@ -17,8 +17,8 @@
 #include "platform/widgets/RadioGroup.h"
 #include "platform/core/RecordFile.h"
 #include "platform/core/TextParts.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 using namespace settingspage;
 

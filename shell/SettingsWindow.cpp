@@ -17,9 +17,9 @@
 #include "plugins/PluginClient.h"
 #include "plugins/PluginClients.h"
 #include "shell/MainForm.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

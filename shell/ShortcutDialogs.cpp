@@ -33,8 +33,9 @@
 #include "plugins/DialogPluginClient.h"
 #include "plugins/PluginClient.h"
 #include "shell/MainForm.h"
-#include "userstate/SharedState.h"
-#include "userstate/Shortcuts.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/ShortcutCombo.h"
+#include "userstate/core/Shortcuts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "shell/MainForm.h"
 #include "summaries/SummaryChooser.h"
-#include "summaries/SummaryRun.h"
+#include "summaries/core/SummaryRun.h"
 #include "summaries/SummaryWindow.h"
 
 namespace {

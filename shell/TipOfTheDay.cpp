@@ -21,7 +21,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/widgets/Modal.h"
 #include "platform/core/ProgramFolder.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 namespace {
 

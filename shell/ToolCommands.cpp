@@ -22,8 +22,8 @@
 #include "shell/MainForm.h"
 #include "shell/SettingsWindow.h"
 #include "shell/TipOfTheDay.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
 
 namespace {
 

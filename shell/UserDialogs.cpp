@@ -25,9 +25,9 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/TextParts.h"
 #include "shell/MainForm.h"
-#include "userstate/SharedState.h"
+#include "userstate/core/SharedState.h"
 #include "userstate/UserFolder.h"
-#include "userstate/Users.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "platform/widgets/Modal.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RecordFile.h"
-#include "summaries/SummaryTexts.h"
+#include "summaries/core/SummaryTexts.h"
 
 TLegend* LegendWindow = nullptr;
 

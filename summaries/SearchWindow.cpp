@@ -26,10 +26,10 @@
 #include "platform/widgets/ProgramIcons.h"
 #include "platform/widgets/StringGrid.h"
 #include "summaries/SummaryPlugins.h"
-#include "summaries/SummaryTexts.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "summaries/core/SummaryTexts.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "documents/DocumentFormat.h"
 #include "platform/widgets/Form.h"
 #include "platform/core/RecordFile.h"
-#include "summaries/DocumentSearch.h"
+#include "summaries/core/DocumentSearch.h"
 
 class QCheckBox;
 class QLabel;

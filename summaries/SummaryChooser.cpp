@@ -36,11 +36,11 @@
 #include "platform/core/ShortDate.h"
 #include "summaries/SummaryPlugins.h"
 #include "summaries/SummaryProgress.h"
-#include "summaries/SummaryTexts.h"
-#include "userstate/SharedState.h"
+#include "summaries/core/SummaryTexts.h"
+#include "userstate/core/SharedState.h"
 #include "userstate/UserFolder.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/widgets/DatePicker.h"
 #include "platform/widgets/Form.h"
-#include "summaries/SummaryRun.h"
+#include "summaries/core/SummaryRun.h"
 
 class QComboBox;
 class QLabel;

@@ -12,8 +12,8 @@
 #include "platform/core/Codepage.h"
 #include "platform/widgets/DialogParts.h"
 #include "platform/widgets/Modal.h"
-#include "summaries/SummaryTexts.h"
-#include "userstate/Users.h"
+#include "summaries/core/SummaryTexts.h"
+#include "userstate/core/Users.h"
 
 bool InfoChanged = false;
 bool InfoPainted = false;

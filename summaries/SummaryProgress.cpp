@@ -17,8 +17,8 @@
 #include "platform/core/Codepage.h"
 #include "platform/widgets/Modal.h"
 #include "summaries/SummaryPlugins.h"
-#include "summaries/SummaryTexts.h"
-#include "userstate/UserSettings.h"
+#include "summaries/core/SummaryTexts.h"
+#include "userstate/core/UserSettings.h"
 
 namespace {
 

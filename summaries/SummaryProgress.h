@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/widgets/Form.h"
-#include "summaries/SummaryRun.h"
+#include "summaries/core/SummaryRun.h"
 
 class QLabel;
 class QListWidget;

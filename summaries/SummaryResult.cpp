@@ -1,20 +1,18 @@
-// The summary window of a run's result: the table's rows with something in them,
-// their totals, and a new summary header for the period the run covered.
+// The summary window of a run's result: its document takes the table's rows with
+// something in them and their totals, and a new summary header for the period the
+// run covered.
 #include <QDate>
 #include <QLabel>
-#include <algorithm>
 #include <cstring>
 
-#include "documents/AmountText.h"
 #include "documents/DialogTexts.h"
 #include "documents/LanguageTexts.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/ShortDate.h"
-#include "platform/widgets/StringGrid.h"
-#include "summaries/SummaryRun.h"
-#include "summaries/SummaryTexts.h"
+#include "summaries/core/SummaryRun.h"
+#include "summaries/core/SummaryTexts.h"
 #include "summaries/SummaryWindow.h"
-#include "userstate/SharedState.h"
+#include "userstate/core/SharedState.h"
 
 namespace {
 
@@ -31,29 +29,9 @@ TfSum* ShowSummaryResult(TDocumentFrame& frame, const std::vector<TSummaryRow>& 
   frame.SetStatusText(1, UnsavedText());
   auto* window = new TfSum(&frame);
   window->FormCreate();
-  int r = 1;
-  double entries = 0, income = 0, expense = 0;
-  {
-    platform::TStringGrid::Update batch(*window->dTab);
-    window->dTab->SetRowCount(std::max<int>(2, static_cast<int>(table.size()) + 1));
-    for (const TSummaryRow& row : table) {
-      if (row.Link.Length != 0 || !(row.Income > 0 || row.Expense > 0 || row.EntryCount > 0)) continue;
-      const std::string text = row.FromShortcutFile
-                                   ? (row.Meaning.str() + "(" + row.Code.str() + ")").substr(0, 37)
-                                   : summaries::FormatMessage(10, {row.Code.str()});
-      window->dTab->SetCell(0, r, text);
-      window->dTab->SetCell(1, r, AmountToText(row.Income));
-      window->dTab->SetCell(2, r, AmountToText(row.Expense));
-      window->dTab->SetCell(3, r, AmountToText(row.Balance));
-      window->dTab->SetCell(4, r, std::to_string(row.EntryCount));
-      entries += row.EntryCount;
-      income += row.Income;
-      expense += row.Expense;
-      ++r;
-    }
-  }
+  window->Document.TakeResult(table);
   window->lcelkom->setText(QString::fromLatin1(FreshTotalsCaption));
-  window->SetTotals(income, expense, entries);
+  window->ShowTotals();
 
   TSummaryHeader& h = window->SummaryHeader;
   h = TSummaryHeader{};
@@ -87,7 +65,6 @@ TfSum* ShowSummaryResult(TDocumentFrame& frame, const std::vector<TSummaryRow>& 
   window->setWindowTitle(CaptionText(1));
   // Paths are file-system names, also this one that names no file yet.
   window->DocumentPath = platform::AnsiToFileName(summaries::CaptionBytes(1));
-  window->dTab->SetRowCount(r > 1 ? r : 2);
   window->FormResize();
   window->Modified = true;
   return window;

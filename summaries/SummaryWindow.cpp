@@ -44,11 +44,11 @@
 #include "plugins/PluginClients.h"
 #include "summaries/Charts.h"
 #include "summaries/SummaryPlugins.h"
-#include "summaries/SummaryRun.h"
-#include "summaries/SummaryTexts.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "summaries/core/SummaryRun.h"
+#include "summaries/core/SummaryTexts.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 bool SummarySaveCancelled = false;
 
@@ -70,21 +70,6 @@ using platform::AnsiToQString;
 using platform::FileNamePart;
 using platform::Trimmed;
 
-// The integer a count cell holds; anything else is a conversion error.
-std::int32_t CountOfCell(const std::string& text) {
-  const std::string t = Trimmed(text);
-  std::size_t used = 0;
-  long long value = 0;
-  try {
-    value = std::stoll(t, &used);
-  } catch (...) {
-    used = 0;
-  }
-  if (t.empty() || used != t.size() || value < INT32_MIN || value > INT32_MAX)
-    throw EConvertError("'" + text + "' is not a valid integer value");
-  return static_cast<std::int32_t>(value);
-}
-
 // The width the header section of column col needs to show its caption whole: the
 // header's own size for it, and at least the text and the label margins on both sides.
 int HeaderWidth(const platform::TStringGrid& grid, int col) {
@@ -105,7 +90,12 @@ int HeaderWidth(const platform::TStringGrid& grid, int col) {
 
 // ---------------------------------------------------------------------------------
 
-TfSum::TfSum(TDocumentFrame* owner) : TDocumentWindow(owner, WindowNamePrefix) {
+TfSum::TfSum(TDocumentFrame* owner)
+    : TDocumentWindow(owner, WindowNamePrefix),
+      SummaryFile(Document.SummaryFile),
+      SummaryHeader(Document.SummaryHeader),
+      DocumentPath(Document.DocumentPath),
+      Modified(Document.Modified) {
 
   ClientArea = new QWidget(this);
   ClientArea->setObjectName(QStringLiteral("ClientArea"));
@@ -115,6 +105,7 @@ TfSum::TfSum(TDocumentFrame* owner) : TDocumentWindow(owner, WindowNamePrefix) {
 
   dTab = CreateWindowGrid(ClientArea, Columns, 0, RowHeight);
   dTab->setShowGrid(true);
+  dTab->ShowCells(&Document.Cells());
   dTab->viewport()->installEventFilter(this);
   AlignAmountColumns(*dTab, NumberColumns);
   RefitAfterChanges(*dTab, [this] { FormResize(); });
@@ -175,9 +166,7 @@ TfSum::TfSum(TDocumentFrame* owner) : TDocumentWindow(owner, WindowNamePrefix) {
   JoinFrame(QSize(620, 380));
 }
 
-TfSum::~TfSum() {
-  if (SummaryFile.IsOpen()) SummaryFile.Discard();
-}
+TfSum::~TfSum() = default;
 
 void TfSum::CreateMenus() {
   MainMenu1 = new QMenuBar(this);
@@ -272,6 +261,8 @@ void TfSum::SetTotals(double income, double expense, double entries) {
   lpol->setText(AnsiToQString(AmountToText(entries)));
 }
 
+void TfSum::ShowTotals() { SetTotals(Document.TotalIncome(), Document.TotalExpense(), Document.TotalEntries()); }
+
 TSummaryTotalsTexts TfSum::TotalsTexts() const {
   return {platform::QStringToAnsi(lprijem->text()), platform::QStringToAnsi(lvydavok->text()),
           platform::QStringToAnsi(lzostatok->text()), platform::QStringToAnsi(lpol->text())};
@@ -284,81 +275,43 @@ void TfSum::LoadDocument() {
   // load is done, or has given up and closed the window itself.
   platform::TCloseHold hold(this);
   auto refuse = [this, &hold](int message) {
-    SummaryFile.Close();
     ShowMessageBox(summaries::FormatMessage(message, {platform::FileNameToAnsi(DocumentPath)}), mkWarning, {mbOK});
     Modified = false;
     LoadFailed = true;
     hold.Release();
     close();
   };
-  if (!OpenSummaryFile(SummaryFile, DocumentPath, SummaryHeader)) {
-    refuse(14);
-    return;
-  }
-  if (SummaryHeader.OwnerKey != 0 && SummaryHeader.OwnerKey != StringKey(CurrentUser.UserName.str())) {
-    refuse(15);
-    return;
-  }
-  double entries = 0, income = 0, expense = 0;
-  int n = 0;
-  std::vector<int> zeroedRows;  // rows whose stored amount was no number
+  TSummaryDocument::TLoadResult result;
   try {
-    SkipSummaryHeader(SummaryFile);
-    platform::TStringGrid::Update batch(*dTab);
-    while (!SummaryFile.Eof()) {
-      ++n;
-      TSummaryFileRecord record;
-      if (ReadSummaryRecord(SummaryFile, record)) zeroedRows.push_back(n);
-      entries += record.EntryCount;
-      income += record.Income;
-      expense += record.Expense;
-      if (dTab->RowCount() <= n) dTab->SetRowCount(std::max(n + 1, dTab->RowCount() * 2));
-      dTab->SetCell(0, n, record.RowText.str());
-      dTab->SetCell(1, n, AmountToText(record.Income));
-      dTab->SetCell(2, n, AmountToText(record.Expense));
-      dTab->SetCell(3, n, AmountToText(record.Income - record.Expense));
-      dTab->SetCell(4, n, std::to_string(record.EntryCount));
-    }
+    result = Document.LoadDocument(StringKey(CurrentUser.UserName.str()));
   } catch (...) {
     // A damaged file is not shown half-read, where a save could write it back short.
-    SummaryFile.Close();
     Modified = false;
     LoadFailed = true;
     hold.Release();
     close();
     throw;
   }
-  CloseSummaryFile(SummaryFile);
-  dTab->SetRowCount(std::max(n + 1, 2));
-  SetTotals(income, expense, entries);
-  Modified = false;
-  if (!zeroedRows.empty()) platform::ShowExceptionReport(ZeroedAmountsText(zeroedRows, true).c_str());
+  if (result == TSummaryDocument::TLoadResult::NotSummary) {
+    refuse(14);
+    return;
+  }
+  if (result == TSummaryDocument::TLoadResult::OtherOwner) {
+    refuse(15);
+    return;
+  }
+  ShowTotals();
+  if (!Document.ZeroedRows.empty()) platform::ShowExceptionReport(ZeroedAmountsText(Document.ZeroedRows, true).c_str());
 }
 
 void TfSum::SaveDocument() {
   if (Owner) Owner->SetStatusText(0, summaries::FormatMessage(27, {platform::FileNameToAnsi(DocumentPath)}));
   try {
-    SummaryFile.Assign(DocumentPath);
-    WriteSummaryHeader(SummaryFile, SummaryHeader);
-    for (int r = 1; r < dTab->RowCount(); ++r) {
-      if (Trimmed(dTab->Cells(1, r)).empty()) continue;
-      TSummaryFileRecord record;
-      record.RowText = dTab->Cells(0, r);
-      record.Income = TextToAmount(dTab->Cells(1, r));
-      record.Expense = TextToAmount(dTab->Cells(2, r));
-      record.EntryCount = CountOfCell(dTab->Cells(4, r));
-      if (record.RowText.Length > 0) WriteSummaryRecord(SummaryFile, record);
-    }
+    Document.SaveDocument();
   } catch (...) {
-    SummaryFile.Discard();
     if (Owner) Owner->SetStatusText(0, summaries::MessageText(2));
     throw;
   }
-  if (!CloseSummaryFile(SummaryFile)) {
-    if (Owner) Owner->SetStatusText(0, summaries::MessageText(2));
-    throw platform::EInOutError(SummaryFile.LastError(), ::MessageWith(67, {platform::FileNameToAnsi(DocumentPath)}));
-  }
-  Modified = false;
   if (Owner) {
     Owner->SetStatusText(0, summaries::MessageText(2));
     Owner->SetStatusText(1, std::string());
@@ -459,13 +412,12 @@ void TfSum::Graf1Click(QObject*) {
     TBarChart* chart;
   };
   const Pair pairs[] = {{3, graf->Chart1}, {1, graf->Chart2}, {2, graf->Chart3}};
-  for (int r = 1; r < dTab->RowCount(); ++r) {
-    const TColorValue color = TColorValue(r) * 41235u + 84911u;
-    for (const Pair& p : pairs) {
-      std::string cell = dTab->Cells(p.column, r);
-      if (CheckNumber(cell, false)) p.chart->AddPoint(TextToAmount(cell), dTab->Cells(0, r), color);
+  const auto check = [](std::string& text) { return CheckNumber(text, false); };
+  for (const Pair& p : pairs)
+    for (const TSummaryDocument::TChartPoint& point : Document.ChartPoints(p.column, check)) {
+      const TColorValue color = TColorValue(point.row) * 41235u + 84911u;
+      p.chart->AddPoint(point.value, Document.Cells().Text(0, point.row), color);
     }
-  }
   platform::ShowModal(graf.get());
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The summary window: one summary (a run's result or a *.sm3 document) as a table of
 // categories with their income, expense, balance and number of entries, with the
-// totals under it, in an MDI child of the main window. It saves, prints, charts the
+// totals under it, in an MDI child of the main window. It holds its document
+// (TSummaryDocument: the header, the rows and their totals), whose cells its grid
+// shows. It saves, prints, charts the
 // summary and shows its information; its File menu takes the main window's File
 // menu's place while it is the active child.
 //
@@ -19,6 +21,7 @@
 #include "documents/SummaryFile.h"
 #include "platform/widgets/OnDemand.h"
 #include "platform/core/RecordFile.h"
+#include "summaries/core/SummaryDocument.h"
 #include "summaries/SummaryInfo.h"
 
 class QAction;
@@ -75,11 +78,16 @@ class TfSum : public TDocumentWindow {
   TSummaryTotalsTexts TotalsTexts() const;
   // Sets the totals labels from the sums.
   void SetTotals(double income, double expense, double entries);
+  // Sets them from the document's totals.
+  void ShowTotals();
 
-  platform::RecordFile SummaryFile;
-  TSummaryHeader SummaryHeader;
-  std::string DocumentPath;
-  bool Modified = false;
+  // The summary: rows, totals, header and file. The window's own names for the
+  // document's file, header, path and unsaved state stand for the document's.
+  TSummaryDocument Document;
+  platform::RecordFile& SummaryFile;
+  TSummaryHeader& SummaryHeader;
+  std::string& DocumentPath;
+  bool& Modified;
   // The window gave up loading its document and is closing.
   bool LoadFailed = false;
 

@@ -14,7 +14,7 @@
 
 #include "platform/core/Codepage.h"
 #include "platform/core/RecordFile.h"
-#include "userstate/Shortcuts.h"
+#include "userstate/core/Shortcuts.h"
 
 namespace {
 

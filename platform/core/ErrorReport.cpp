@@ -1,7 +1,10 @@
 #include "platform/core/ErrorReport.h"
 
 #include <cstdio>
+#include <exception>
 #include <utility>
+
+#include "platform/core/Wording.h"
 
 namespace platform {
 
@@ -21,6 +24,16 @@ void ReportError(const std::string& text) {
     Report()(text);
   } else {
     std::fprintf(stderr, "%s\n", text.c_str());
+  }
+}
+
+void ReportCurrentError() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    ReportError(e.what());
+  } catch (...) {
+    ReportError(Wording(TPlatformText::UnknownError));
   }
 }
 

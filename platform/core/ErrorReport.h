@@ -16,5 +16,8 @@ using TErrorReport = std::function<void(const std::string& text)>;
 TErrorReport SetErrorReport(TErrorReport report);
 
 void ReportError(const std::string& text);
+// The report of the exception being handled (call it only inside a catch block): its
+// text, or the platform's word for an exception that carries none.
+void ReportCurrentError();
 
 }  // namespace platform

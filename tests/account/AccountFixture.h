@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "account/AccountWindow.h"
-#include "account/History.h"
+#include "account/core/History.h"
 #include "documents/DocumentFormat.h"
 #include "documents/LanguageTexts.h"
 #include "platform/widgets/Form.h"
@@ -21,9 +21,9 @@
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace accounttest {
 

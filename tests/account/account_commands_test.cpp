@@ -29,7 +29,7 @@
 #include "tests/account/AccountFixture.h"
 #include "tests/support/PdfOutput.h"
 #include "tests/support/ShortcutBytes.h"
-#include "userstate/Shortcuts.h"
+#include "userstate/core/Shortcuts.h"
 
 using namespace accounttest;
 using testsupport::ModalAnswer;

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <functional>
 
-#include "account/History.h"
+#include "account/core/History.h"
 #include "documents/AmountText.h"
 #include "documents/TextFormat.h"
 #include "platform/core/Codepage.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "account/Backup.h"
+#include "account/core/Backup.h"
 #include "account/BackupCommands.h"
 #include "platform/core/RecordFile.h"
 #include "tests/account/document_dialogs_fixture.h"

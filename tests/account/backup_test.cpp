@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include "account/Backup.h"
+#include "account/core/Backup.h"
 #include "platform/core/RecordFile.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/TempProgramFolder.h"

@@ -13,7 +13,7 @@
 #include "shell/MainForm.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/Users.h"
+#include "userstate/core/Users.h"
 
 class DocumentDialogsTest : public ::testing::Test {
  protected:

@@ -4,7 +4,7 @@
 // record size, with texts kept as written among the amounts.
 #include <cstring>
 
-#include "account/EntryRows.h"
+#include "account/core/EntryRows.h"
 #include "documents/AmountText.h"
 #include "tests/account/AccountFixture.h"
 

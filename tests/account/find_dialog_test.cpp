@@ -13,7 +13,7 @@
 #include "shell/MainForm.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 using testsupport::ModalAnswer;
 using testsupport::ModalResponder;

@@ -15,7 +15,7 @@
 #include "tests/account/document_dialogs_fixture.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/Keyboard.h"
-#include "userstate/SharedState.h"
+#include "userstate/core/SharedState.h"
 
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "account/EntryEditor.h"
-#include "account/EntryRows.h"
+#include "account/core/EntryRows.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/ShortDate.h"
 #include "tests/account/AccountFixture.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "account/WordMatch.h"
+#include "account/core/WordMatch.h"
 #include "platform/core/Codepage.h"
 #include "tests/account/AccountFixture.h"
 

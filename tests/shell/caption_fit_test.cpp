@@ -39,7 +39,7 @@
 #include "summaries/SearchWindow.h"
 #include "summaries/SummaryInfo.h"
 #include "summaries/SummaryProgress.h"
-#include "summaries/SummaryRun.h"
+#include "summaries/core/SummaryRun.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/support/CaptionFit.h"
 #include "tests/support/DocumentBytes.h"
@@ -47,9 +47,9 @@
 #include "tests/support/ModalResponder.h"
 #include "tests/support/PdfOutput.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 using testsupport::ModalAnswer;
 

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "account/AccountWindow.h"
-#include "account/Backup.h"
+#include "account/core/Backup.h"
 #include "account/PrintTab.h"
 #include "summaries/SummaryProgress.h"
-#include "summaries/SummaryRun.h"
+#include "summaries/core/SummaryRun.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/DocumentCommandsFixture.h"
 #include "tests/support/ModalResponder.h"

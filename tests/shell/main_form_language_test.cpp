@@ -21,7 +21,7 @@
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/SharedState.h"
+#include "userstate/core/SharedState.h"
 
 using testsupport::Caption;
 using testsupport::LanguageOption;

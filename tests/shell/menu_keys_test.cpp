@@ -24,14 +24,14 @@
 #include "platform/widgets/MenuKeys.h"
 #include "platform/core/ProgramFolder.h"
 #include "shell/UserDialogs.h"
-#include "summaries/SummaryRun.h"
+#include "summaries/core/SummaryRun.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/LanguageWindowFixture.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/core/QtLanguage.h"
 #include "tests/support/MainFormFixture.h"
 #include "tests/support/ModalResponder.h"
-#include "userstate/SharedState.h"
+#include "userstate/core/SharedState.h"
 
 using testsupport::MainFormTest;
 

@@ -32,8 +32,8 @@
 #include "shell/SettingsWindow.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;

@@ -23,8 +23,8 @@
 #include "tests/support/ModalResponder.h"
 #include "tests/support/ShortcutBytes.h"
 #include "tests/support/UserWindowFixture.h"
-#include "userstate/Shortcuts.h"
-#include "userstate/Users.h"
+#include "userstate/core/Shortcuts.h"
+#include "userstate/core/Users.h"
 
 using testsupport::ModalAnswer;
 using testsupport::ModalResponder;

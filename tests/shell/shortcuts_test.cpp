@@ -12,8 +12,9 @@
 #include "tests/support/ModalResponder.h"
 #include "tests/support/ShortcutBytes.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/Shortcuts.h"
-#include "userstate/Users.h"
+#include "userstate/ShortcutCombo.h"
+#include "userstate/core/Shortcuts.h"
+#include "userstate/core/Users.h"
 
 using testsupport::ReadFileBytes;
 constexpr auto Record = testsupport::ShortcutRecordBytes;

@@ -18,9 +18,9 @@
 #include "shell/TipOfTheDay.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 using testsupport::ModalResponder;
 using testsupport::TempProgramFolder;

@@ -25,7 +25,7 @@
 #include "shell/MainForm.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 using testsupport::ModalResponder;
 using testsupport::TempProgramFolder;

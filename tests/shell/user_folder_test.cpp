@@ -19,7 +19,7 @@
 #include <string>
 
 #include "account/AccountWindow.h"
-#include "account/History.h"
+#include "account/core/History.h"
 #include "documents/LanguageTexts.h"
 #include "platform/core/Codepage.h"
 #include "platform/widgets/Form.h"
@@ -32,10 +32,10 @@
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/SharedState.h"
+#include "userstate/core/SharedState.h"
 #include "userstate/UserFolder.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 using testsupport::LanguageOption;
 using testsupport::ModalResponder;

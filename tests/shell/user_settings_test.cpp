@@ -8,7 +8,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/RecordFile.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 using testsupport::ReadFileBytes;
 using testsupport::TempProgramFolder;

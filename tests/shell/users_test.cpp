@@ -26,8 +26,8 @@
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/SharedState.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/Users.h"
 
 using testsupport::ModalResponder;
 using testsupport::ReadFileBytes;

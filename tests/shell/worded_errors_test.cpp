@@ -12,8 +12,8 @@
 #include "platform/core/Codepage.h"
 #include "platform/core/RecordFile.h"
 #include "tests/support/LanguageWindowFixture.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "documents/SummaryFile.h"
 #include "plugins/PluginCenter.h"
 #include "tests/support/ShortcutBytes.h"
-#include "userstate/SharedState.h"
-#include "userstate/Shortcuts.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/Shortcuts.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace summarytest {
 

@@ -21,11 +21,11 @@
 #include "platform/widgets/RadioGroup.h"
 #include "platform/widgets/StringGrid.h"
 #include "summaries/SearchWindow.h"
-#include "summaries/SummaryTexts.h"
+#include "summaries/core/SummaryTexts.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/DocumentBytes.h"
 #include "tests/support/ModalResponder.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 using summarytest::DocumentSpec;
 using testsupport::ModalResponder;

@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "account/WordMatch.h"
+#include "account/core/WordMatch.h"
 #include "documents/DocumentFile.h"
 #include "documents/ShortTexts.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/ShortDate.h"
-#include "summaries/DocumentSearch.h"
-#include "summaries/SummaryRun.h"
-#include "summaries/SummaryTexts.h"
+#include "summaries/core/DocumentSearch.h"
+#include "summaries/core/SummaryRun.h"
+#include "summaries/core/SummaryTexts.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/DocumentBytes.h"
-#include "userstate/Shortcuts.h"
-#include "userstate/Users.h"
+#include "userstate/core/Shortcuts.h"
+#include "userstate/core/Users.h"
 
 using summarytest::Shortcut;
 using testsupport::PlainEntry;

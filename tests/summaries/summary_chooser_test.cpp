@@ -26,14 +26,14 @@
 #include "platform/widgets/StringGrid.h"
 #include "shell/MainForm.h"
 #include "summaries/SummaryChooser.h"
-#include "summaries/SummaryRun.h"
-#include "summaries/SummaryTexts.h"
+#include "summaries/core/SummaryRun.h"
+#include "summaries/core/SummaryTexts.h"
 #include "summaries/SummaryWindow.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/ModalResponder.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
 
 using summarytest::DocumentSpec;
 using testsupport::ModalResponder;

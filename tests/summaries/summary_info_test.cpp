@@ -14,7 +14,7 @@
 #include "summaries/SummaryInfo.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/ModalResponder.h"
-#include "userstate/Users.h"
+#include "userstate/core/Users.h"
 
 using testsupport::ModalResponder;
 

@@ -15,13 +15,13 @@
 #include "platform/core/Codepage.h"
 #include "platform/core/ShortDate.h"
 #include "summaries/SummaryProgress.h"
-#include "summaries/SummaryRun.h"
-#include "summaries/SummaryTexts.h"
+#include "summaries/core/SummaryRun.h"
+#include "summaries/core/SummaryTexts.h"
 #include "tests/summaries/SummaryFixture.h"
 #include "tests/support/ModalResponder.h"
-#include "userstate/Shortcuts.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/Shortcuts.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 using summarytest::DocumentSpec;
 using summarytest::Shortcut;

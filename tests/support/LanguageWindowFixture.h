@@ -22,9 +22,9 @@
 #include "platform/core/ProgramFolder.h"
 #include "shell/MainForm.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/SharedState.h"
-#include "userstate/UserSettings.h"
-#include "userstate/Users.h"
+#include "userstate/core/SharedState.h"
+#include "userstate/core/UserSettings.h"
+#include "userstate/core/Users.h"
 
 namespace testsupport {
 

@@ -12,7 +12,7 @@
 #include "shell/MainForm.h"
 #include "tests/support/ModalResponder.h"
 #include "tests/support/TempProgramFolder.h"
-#include "userstate/Users.h"
+#include "userstate/core/Users.h"
 
 namespace testsupport {
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "account/EntryRows.h"
-#include "account/History.h"
+#include "account/core/EntryRows.h"
+#include "account/core/History.h"
 #include "documents/DocumentFormat.h"
 #include "platform/core/RecordFile.h"
 

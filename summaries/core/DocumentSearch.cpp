@@ -1,11 +1,11 @@
-#include "summaries/DocumentSearch.h"
+#include "summaries/core/DocumentSearch.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "account/PlainFields.h"
+#include "account/core/PlainFields.h"
 #include "documents/DocumentFile.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "account/Backup.h"
+#include "account/core/Backup.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "userstate/Users.h"
+#include "userstate/core/Users.h"
 
 #include <QFile>
 

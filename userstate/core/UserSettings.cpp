@@ -1,4 +1,4 @@
-#include "userstate/UserSettings.h"
+#include "userstate/core/UserSettings.h"
 
 #include <QDate>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "documents/LanguageTexts.h"
 #include "platform/core/Codepage.h"
 #include "platform/core/RecordFile.h"
-#include "userstate/UserFolder.h"
+#include "userstate/core/UserPaths.h"
 
 static_assert(std::is_trivially_copyable_v<TUserSettings>,
               "the settings record is read and written as its bytes");

@@ -1,4 +1,4 @@
-#include "account/History.h"
+#include "account/core/History.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "summaries/SummaryTexts.h"
+#include "summaries/core/SummaryTexts.h"
 
 #include "documents/TextFormat.h"
 

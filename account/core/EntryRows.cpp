@@ -1,4 +1,4 @@
-#include "account/EntryRows.h"
+#include "account/core/EntryRows.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,8 +11,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "account/PlainFields.h"
-#include "account/WordMatch.h"
+#include "account/core/PlainFields.h"
+#include "account/core/WordMatch.h"
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
 #include "platform/core/VectorState.h"

@@ -13,8 +13,6 @@
 #include "documents/DocumentFormat.h"
 #include "platform/core/RecordFile.h"
 
-class QComboBox;
-
 struct TShortcutRecord {
   ShortString<30> Meaning;  // the category text
   ShortString<5> Code;      // the code entries carry
@@ -88,6 +86,3 @@ void DecodeShortcutRecord(TShortcutRecord& record);
 // blanks and control characters ignored wherever they stand and letter case too.
 bool ShortcutCodeExists(const std::string& code);
 
-// The index to preselect in a combo box for a text: the first item equal to it
-// (exactly); 0 when none is; the item count (no selection) for an empty text.
-int FindComboItem(const QComboBox* combo, const std::string& text);

@@ -1,4 +1,4 @@
-#include "account/WordMatch.h"
+#include "account/core/WordMatch.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "account/WordMatch.h"
+#include "account/core/WordMatch.h"
 #include "documents/DocumentFormat.h"
 #include "platform/core/RecordFile.h"
 

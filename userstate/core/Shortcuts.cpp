@@ -1,6 +1,5 @@
-#include "userstate/Shortcuts.h"
+#include "userstate/core/Shortcuts.h"
 
-#include <QComboBox>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -12,10 +11,10 @@
 #include "documents/LanguageTexts.h"
 #include "documents/ShortTexts.h"
 #include "documents/SummaryFile.h"
-#include "platform/widgets/Application.h"
+#include "platform/core/ErrorReport.h"
 #include "platform/core/Codepage.h"
-#include "userstate/UserFolder.h"
-#include "userstate/Users.h"
+#include "userstate/core/UserPaths.h"
+#include "userstate/core/Users.h"
 
 platform::RecordFile ShortcutFile;
 TShortcutRecord ShortcutBuffer{};
@@ -130,7 +129,7 @@ bool TryOpenShortcutFile() {
     return true;
   } catch (const platform::EInOutError&) {
     ShortcutFile.Discard();
-    platform::ReportCurrentException();
+    platform::ReportCurrentError();
     return false;
   }
 }
@@ -169,7 +168,7 @@ bool ReplaceShortcutRecords(const std::vector<TShortcutRecord>& records) {
                                   platform::IoErrorText(ShortcutFile.LastError()) + " (" + ShortcutFile.Name() + ")");
   } catch (const platform::EInOutError&) {
     ShortcutFile.Discard();
-    platform::ReportCurrentException();
+    platform::ReportCurrentError();
   }
   ShortcutFile.TryReset(platform::OpenMode::ReadWrite);
   return committed;
@@ -196,11 +195,4 @@ bool ShortcutCodeExists(const std::string& code) {
     if (Key(ShortcutBuffer.Code.str()) == key) return true;
   }
   return false;
-}
-
-int FindComboItem(const QComboBox* combo, const std::string& text) {
-  const int count = combo->count();
-  for (int i = 0; i < count; ++i)
-    if (platform::QStringToAnsi(combo->itemText(i)) == text) return i;
-  return text.empty() ? count : 0;
 }

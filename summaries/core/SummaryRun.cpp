@@ -1,4 +1,4 @@
-#include "summaries/SummaryRun.h"
+#include "summaries/core/SummaryRun.h"
 
 #include <QDate>
 #include <cerrno>
@@ -16,9 +16,9 @@
 #include "platform/core/Codepage.h"
 #include "platform/core/PathParts.h"
 #include "platform/core/ShortDate.h"
-#include "summaries/SummaryTexts.h"
-#include "userstate/Shortcuts.h"
-#include "userstate/Users.h"
+#include "summaries/core/SummaryTexts.h"
+#include "userstate/core/Shortcuts.h"
+#include "userstate/core/Users.h"
 
 TSummaryKind SummaryKind = skMonthly;
 int SummaryMonth = 1;

@@ -1,4 +1,4 @@
-#include "account/AccountDocument.h"
+#include "account/core/AccountDocument.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "documents/LanguageTexts.h"
-#include "account/WordMatch.h"
+#include "account/core/WordMatch.h"
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
 #include "platform/core/Codepage.h"

@@ -1,4 +1,4 @@
-#include "userstate/SharedState.h"
+#include "userstate/core/SharedState.h"
 
 std::string FileToOpen;
 bool CloseRefused = false;
