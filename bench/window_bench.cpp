@@ -9,13 +9,17 @@
 //   and under an X server (an Xvfb of the benchmark's own, without a window
 //   manager; skipped when there is no Xvfb). Under X the hello world's window has
 //   the size of the program's main window, whose pixels travel to the server.
-// - opening an account window over a document of a million entries to its grid
-//   painted, against one read() of the document's file.
+// - the first opening of an account window over a document of a million entries in
+//   a fresh process, to its grid painted (under the X server when there is one),
+//   against one read() of the document's file into fresh memory in a fresh process;
+//   and the close of that window: the time until it is gone and the rise of the
+//   process's peak memory, against the file's size.
 // The ratios, medians of the pairs, come last.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +31,7 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -281,9 +286,11 @@ void BM_WindowOpen(benchmark::State& state) {
       state, "BM_WindowOpen", [&] { return OpenWindow(folders.empty); }, [&] { return OpenWindow(folders.full); });
 }
 
-// --- Opening a large document ---
+// --- Opening and closing a large document ---
 
 constexpr int kLargeEntries = 1000000;
+constexpr int kLargePairs = 15;
+constexpr int kLargeCloses = 7;
 
 // A folder of its own with one document of a million entries.
 const std::string& LargeDocumentFolder() {
@@ -297,31 +304,193 @@ const std::string& LargeDocumentFolder() {
   return folder;
 }
 
-// The floor of the opening: the document's whole file in one read(), into memory
-// touched before.
-double ReadLargeDocument() {
-  static std::vector<char> buffer;
-  const std::string path = LargeDocumentFolder() + "/Month 001.qv3";
-  const auto start = bench::MonotonicNs();
+std::string LargeDocument() { return LargeDocumentFolder() + "/Month 001.qv3"; }
+
+// The process's peak resident memory so far (VmHWM), in bytes.
+std::int64_t PeakMemory() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
+  return 0;
+}
+
+// The floor of a first open, in a process of its own (this program started again):
+// the document's whole file, which is in the page cache, in one read() into memory
+// the process has just allocated, as any program that reads the file takes it. With
+// largePages the memory is mapped and asks for large pages, as a document's rows do:
+// on the machines this runs on fresh small pages cost several times more to come by,
+// which the floor pays and the rows do not, so the second read shows how much of the
+// floor that is. Writes the nanoseconds from the open to the end of the read to the
+// report.
+int ReadColdHere(const std::string& path, const std::string& report, bool largePages) {
+  constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+  const std::int64_t start = bench::MonotonicNs();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) std::abort();
-  if (buffer.size() != std::size_t(st.st_size)) {
-    buffer.assign(std::size_t(st.st_size), 1);
-    ::close(fd);
-    return ReadLargeDocument();
+  if (fd < 0 || ::fstat(fd, &st) != 0) return 1;
+  const std::size_t size = std::size_t(st.st_size);
+  char* buffer = nullptr;
+  if (largePages) {
+    const std::size_t mapped = (size + kLargePage - 1) / kLargePage * kLargePage;
+    void* area = ::mmap(nullptr, mapped + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (area == MAP_FAILED) return 1;
+    buffer = reinterpret_cast<char*>((std::uintptr_t(area) + kLargePage - 1) / kLargePage * kLargePage);
+    const int ignored = ::madvise(buffer, mapped, MADV_HUGEPAGE);
+    (void)ignored;
+  } else {
+    buffer = static_cast<char*>(std::malloc(size));
   }
-  if (::read(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size())) std::abort();
+  if (!buffer || ::read(fd, buffer, size) != ssize_t(size)) return 1;
+  const std::int64_t end = bench::MonotonicNs();
+  benchmark::DoNotOptimize(buffer);
   ::close(fd);
-  benchmark::DoNotOptimize(buffer.data());
-  return double(bench::MonotonicNs() - start) * 1e-9;
+  std::ofstream(report) << (end - start) << "\n";
+  std::fflush(nullptr);
+  ::_exit(0);
+}
+
+// The first opening of the large document in a fresh process: the user logs in, the
+// main window settles, and the opening is timed from the command to the window
+// painted and the GUI thread settled. With close, the window is closed afterwards:
+// the report then also has the nanoseconds until the close returned with the window
+// gone, and the rise of the process's peak memory from the opening's end to the
+// settling after the close, in bytes.
+int OpenLargeHere(const std::string& programFolder, const std::string& document, const std::string& report,
+                  bool close) {
+  platform::SetProgramFolderForTests(programFolder);
+  bench::SettleWatch watch(kQuietMs);
+  TForm1* form = platform::CreateForm<TForm1>();
+  form->show();  // logs the user in
+  watch.Wait();
+  if (!LoggedIn) return 1;
+  const std::int64_t start = bench::MonotonicNs();
+  QPointer<TfQEV> window = OpenAccountWindow(document);
+  const std::int64_t settled = watch.Wait();
+  if (!window || window->Document.EntryCount != kLargeEntries) return 1;
+  std::ofstream out(report);
+  out << (settled - start) << "\n";
+  if (close) {
+    const std::int64_t peak = PeakMemory();
+    const std::int64_t closing = bench::MonotonicNs();
+    window->close();
+    while (window) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::int64_t closed = bench::MonotonicNs();
+    watch.Wait();
+    out << (closed - closing) << "\n" << (PeakMemory() - peak) << "\n";
+  }
+  out.close();
+  std::fflush(nullptr);
+  ::_exit(0);
+}
+
+// The numbers of the report a child process wrote, in order.
+std::vector<double> ReportValues() {
+  std::ifstream in(bench::PathOf("report.txt"));
+  std::vector<double> values;
+  for (double v = 0; in >> v;) values.push_back(v);
+  return values;
+}
+
+// A first opening in a process of its own, under the X server when there is one.
+double OpenLargeFresh(bool close) {
+  std::vector<std::string> args = {"/proc/self/exe", "--open-large", BenchProgramFolder(), LargeDocument(),
+                                   bench::PathOf("report.txt")};
+  if (close) args.push_back("--close");
+  return RunAndRead(args, false, false, XServer::Display());
+}
+
+double ReadLargeCold(bool largePages = false) {
+  return RunAndRead({"/proc/self/exe", largePages ? "--read-cold-large" : "--read-cold", LargeDocument(),
+                     bench::PathOf("report.txt")},
+                    false, false);
+}
+
+double FileBytesOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? double(st.st_size) : 0;
+}
+
+struct LargeResult {
+  std::vector<double> opens, floors, ratios;  // seconds, pairs
+  std::vector<double> largePageReads;         // seconds, beside each pair's floor
+  std::vector<double> closes, rises;          // seconds; peak rise as a share of the file
+  double loadBefore = 0, loadAfter = 0;       // one-minute load average
+  bool underX = false;
+};
+LargeResult large;
+
+double LoadAverage() {
+  double load[3] = {};
+  return ::getloadavg(load, 3) > 0 ? load[0] : 0;
 }
 
 // From the command that opens the document to its window painted and the GUI thread
-// settled, in a process of its own (after one opening of the same document there).
+// settled, each in a fresh process, beside one cold-process read of the file; the two
+// take turns at going first.
 void BM_OpenLargeDocument(benchmark::State& state) {
-  const std::string& folder = LargeDocumentFolder();
-  RunPairs(state, "BM_OpenLargeDocument", ReadLargeDocument, [&] { return OpenWindow(folder); });
+  large.underX = !XServer::Display().empty();
+  large.loadBefore = LoadAverage();
+  ReadLargeCold();  // the file comes into the page cache
+  OpenLargeFresh(false);
+  for (auto _ : state) {
+    double f = 0, m = 0;
+    if (large.opens.size() % 2 == 0) {
+      f = ReadLargeCold();
+      large.largePageReads.push_back(ReadLargeCold(true));
+      m = OpenLargeFresh(false);
+    } else {
+      m = OpenLargeFresh(false);
+      large.largePageReads.push_back(ReadLargeCold(true));
+      f = ReadLargeCold();
+    }
+    large.opens.push_back(m);
+    large.floors.push_back(f);
+    large.ratios.push_back(m / f);
+    state.SetIterationTime(m);
+  }
+  large.loadAfter = LoadAverage();
+  state.counters["floor_ms"] = Median(large.floors) * 1e3;
+  state.counters["ratio"] = Median(large.ratios);
+}
+
+// The close of the large document's window after its first opening: from close() to
+// the window gone, and the peak memory's rise, each in a fresh process.
+void BM_CloseLargeDocument(benchmark::State& state) {
+  const double file = FileBytesOf(LargeDocument());
+  for (auto _ : state) {
+    OpenLargeFresh(true);
+    const std::vector<double> values = ReportValues();
+    if (values.size() != 3) std::abort();
+    large.closes.push_back(values[1] * 1e-9);
+    large.rises.push_back(values[2] / file);
+    state.SetIterationTime(values[1] * 1e-9);
+  }
+  state.counters["rise_x_file"] = Median(large.rises);
+}
+
+void PrintLargeDocumentRows() {
+  if (!large.opens.empty()) {
+    const double worst = *std::max_element(large.opens.begin(), large.opens.end());
+    const double worstRatio = *std::max_element(large.ratios.begin(), large.ratios.end());
+    std::printf("%-52s %7.1f ms / %7.1f ms = %5.2fx %s\n",
+                large.underX ? "first open of 1,000,000 entries under X / cold read"
+                             : "first open of 1,000,000 entries / cold read",
+                Median(large.opens) * 1e3, Median(large.floors) * 1e3, Median(large.ratios),
+                worst <= 0.5 && worstRatio <= 2.5 ? "(target met)" : "(ABOVE TARGET)");
+    std::printf("%-52s %7.1f ms, %5.2fx of its pair's read (%zu fresh processes)\n", "  worst first open",
+                worst * 1e3, worstRatio, large.opens.size());
+    std::printf("%-52s %7.1f ms\n", "  cold read into large pages (not the floor)", Median(large.largePageReads) * 1e3);
+    std::printf("%-52s %.1f before, %.1f after (%ld cores)\n", "  load average", large.loadBefore, large.loadAfter,
+                ::sysconf(_SC_NPROCESSORS_ONLN));
+  }
+  if (!large.closes.empty()) {
+    const double worst = *std::max_element(large.closes.begin(), large.closes.end());
+    const double worstRise = *std::max_element(large.rises.begin(), large.rises.end());
+    std::printf("%-52s %7.1f ms (worst %.1f), peak %+.3fx file (worst %+.3fx) %s\n",
+                "close of a 1,000,000-entry window", Median(large.closes) * 1e3, worst * 1e3, Median(large.rises),
+                worstRise, worst <= 0.05 && worstRise <= 0.1 ? "(target met)" : "(ABOVE TARGET)");
+  }
 }
 
 // --- The program's start ---
@@ -356,14 +525,19 @@ void BM_StartToIdleX(benchmark::State& state) {
 BENCHMARK(BM_WindowOpen)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToIdle)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToIdleX)->UseManualTime()->Iterations(kPairs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLargeDocument)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeDocument)->UseManualTime()->Iterations(kLargePairs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseLargeDocument)->UseManualTime()->Iterations(kLargeCloses)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]).rfind("--read-cold", 0) == 0)
+    return ReadColdHere(argv[2], argv[3], std::string(argv[1]) == "--read-cold-large");
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication application(argc, argv);
   if (argc == 5 && std::string(argv[1]) == "--open-window") return OpenWindowHere(argv[2], argv[3], argv[4]);
+  if ((argc == 5 || argc == 6) && std::string(argv[1]) == "--open-large")
+    return OpenLargeHere(argv[2], argv[3], argv[4], argc == 6);
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -379,10 +553,7 @@ int main(int argc, char** argv) {
   ratio("start to idle: Account / Qt Widgets hello world", "BM_StartToIdle", 1.3);
   ratio("start to idle under X: Account / hello world", "BM_StartToIdleX", 1.3);
   XServer::Stop();
-  if (const auto r = results.find("BM_OpenLargeDocument"); r != results.end())
-    std::printf("%-52s %7.1f ms %s (floor read %.1f ms, %.1fx)\n", "open of 1,000,000 entries to the grid painted",
-                r->second.measuredMs, r->second.measuredMs <= 500 ? "(target met)" : "(ABOVE TARGET)",
-                r->second.floorMs, r->second.ratio);
+  PrintLargeDocumentRows();
 
   std::error_code ignored;
   fs::remove_all(bench::Folder(), ignored);

@@ -11,11 +11,14 @@
 #include <emmintrin.h>
 #endif
 
+#include "account/core/AmountForm.h"
 #include "account/core/PlainFields.h"
 #include "account/core/WordMatch.h"
 #include "documents/AmountText.h"
 #include "documents/DocumentFile.h"
 #include "platform/core/VectorState.h"
+
+using namespace entryforms;
 
 namespace {
 
@@ -41,50 +44,6 @@ bool IsAmountText(const std::string& text, double& value) {
   return std::isfinite(value) && AmountToText(value) == text;
 }
 
-// The form of an amount's text as AmountToText writes it: its count of digits before
-// the point (1 to 19), FormCents when it shows cents, FormMinus when it starts with a
-// minus. Unformed for a text of another form ("inf", "nan", more than 19 digits).
-constexpr std::uint8_t FormCents = 0x20;
-constexpr std::uint8_t FormMinus = 0x40;
-constexpr std::uint8_t Unformed = 0xFF;
-
-// Worked out as AmountToText makes the text, without making it: the minus when the
-// whole part or the cents are below zero, the digits of the whole part, the cents
-// when they are not zero.
-std::uint8_t AmountForm(double amount) {
-  if (!std::isfinite(amount)) return Unformed;
-  double whole, cents;
-  SplitAmount(amount, whole, cents);
-  const bool minus = whole < 0 || cents < 0;
-  whole = std::fabs(whole);
-  if (!(whole < 1e19)) return Unformed;  // 20 digits and more
-  const std::uint64_t n = static_cast<std::uint64_t>(whole);
-  // The count of digits from the count of bits: 10^t is at most one step off.
-  static constexpr std::uint64_t Tens[20] = {1ull,
-                                             10ull,
-                                             100ull,
-                                             1000ull,
-                                             10000ull,
-                                             100000ull,
-                                             1000000ull,
-                                             10000000ull,
-                                             100000000ull,
-                                             1000000000ull,
-                                             10000000000ull,
-                                             100000000000ull,
-                                             1000000000000ull,
-                                             10000000000000ull,
-                                             100000000000000ull,
-                                             1000000000000000ull,
-                                             10000000000000000ull,
-                                             100000000000000000ull,
-                                             1000000000000000000ull,
-                                             10000000000000000000ull};
-  const int t = (std::bit_width(n | 1) * 1233) >> 12;
-  const int digits = t + 1 - (n < Tens[t] ? 1 : 0);
-  return std::uint8_t(digits | (cents != 0 ? FormCents : 0) | (minus ? FormMinus : 0));
-}
-
 // A text of the form, with zeros for its digits.
 std::string FormText(std::uint8_t form) {
   std::string text;
@@ -92,12 +51,6 @@ std::string FormText(std::uint8_t form) {
   text.append(form & 0x1F, '0');
   if (form & FormCents) text += ".00";
   return text;
-}
-
-int DigitCount(int n) {
-  int digits = 1;
-  for (; n >= 10; n /= 10) ++digits;
-  return digits;
 }
 
 template <typename Record>
@@ -229,7 +182,7 @@ void TEntryRows::Reset(const TDocumentHeader& source) {
   records_.Release();
   balances_.Release();
   shown_.Release();
-  forms_.reset();
+  forms_.Release();
   formCounts_ = {};
   numberCounts_ = {};
   counted_ = false;
@@ -246,11 +199,7 @@ void TEntryRows::Reserve(int rows) {
   records_.Grow(std::size_t(capacity) * recordSize_, std::size_t(rows_) * recordSize_);
   balances_.Grow(std::size_t(capacity) * sizeof(double), std::size_t(rows_) * sizeof(double));
   shown_.Grow(std::size_t(capacity), std::size_t(rows_));
-  if (counted_) {
-    auto forms = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(capacity) * 3);
-    if (rows_ > 0) std::memcpy(forms.get(), forms_.get(), std::size_t(rows_) * 3);
-    forms_ = std::move(forms);
-  }
+  if (counted_) forms_.Grow(std::size_t(capacity) * 3, std::size_t(rows_) * 3);
   capacity_ = capacity;
 }
 
@@ -258,10 +207,10 @@ void TEntryRows::ReserveRows(int rows) {
   // With room for an eighth more, so that the entries added after a load do not
   // move the table at once.
   Reserve(int(std::min<std::int64_t>(std::int64_t(rows) + rows / 8 + 16, INT_MAX)));
-  // All of them are written at once by the load: their memory comes in one step.
-  records_.Prepare(std::size_t(rows) * recordSize_);
-  balances_.Prepare(std::size_t(rows) * sizeof(double));
-  shown_.Prepare(std::size_t(rows));
+  // A grid that shows the rows fits its columns to them once they are loaded: the
+  // load counts the forms of the rows as it takes them, while their records are in
+  // the cache. Rows that no grid shows are counted when first asked.
+  if (Viewer()) CountAll();
 }
 
 void TEntryRows::Resize(int rows, int cols) {
@@ -395,27 +344,27 @@ void TEntryRows::ClearRow(int row) {
 void TEntryRows::Uncount(int row, std::uint8_t mask) const {
   if (!counted_) return;
   const std::uint8_t shown = Shown()[std::size_t(row)] & mask;
-  if (shown & NumberBit) --numberCounts_[std::size_t(DigitCount(row))];
+  if (shown & NumberBit) --numberCounts_[std::size_t(DecimalDigits(std::uint64_t(row)))];
   for (int k = 0; k < 3; ++k)
-    if (shown & (1u << (ColIncome + k))) --formCounts_[std::size_t(k)][forms_[std::size_t(row) * 3 + std::size_t(k)]];
+    if (shown & (1u << (ColIncome + k))) --formCounts_[std::size_t(k)][Forms()[std::size_t(row) * 3 + std::size_t(k)]];
 }
 
 void TEntryRows::Count(int row, std::uint8_t mask) const {
   if (!counted_) return;
   const std::uint8_t shown = Shown()[std::size_t(row)] & mask;
-  if (shown & NumberBit) ++numberCounts_[std::size_t(DigitCount(row))];
+  if (shown & NumberBit) ++numberCounts_[std::size_t(DecimalDigits(std::uint64_t(row)))];
   for (int k = 0; k < 3; ++k) {
     const int col = ColIncome + k;
     if (!(shown & (1u << col))) continue;
     const std::uint8_t form = AmountForm(col == ColBalance ? Balances()[std::size_t(row)] : ReadAmount(row, AmountAt(col)));
-    forms_[std::size_t(row) * 3 + std::size_t(k)] = form;
+    Forms()[std::size_t(row) * 3 + std::size_t(k)] = form;
     ++formCounts_[std::size_t(k)][form];
   }
 }
 
 void TEntryRows::CountAll() const {
   if (counted_) return;
-  forms_ = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(std::max(capacity_, 1)) * 3);
+  forms_.Grow(std::size_t(std::max(capacity_, 1)) * 3, 0);
   formCounts_ = {};
   numberCounts_ = {};
   counted_ = true;
@@ -468,7 +417,7 @@ int TEntryRows::WidestTextRow(int col, int firstRow, int rowCount, const std::ar
   if (amounts) {
     const std::uint8_t bit = std::uint8_t(1u << col);
     for (int r = 1; r < keptRow; ++r)
-      if ((Shown()[std::size_t(r)] & bit) && present[forms_[std::size_t(r) * 3 + k]]) return r;
+      if ((Shown()[std::size_t(r)] & bit) && present[Forms()[std::size_t(r) * 3 + k]]) return r;
     return keptRow;
   }
   std::int64_t start = 1;  // the first row number of so many digits
@@ -513,7 +462,7 @@ void TEntryRows::ShiftRowsUp(int row, int firstCol) {
   if (count > 0) {
     std::memmove(RecordsAt(row), RecordsAt(row + 1), std::size_t(count) * recordSize_);
     std::memmove(Balances() + row, Balances() + row + 1, std::size_t(count) * sizeof(double));
-    if (counted_) std::memmove(forms_.get() + std::size_t(row) * 3, forms_.get() + std::size_t(row + 1) * 3, std::size_t(count) * 3);
+    if (counted_) std::memmove(Forms() + std::size_t(row) * 3, Forms() + std::size_t(row + 1) * 3, std::size_t(count) * 3);
     // Eight rows at a time: each row keeps its own number's bit.
     std::uint8_t* const shown = Shown();
     constexpr std::uint64_t numberBits = 0x0101010101010101ull * NumberBit;
@@ -545,7 +494,7 @@ void TEntryRows::ShiftRowsDown(int row, int firstCol) {
   if (count > 0) {
     std::memmove(RecordsAt(row + 1), RecordsAt(row), std::size_t(count) * recordSize_);
     std::memmove(Balances() + row + 1, Balances() + row, std::size_t(count) * sizeof(double));
-    if (counted_) std::memmove(forms_.get() + std::size_t(row + 1) * 3, forms_.get() + std::size_t(row) * 3, std::size_t(count) * 3);
+    if (counted_) std::memmove(Forms() + std::size_t(row + 1) * 3, Forms() + std::size_t(row) * 3, std::size_t(count) * 3);
     for (int r = rows_ - 1; r > row; --r)
       Shown()[std::size_t(r)] =
           std::uint8_t((Shown()[std::size_t(r) - 1] & ~NumberBit) | (Shown()[std::size_t(r)] & NumberBit));
@@ -571,8 +520,7 @@ void TEntryRows::TakeRecords(int first, int count, std::vector<int>& zeroed) {
   // rows are first written.
   tailsClean_ = false;
   std::memset(Shown() + first, AllShown, std::size_t(count));
-  if (counted_)
-    for (int r = first; r < first + count; ++r) Count(r, AllShown);
+  CountTaken(first, count);
 }
 
 double TEntryRows::Amount(int col, int row) const {
@@ -642,7 +590,7 @@ void TEntryRows::RecalcBalances(int firstRow) {
     balance = balance + both[0] - both[1];
     // The balance's form is worked out again only when its value changed.
     if (counted_ && (!(shown[i] & BalanceBit) || !(balances[i] == balance))) {
-      std::uint8_t& form = forms_[i * 3 + 2];
+      std::uint8_t& form = Forms()[i * 3 + 2];
       if (shown[i] & BalanceBit) --formCounts_[2][form];
       form = AmountForm(balance);
       ++formCounts_[2][form];

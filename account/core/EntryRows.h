@@ -17,14 +17,14 @@
 // amount kept as text counts through TextToAmount, as the cell shows it.
 //
 // For the column fit the rows also keep the form of each amount's text (its sign,
-// its number of digits, whether it shows cents), and the grid counts the rows of
-// each form per column, so the widest text of a column of numbers is found from
-// the counts, whatever the number of rows.
+// its number of digits, whether it shows cents, account/AmountForm.h), and count the
+// rows of each form per column, so the widest text of a column of numbers is found
+// from the counts, whatever the number of rows. A load of rows that a grid shows makes
+// the forms and counts as it takes the records.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,8 +70,9 @@ class TEntryRows : public platform::TGridCells {
   void Reset(const TDocumentHeader& source);
 
   // Room for records up to row rows - 1 and an eighth more (the rows stay as they
-  // are), the memory of the rows given at once, so that a load reads its records
-  // straight into place without first clearing them.
+  // are), so that a load reads its records straight into place; their pages come
+  // as the load's reads write them. When a grid shows the rows, the rows taken from
+  // now on are counted by their forms as they are taken.
   void ReserveRows(int rows);
   // The records of rows row, row + 1, ... one after another, to read records into,
   // up to the rows reserved; valid until the next Resize.
@@ -81,7 +82,8 @@ class TEntryRows : public platform::TGridCells {
   // first at most the number of rows; those past the last row become rows. A text
   // reads as no longer than its field, an amount that is not a finite number
   // becomes 0, every amount is kept to the cents it shows, and the balances are
-  // computed on from the row before. Every cell of them then shows its value. The
+  // computed on from the row before. Every cell of them then shows its value, and
+  // the forms' counts take them in (once they are kept, see ReserveRows). The
   // numbers of rows whose amount was no number are added to zeroed. Whatever the
   // file held past a text is not shown and is written as zeros.
   void TakeRecords(int first, int count, std::vector<int>& zeroed);
@@ -124,12 +126,15 @@ class TEntryRows : public platform::TGridCells {
   void ClearRow(int row);
   // The forms' counts without, and again with, the cells of the row that mask names
   // (bits of columns as in shown_) and that show their values.
-  // Both do nothing until the counts are first asked for.
+  // Both do nothing until the counts are made (CountAll).
   void Uncount(int row, std::uint8_t mask) const;
   void Count(int row, std::uint8_t mask) const;
-  // The forms and their counts of every row, made when first asked for (a load
-  // does not make them).
+  // The forms and their counts of every row, made when first asked for or when a
+  // load of rows that a grid shows reserves its rows.
   void CountAll() const;
+  // The counts with rows first .. first + count - 1, just taken from a load's records
+  // (every cell showing its value), when the counts are kept; in EntryForms.cpp.
+  void CountTaken(int first, int count) const;
   // Moves the kept texts of columns firstCol and after of rows from `from` on by delta
   // rows; those of `from` itself when moving up, and those pushed past the last row,
   // are dropped.
@@ -149,6 +154,7 @@ class TEntryRows : public platform::TGridCells {
   int capacity_ = 0;
   double* Balances() const { return reinterpret_cast<double*>(balances_.Data()); }
   std::uint8_t* Shown() const { return shown_.Data(); }
+  std::uint8_t* Forms() const { return forms_.Data(); }
 
   // A large table grows without its rows being copied (platform/RecordArea.h).
   platform::RecordArea records_;
@@ -161,7 +167,7 @@ class TEntryRows : public platform::TGridCells {
   // per amount column how many shown cells have each form.
   // They are a cache of what the rows show, so they are made and kept up to date
   // from const members too.
-  mutable std::unique_ptr<std::uint8_t[]> forms_;
+  mutable platform::RecordArea forms_;
   mutable std::array<std::array<int, 256>, 3> formCounts_{};
   // How many rows show their number, by the number's count of digits.
   mutable std::array<int, 12> numberCounts_{};

@@ -9,10 +9,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-
 namespace platform {
 namespace {
 
@@ -75,8 +71,9 @@ class KeptAreas {
     std::uint64_t age = 0;
   };
   std::mutex lock_;
-  // A table has three areas (records, balances, what each row shows).
-  std::array<Area, 3> areas_{};
+  // A table has four areas (records, balances, what each row shows, the forms of
+  // its amounts).
+  std::array<Area, 4> areas_{};
   std::uint64_t age_ = 0;
 };
 
@@ -85,14 +82,12 @@ KeptAreas& Kept() {
   return *kept;
 }
 
-// Memory that is given pages only where it is written. An area of a large page or
-// more (bytes a multiple of the large page) starts at a large page's boundary and
-// asks for large pages; a smaller one (bytes a multiple of the page) has small ones.
-// kept tells whether the memory is a kept area, whose pages are already there.
-std::uint8_t* Reserve(std::size_t bytes, bool& kept) {
-  std::uint8_t* const area = Kept().Take(bytes);
-  kept = area != nullptr;
-  if (area) return area;
+// Memory that is given pages only where it is written (or a kept area, whose pages
+// are already there). An area of a large page or more (bytes a multiple of the large
+// page) starts at a large page's boundary and asks for large pages; a smaller one
+// (bytes a multiple of the page) has small ones.
+std::uint8_t* Reserve(std::size_t bytes) {
+  if (std::uint8_t* const area = Kept().Take(bytes)) return area;
   const int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
   if (bytes < LargePage) {
     void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
@@ -123,7 +118,6 @@ void RecordArea::Release() noexcept {
   data_ = nullptr;
   capacity_ = 0;
   onHeap_ = false;
-  hasPages_ = false;
 }
 
 void RecordArea::ReleaseKept() noexcept { Kept().ReleaseAll(); }
@@ -152,25 +146,14 @@ void RecordArea::Grow(std::size_t bytes, std::size_t keep) {
     if (size >= LargePage) AskForLargePages(p, size);
     data_ = static_cast<std::uint8_t*>(p);
     capacity_ = size;
-    hasPages_ = false;  // not those of the part added
     return;
   }
-  bool kept = false;
-  std::uint8_t* fresh = Reserve(size, kept);
+  std::uint8_t* fresh = Reserve(size);
   if (!fresh) throw std::bad_alloc();
   if (keep > 0) std::memcpy(fresh, data_, keep);
   Release();
   data_ = fresh;
   capacity_ = size;
-  hasPages_ = kept;
-}
-
-void RecordArea::Prepare(std::size_t bytes) {
-  // Memory from the heap is mostly memory touched before; a kept area has its pages
-  // (asking for them again would cost a walk over all of them).
-  if (!data_ || onHeap_ || hasPages_) return;
-  const int ignored = ::madvise(data_, RoundUp(std::min(bytes, capacity_), PageSize()), MADV_POPULATE_WRITE);
-  (void)ignored;  // older systems: the pages come as they are written
 }
 
 }  // namespace platform

@@ -1,15 +1,17 @@
 #pragma once
 // Memory for a table of fixed-size records. A small table (below 64 KiB) lives on
 // the heap. A larger one has pages of its own (large pages, 2 MiB, from that size
-// on, where the system has them), given their memory in one step before a load
-// fills them, and grows by moving its pages without the records being copied.
+// on, where the system has them), which come as they are first written, and grows
+// by moving its pages without the records being copied.
 //
 // On the machines this runs on, the first touch of a page of fresh memory costs far
 // more than the copy of its bytes: the system must clear it, and a small page costs
 // about as much to map as a large one. So the areas of the table freed last are
 // kept, with their pages, for the next table (a document loaded again, the next one
 // opened), which then fills memory that is already there. No more than one table's
-// areas are kept; ReleaseKept gives them back.
+// areas are kept; ReleaseKept gives them back. Fresh pages are not asked for ahead
+// of the read that fills them: given in one step before the read, they were all
+// cleared by the system first and then written again, and a load took longer.
 #include <cstddef>
 #include <cstdint>
 
@@ -29,9 +31,6 @@ class RecordArea {
   // Room for at least bytes from Data() on; the first keep bytes stay as they were.
   // Throws std::bad_alloc when there is no memory for it.
   void Grow(std::size_t bytes, std::size_t keep);
-  // Gives the first bytes of the area their memory now, in one step, instead of a
-  // page at a time as they are first written.
-  void Prepare(std::size_t bytes);
   void Release() noexcept;
   // Gives the system back the pages of the areas freed last, which the next areas
   // would otherwise reuse (see the file comment).
@@ -41,7 +40,6 @@ class RecordArea {
   std::uint8_t* data_ = nullptr;
   std::size_t capacity_ = 0;
   bool onHeap_ = false;  // a small area: from the heap, which reuses what tables free
-  bool hasPages_ = false;  // an area kept from a table freed before, its pages there
 };
 
 }  // namespace platform

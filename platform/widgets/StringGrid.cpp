@@ -180,11 +180,16 @@ void TStringGrid::ShowCells(TGridCells* store) {
     store->SetViewer(this);
     cells_ = store;
   } else {
-    ownCells_ = std::make_unique<TTextCells>();
-    ownCells_->Resize(rowCount_, colCount_);
-    cells_ = ownCells_.get();
+    TakeEmptyCells();
   }
   EndResetCells();
+}
+
+void TStringGrid::TakeEmptyCells() {
+  rowCount_ = fixedRows_ + 1;
+  ownCells_ = std::make_unique<TTextCells>();
+  ownCells_->Resize(rowCount_, colCount_);
+  cells_ = ownCells_.get();
 }
 
 void TStringGrid::TakeStoreSize() {
@@ -244,9 +249,7 @@ void TStringGrid::RowsChanged(int firstRow, int lastRow) { BodyChanged(firstRow,
 
 void TStringGrid::CellsGone() {
   BeginResetCells();
-  ownCells_ = std::make_unique<TTextCells>();
-  ownCells_->Resize(rowCount_, colCount_);
-  cells_ = ownCells_.get();
+  TakeEmptyCells();
   if (updateDepth_ == 0) model_->endResetModel();
 }
 

@@ -163,8 +163,10 @@ class TStringGrid : public QTableView, private TGridCellsViewer {
   void SetCellStore(std::unique_ptr<TGridCells> store);
   // Shows a store that someone else owns and changes (telling the grid through
   // TGridCellsViewer), at its size; the grid's cell operations then work on it too.
-  // Until it goes or another is shown; nullptr goes back to empty cells of the grid's
-  // own.
+  // Until it goes or another is shown. When it goes, or nullptr is shown, the grid
+  // goes back to empty cells of its own: its columns stay, and it has the least rows
+  // (FixedRows + 1), whatever the number of the rows it showed, so that the grid
+  // over a large document makes no table of that size when the document goes.
   void ShowCells(TGridCells* store);
   // Tells the view that the store changed behind the grid's back (a store's own
   // operations on many rows); inside an Update, once at its end.
@@ -191,6 +193,8 @@ class TStringGrid : public QTableView, private TGridCellsViewer {
   void BodyChanged(int firstRow, int lastRow);
   // The grid takes the size of the store now shown.
   void TakeStoreSize();
+  // Empty cells of the grid's own at the least rows, its columns kept.
+  void TakeEmptyCells();
 
   // --- TGridCellsViewer: the shown store's owner changed it ---
   void BeginResetCells() override;

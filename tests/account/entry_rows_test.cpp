@@ -2,13 +2,18 @@
 // the balance), as the rows find it from the forms of their texts, against a scan of
 // every cell: after a load and after each kind of change a command makes, in every
 // record size, with texts kept as written among the amounts.
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
 
+#include "account/core/AmountForm.h"
 #include "account/core/EntryRows.h"
 #include "documents/AmountText.h"
 #include "tests/account/AccountFixture.h"
 
 using namespace accounttest;
+using testsupport::ModalResponder;
 
 namespace {
 
@@ -132,7 +137,88 @@ TEST_F(EntryRowsTest, AnAmountOneDigitLongerIsTheWidestAtEveryPowerOfTen) {
   w->close();
 }
 
+// The counts of the amounts' forms and of the row numbers' digits come from the load
+// as it takes the records, piece by piece: over a document of three pieces whose
+// widest amount, balance and row numbers first come in its last piece, with amounts
+// that are no numbers (read as 0) and a record cut off at its end; over one with an
+// amount beyond the digits a form holds; and over a small one loaded into the same
+// window afterwards, which keeps nothing of the counts before.
+TEST_F(EntryRowsTest, TheCountsALoadMakesFindTheWidestTextsAScanFinds) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<PlainEntry> pieces;
+  for (int i = 0; i < 20000; ++i)
+    pieces.push_back({"17.12.2026", "Polo\x9Eka \xE8." + std::to_string(i), "\xDA\xC8T", "pozn\xE1mka",
+                      i % 3 ? 12.5 : 0, i % 4 ? 0 : 7.25});
+  pieces[4000].Income = nan;
+  pieces[9000].Expense = -std::numeric_limits<double>::infinity();
+  pieces[19990].Income = -98765.43;
+  std::string cut = DocumentBytes(pieces);
+  cut.resize(cut.size() - 30);
+  std::vector<PlainEntry> huge(pieces.begin(), pieces.begin() + 50);
+  huge[20].Expense = 1e22;
+  // A whole part of 0 shows one digit, as wide as the 5 after it.
+  const std::vector<PlainEntry> small = {{"01.01.2027", "\xBD\xE1k", "", "", 0, 0}, {"02.01.2027", "b", "", "", 5, 2.5}};
+
+  ModalResponder responder;
+  responder.expect("ErrorBox").click("OK");  // the record cut off
+  responder.expect("ErrorBox").click("OK");  // the amounts read as 0
+  TfQEV* w = Open(Write("\xC8\xED\x9Ala \xF4.qv3", cut));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(responder.shown().size(), 2u);
+  ASSERT_EQ(w->Document.EntryCount, 19999);
+  ExpectWidestAsTheScan(*w->dTab, "three pieces, cut off");
+  ASSERT_EQ(w->dTab->Cells(ColIncome, w->dTab->WidestTextRow(ColIncome, Advances(true))), "-98765.43");
+
+  w->Document.DocumentPath = Write("Ve\xBEk\xE9.qv3", DocumentBytes(huge));
+  w->LoadDocument();
+  ASSERT_EQ(w->Document.EntryCount, 50);
+  ExpectWidestAsTheScan(*w->dTab, "an amount of 23 digits");
+
+  w->Document.DocumentPath = Write("Mal\xE9.qv3", DocumentBytes(small));
+  w->LoadDocument();
+  ASSERT_EQ(w->Document.EntryCount, 2);
+  ExpectWidestAsTheScan(*w->dTab, "a small document after them");
+}
+
 }  // namespace
+
+// The form of an amount is that of the text it shows: its minus, its digits before
+// the point, whether it shows cents; and the forms of two amounts worked out side by
+// side are those of each alone. Amounts on both sides of a cent's half and of the
+// carry to the next whole, of either sign, beyond the way side by side, and amounts
+// drawn over every size.
+TEST(AmountFormTest, TheFormIsThatOfTheTextAndTwoSideBySideAreEachAlone) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> amounts = {0.0, -0.0, 0.004, -0.004, 0.005, -0.005, 0.015, 0.125, 0.995, -0.995, 0.9949999999,
+                                 9.995, 99.995, -99.995, 7, 10, -10, 1e15 + 0.5, 4503599627370495.5,
+                                 4503599627370496.0, -4503599627370497.0, 9.999999999999998e18, 1e19, 1e300, inf,
+                                 -inf, std::numeric_limits<double>::quiet_NaN(), 5e-324, 123.45, -1500.5};
+  std::mt19937_64 random(20261217);
+  for (int i = 0; i < 20000; ++i) {
+    const double size = std::pow(10.0, std::uniform_real_distribution<double>(-3, 17)(random));
+    double amount = std::uniform_real_distribution<double>(-size, size)(random);
+    if (i % 3 == 0) amount = std::round(amount * 100) / 100;
+    amounts.push_back(amount);
+  }
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    const double amount = amounts[i];
+    const std::uint8_t form = entryforms::AmountForm(amount);
+    const std::string text = AmountToText(amount);
+    if (std::isfinite(amount) && std::fabs(amount) < 9e18) {
+      const bool minus = text[0] == '-';
+      const std::size_t point = text.find('.');
+      const std::size_t digits = (point == std::string::npos ? text.size() : point) - (minus ? 1 : 0);
+      EXPECT_EQ(form, std::uint8_t(digits | (point != std::string::npos ? entryforms::FormCents : 0) |
+                                   (minus ? entryforms::FormMinus : 0)))
+          << text;
+    }
+    const double other = amounts[(i * 7919 + 13) % amounts.size()];
+    std::uint8_t first = 0, second = 0;
+    entryforms::AmountForms(amount, other, first, second);
+    EXPECT_EQ(first, form) << text;
+    EXPECT_EQ(second, entryforms::AmountForm(other)) << AmountToText(other);
+  }
+}
 
 namespace {
 
