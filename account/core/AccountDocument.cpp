@@ -407,6 +407,11 @@ void TAccountDocument::ClearHistory() {
   if (HistoryChanged) HistoryChanged(true, false);
 }
 
+bool TAccountDocument::RowMatches(int row, const std::string& text, bool inNote, bool inItem, bool similar,
+                                  bool caseSensitive) const {
+  return rows_.RowMatches(row, TWordMatcher(text, similar, caseSensitive), inItem, inNote);
+}
+
 int TAccountDocument::FindRow(const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive,
                               bool down, int from) const {
   const TWordMatcher matcher(text, similar, caseSensitive);

@@ -151,6 +151,9 @@ class TAccountDocument {
   // item name (inItem) or note (inNote) matches the text, or -1.
   int FindRow(const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive, bool down,
               int from) const;
+  // The row search's test of entry row `row`: its item name (inItem) or its note
+  // (inNote) matches the text (TWordMatcher). FindRow gives the first row it accepts.
+  bool RowMatches(int row, const std::string& text, bool inNote, bool inItem, bool similar, bool caseSensitive) const;
 
  private:
   // The stale records at the bottom of the undo and redo files (TakeFoundHistory).

@@ -104,6 +104,10 @@ class TEntryRows : public platform::TGridCells {
   // matcher matches as it matches the cell's text, or -1. The texts are read from
   // the records, a batch of rows at a time, without making a cell text of them.
   int FindMatch(const TWordMatcher& matcher, bool inItem, bool inNote, int first, int last) const;
+  // The row search's test of one row: the matcher matches the row's item name
+  // (inItem) or its note (inNote), the cells' texts as shown. FindMatch answers as
+  // this test does for every row it passes.
+  bool RowMatches(int row, const TWordMatcher& matcher, bool inItem, bool inNote) const;
   // Rows 1 to count as records for target (the header just written, which is
   // CurrentDocumentHeader): straight from the rows when they are records of the same
   // selectors and size, else entry by entry.

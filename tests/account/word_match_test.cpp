@@ -147,9 +147,18 @@ TEST_F(FindRowTest, ReadsEveryRecordSizeAcrossManyRowsUpAndDown) {
         {"Šťava", true, false, true, true, 40, -1},
         {"ŠŤAV", false, true, false, true, 150, 200},  // the word cut short at its field's end
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
       EXPECT_EQ(w->Document.FindRow(ansi(c.text), c.inNote, c.inItem, false, c.caseSensitive, c.down, c.from), c.found)
           << "kind " << int(k.kind) << " " << c.text << " from " << c.from << (c.down ? " down" : " up");
+      // The search answers as the test of one row does for each row it passes.
+      const int step = c.down ? 1 : -1;
+      const int stop = c.found > 0 ? c.found : c.down ? w->Document.RowCount() : 0;
+      for (int r = c.from + step; r != stop + step; r += step) {
+        if (r < 1 || r >= w->Document.RowCount()) continue;
+        EXPECT_EQ(w->Document.RowMatches(r, ansi(c.text), c.inNote, c.inItem, false, c.caseSensitive), r == c.found)
+            << "kind " << int(k.kind) << " " << c.text << " row " << r;
+      }
+    }
   }
 }
 
