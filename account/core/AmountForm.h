@@ -64,6 +64,25 @@ inline std::uint8_t AmountForm(double amount) {
   return std::uint8_t(digits | (cents != 0 ? FormCents : 0) | (minus ? FormMinus : 0));
 }
 
+#if defined(__SSE2__)
+// The whole parts and the hundredths of two amounts side by side, both of them not
+// negative and below 2^52, as SplitAmount gives them: the hundredths rounded halves
+// to even, and a carry into the whole part when they come to a hundred.
+inline void SplitAmounts(__m128d a, __m128d& whole, __m128d& cents) {
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d hundred = _mm_set1_pd(100.0);
+  const __m128d two52 = _mm_set1_pd(4503599627370496.0);
+  const __m128d rounding = _mm_set1_pd(6755399441055744.0);
+  whole = _mm_sub_pd(_mm_add_pd(a, two52), two52);
+  whole = _mm_sub_pd(whole, _mm_and_pd(_mm_cmpgt_pd(whole, a), one));
+  const __m128d h = _mm_mul_pd(_mm_sub_pd(a, whole), hundred);
+  cents = _mm_sub_pd(_mm_add_pd(h, rounding), rounding);
+  const __m128d carry = _mm_cmpeq_pd(cents, hundred);
+  whole = _mm_add_pd(whole, _mm_and_pd(carry, one));
+  cents = _mm_andnot_pd(carry, cents);
+}
+#endif
+
 // The forms of two amounts at once, each exactly as AmountForm gives it: the steps of
 // SplitAmount on the amounts without their signs, side by side (the whole part
 // rounded to the nearest by adding and taking away 2^52, then one less when that went
@@ -76,16 +95,8 @@ inline void AmountForms(double first, double second, std::uint8_t& firstForm, st
   const __m128d a = _mm_andnot_pd(_mm_set1_pd(-0.0), x);
   const __m128d two52 = _mm_set1_pd(4503599627370496.0);
   if (_mm_movemask_pd(_mm_cmplt_pd(a, two52)) == 3) {
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d hundred = _mm_set1_pd(100.0);
-    const __m128d rounding = _mm_set1_pd(6755399441055744.0);
-    __m128d whole = _mm_sub_pd(_mm_add_pd(a, two52), two52);
-    whole = _mm_sub_pd(whole, _mm_and_pd(_mm_cmpgt_pd(whole, a), one));
-    const __m128d h = _mm_mul_pd(_mm_sub_pd(a, whole), hundred);
-    __m128d cents = _mm_sub_pd(_mm_add_pd(h, rounding), rounding);
-    const __m128d carry = _mm_cmpeq_pd(cents, hundred);
-    whole = _mm_add_pd(whole, _mm_and_pd(carry, one));
-    cents = _mm_andnot_pd(carry, cents);
+    __m128d whole, cents;
+    SplitAmounts(a, whole, cents);
     const int hasCents = _mm_movemask_pd(_mm_cmpgt_pd(cents, _mm_setzero_pd()));
     const int nonZero = _mm_movemask_pd(_mm_cmpgt_pd(whole, _mm_setzero_pd())) | hasCents;
     const int minus = _mm_movemask_pd(x) & nonZero;

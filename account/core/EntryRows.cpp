@@ -97,17 +97,9 @@ inline bool ShownAmounts(__m128d amounts, __m128d& shown) {
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d a = _mm_andnot_pd(sign, amounts);
   if (_mm_movemask_pd(_mm_cmplt_pd(a, _mm_set1_pd(90071992547409.0))) != 3) return false;
-  const __m128d one = _mm_set1_pd(1.0);
   const __m128d hundred = _mm_set1_pd(100.0);
-  const __m128d two52 = _mm_set1_pd(4503599627370496.0);
-  const __m128d rounding = _mm_set1_pd(6755399441055744.0);
-  __m128d whole = _mm_sub_pd(_mm_add_pd(a, two52), two52);
-  whole = _mm_sub_pd(whole, _mm_and_pd(_mm_cmpgt_pd(whole, a), one));
-  const __m128d h = _mm_mul_pd(_mm_sub_pd(a, whole), hundred);
-  __m128d cents = _mm_sub_pd(_mm_add_pd(h, rounding), rounding);
-  const __m128d carry = _mm_cmpeq_pd(cents, hundred);
-  whole = _mm_add_pd(whole, _mm_and_pd(carry, one));
-  cents = _mm_andnot_pd(carry, cents);
+  __m128d whole, cents;
+  SplitAmounts(a, whole, cents);
   const __m128d value = _mm_div_pd(_mm_add_pd(_mm_mul_pd(whole, hundred), cents), hundred);
   // The sign back, and a negative zero made 0.
   shown = _mm_add_pd(_mm_or_pd(value, _mm_and_pd(amounts, sign)), _mm_setzero_pd());
