@@ -1,8 +1,8 @@
 #pragma once
 // What the benchmarks share: a temporary folder per run, whole-file reads for the
 // floors, the 100,000-entry document that the engine writes and every benchmark
-// reads, and a reporter that keeps each benchmark's time for the ratios printed
-// after the run.
+// reads, the machine's load average, and a reporter that keeps each benchmark's time
+// for the ratios printed after the run.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -81,10 +81,10 @@ inline void WriteSampleDocument(const std::string& path, int entries = kDocument
   if (!CloseDocumentFile(file)) std::abort();
 }
 
-// Each whole file in one read() into a buffer kept from pass to pass (its pages in
-// place, as a reader's own buffer has them), then copied once: the floor of reading
-// documents. A floor makes one pass before it is timed, so that the buffers are warm.
-inline void ReadWholeFiles(const std::vector<std::string>& paths, std::vector<char>& buffer, std::vector<char>& copy) {
+// Each whole file in one read() into a buffer kept from pass to pass, its pages in
+// place as a reader's own buffer has them: the floor of reading documents. A floor
+// makes one pass before it is timed, so that the buffer is warm.
+inline void ReadWholeFiles(const std::vector<std::string>& paths, std::vector<char>& buffer) {
   for (const std::string& path : paths) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
@@ -92,9 +92,8 @@ inline void ReadWholeFiles(const std::vector<std::string>& paths, std::vector<ch
     if (buffer.size() < std::size_t(st.st_size)) buffer.resize(std::size_t(st.st_size));
     if (::read(fd, buffer.data(), std::size_t(st.st_size)) != ssize_t(st.st_size)) std::abort();
     ::close(fd);
-    if (copy.size() < std::size_t(st.st_size)) copy.resize(std::size_t(st.st_size));
-    std::memcpy(copy.data(), buffer.data(), std::size_t(st.st_size));
-    benchmark::DoNotOptimize(copy.data());
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
   }
 }
 
@@ -119,7 +118,7 @@ inline void DecodeDocuments(const std::vector<std::string>& paths) {
 
 // Registers the two baselines of a benchmark over many documents, after the ones the
 // file declares itself: "BM_EngineDecode", the engine's plain decode of the documents,
-// and "BM_ReadFloor", each whole file in one read() and copied once, their names
+// and "BM_ReadFloor", each whole file in one read() into a warm buffer, their names
 // followed by the suffix (a row's "/100000", say). documents() writes the documents
 // when they are not there yet and names them.
 inline void RegisterDocumentBaselines(std::function<std::vector<std::string>()> documents, std::int64_t entries,
@@ -131,14 +130,27 @@ inline void RegisterDocumentBaselines(std::function<std::vector<std::string>()> 
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("BM_ReadFloor" + suffix).c_str(), [=](benchmark::State& state) {
     const std::vector<std::string> paths = documents();
-    std::vector<char> buffer, copy;
-    // One untimed pass first: the buffers' pages are touched before the timing, as a
+    std::vector<char> buffer;
+    // One untimed pass first: the buffer's pages are touched before the timing, as a
     // reader's own buffers are after its first batch, so that a single iteration (the
     // largest rows run only one) does not time the first touch of fresh memory.
-    ReadWholeFiles(paths, buffer, copy);
-    for (auto _ : state) ReadWholeFiles(paths, buffer, copy);
+    ReadWholeFiles(paths, buffer);
+    for (auto _ : state) ReadWholeFiles(paths, buffer);
     state.SetItemsProcessed(state.iterations() * entries);
   })->Unit(benchmark::kMillisecond);
+}
+
+// The machine's load average over 1, 5 and 15 minutes: on a shared machine the
+// figures are read with it.
+inline std::string LoadAverage() {
+  double one = 0, five = 0, fifteen = 0;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf %lf %lf", &one, &five, &fifteen) != 3) one = five = fifteen = 0;
+    std::fclose(f);
+  }
+  char text[80];
+  std::snprintf(text, sizeof text, "load average %.2f %.2f %.2f", one, five, fifteen);
+  return text;
 }
 
 // Keeps the time per iteration of every benchmark that ran.

@@ -2,8 +2,9 @@
 // same calls the search window makes (no window), row by row: a folder of 12
 // documents of 10,000 entries each, and one document of 10,000, 100,000 and 1,000,000
 // entries. Each row runs beside the document engine's plain decode of the same
-// entries and the physical floor (one read() of each whole file plus a copy). The
-// ratios come last, then the time the real search window takes for the 12 documents.
+// entries and the physical floor (one read() of each whole file into a buffer read
+// into before). The ratios come last, with the machine's load average, then the time
+// the real search window takes for the 12 documents.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double window = WindowSeconds(kRows[0]);
+  std::printf("\nRatios, %s\n", bench::LoadAverage().c_str());
   for (const Row& row : kRows) {
     const std::string r = row.name;
     reporter.PrintRatio("BM_FolderSearch" + r, "BM_ReadFloor" + r);

@@ -548,10 +548,10 @@ int main(int argc, char** argv) {
     std::printf("%-52s %7.1f ms / %7.1f ms = %5.2fx %s\n", what, r->second.measuredMs, r->second.floorMs,
                 r->second.ratio, r->second.ratio <= target ? "(target met)" : "(ABOVE TARGET)");
   };
-  std::printf("\nRatios (medians of %d pairs)\n", kPairs);
+  std::printf("\nRatios (medians of %d pairs), %s\n", kPairs, bench::LoadAverage().c_str());
   ratio("window open: 500 documents / one document", "BM_WindowOpen", 1.2);
   ratio("start to idle: Account / Qt Widgets hello world", "BM_StartToIdle", 1.3);
-  ratio("start to idle under X: Account / hello world", "BM_StartToIdleX", 1.3);
+  ratio("start to idle under X: Account / hello world", "BM_StartToIdleX", 1.2);
   XServer::Stop();
   PrintLargeDocumentRows();
 

@@ -11,6 +11,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -160,18 +161,23 @@ std::string ReadWithoutComments(platform::RecordFile& file) {
   for (;;) {
     const std::size_t n = file.ReadUpTo(buffer, sizeof buffer);
     if (n == 0) break;
-    for (std::size_t i = 0; i < n; ++i) {
-      const char c = buffer[i];
+    const char* at = buffer;
+    const char* const end = buffer + n;
+    while (at < end) {
       if (pendingCr) {
         pendingCr = false;
-        if (c == '\n') continue;
+        if (*at == '\n') {
+          ++at;
+          continue;
+        }
       }
-      if (c == '\r' || c == '\n') {
-        pendingCr = c == '\r';
-        endLine();
-      } else {
-        line.push_back(c);
-      }
+      // The rest of the line in this buffer, taken whole.
+      const char* stop = std::find_if(at, end, [](char c) { return c == '\r' || c == '\n'; });
+      line.append(at, stop);
+      if (stop == end) break;
+      pendingCr = *stop == '\r';
+      endLine();
+      at = stop + 1;
     }
   }
   endLine();

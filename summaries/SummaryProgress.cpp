@@ -26,6 +26,16 @@ namespace {
 constexpr char CancelCaption[] = "Zru\x9Ai\x9D";
 constexpr char DialogCaption[] = "... prebieha sumariz\xE1" "cia s\xFA" "borov";
 
+// Moves the gauge to the entries read so far. A progress bar repaints itself at once
+// at every new value; the gauge is drawn with the dialog's next paint instead.
+void ShowProgress(QProgressBar& gauge) {
+  const int value = std::min(SummaryProgress, gauge.maximum());
+  if (value == gauge.value()) return;
+  gauge.setUpdatesEnabled(false);
+  gauge.setValue(value);
+  gauge.setUpdatesEnabled(true);  // asks for the update
+}
+
 }  // namespace
 
 TdoSum::TdoSum(QWidget* parent)
@@ -52,6 +62,9 @@ TdoSum::TdoSum(QWidget* parent)
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(1);
+  // Enabled from the dialog's creation, so that the first tick is due by the time the
+  // dialog is shown; it is taken once the dialog shows.
+  Timer1->start();
   SumProgresSpravca = summaries::MakeDialogClient(this, "SumProgresSpravca", "DoSum");
   setFixedSize(384, 46);
 
@@ -59,11 +72,14 @@ TdoSum::TdoSum(QWidget* parent)
     Label1->setText(platform::AnsiToQString(text));
   };
   Run.ErrorAdded = [this](const std::string& line) { errors->addItem(platform::AnsiToQString(line)); };
-  Run.AskPassword = [](const std::string& password, const std::string& fileName) {
+  // A question shows the gauge as the entries read before it left it.
+  Run.AskPassword = [this](const std::string& password, const std::string& fileName) {
+    ShowProgress(*Gauge1);
     ::AskPassword(password, fileName);
     return !PasswordCancelled;
   };
-  Run.AskReadError = [](const std::string& text) {
+  Run.AskReadError = [this](const std::string& text) {
+    ShowProgress(*Gauge1);
     return ShowMessageBox(text, mkWarning, {mbYes, mbNo}) == mbYes;
   };
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
@@ -85,14 +101,13 @@ void TdoSum::FormCreate() {
   }
   Gauge1->setRange(0, Run.Total());
   Gauge1->setValue(0);
-  Timer1->start();
 }
 
 void TdoSum::Timer1Timer() {
+  if (!isVisible()) return;  // a tick before the dialog is shown: the run has not begun
   Timer1->stop();
-  Gauge1->setValue(std::min(SummaryProgress, Gauge1->maximum()));
   const TSummaryRun::TStepResult result = Run.Tick(TickBudget);
-  Gauge1->setValue(std::min(SummaryProgress, Gauge1->maximum()));
+  ShowProgress(*Gauge1);
   switch (result) {
     case TSummaryRun::Finished:
     case TSummaryRun::Stopped:

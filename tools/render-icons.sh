@@ -2,7 +2,8 @@
 # Renders the PNG sizes of the program's icons, the toolbar buttons' pictures and
 # the logo from the drawings in data/icons (ImageMagick; rsvg-convert from
 # librsvg2-bin for the buttons). The PNGs are committed; run this after changing a
-# drawing.
+# drawing. Their rows are stored without a filter (png-plain-rows.py), which the
+# program's start decodes fastest.
 set -euo pipefail
 cd "$(dirname "$0")/../data/icons"
 # The logo's lettering: the program's name and version as the build names them.
@@ -30,3 +31,4 @@ convert -size 37x220 xc:'#1f7a4d' -fill '#186440' -draw 'rectangle 0,110 36,219'
   -stroke none -fill '#8a6400' -draw 'path "M14 15 h9 v3 h-6 v3 h5 v3 h-5 v6 h-3 z"' \
   -fill white -font DejaVu-Sans-Bold -pointsize 19 -annotate 270x270+26+208 "$title" \
   -depth 8 PNG32:logo.png
+python3 ../../tools/png-plain-rows.py ./*.png

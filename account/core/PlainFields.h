@@ -31,6 +31,8 @@ class TPlainFields {
     fields_ = fields;
 #endif
   }
+  // The key added to the character at `place` of a field (below MaxPlainFieldCapacity).
+  std::uint8_t KeyAt(std::size_t place) const { return keys_[place]; }
   // The plain text of the field whose length byte is at `field` to `out` (aligned
   // to 16): its length (at most `capacity`, which is at most MaxPlainFieldCapacity),
   // in PlainRoomOf that length of `out`, those past it 0; as many are read after the

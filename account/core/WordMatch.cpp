@@ -123,6 +123,19 @@ TWordMatcher::TWordMatcher(const std::string& text, bool similar, bool caseSensi
   onePair_ = firstPairs == 1 && lastPairs == 1;
 }
 
+bool TWordMatcher::Ends(std::array<bool, 256>& firsts, std::array<bool, 256>& lasts) const {
+  if (!endsTest_) return false;
+  for (unsigned c = 0; c < 256; ++c) {
+    // Each end's rows hold mask, value, mask, value (ends_ above).
+    const auto is = [c](const unsigned char (&rows)[4][16]) {
+      return (c | rows[0][0]) == rows[1][0] || (c | rows[2][0]) == rows[3][0];
+    };
+    firsts[c] = is(ends_[0]);
+    lasts[c] = is(ends_[1]);
+  }
+  return true;
+}
+
 bool TWordMatcher::Matches(std::string_view cellText) const {
   const std::size_t n = std::min(cellText.size(), ShortCapacity);
   if (n < 2) return false;

@@ -45,6 +45,13 @@ class TWordMatcher {
   // one: the first block where a cell may match, or end when none may (in similar
   // mode, from). Reads as MayMatchWithin does past block end - 1.
   std::size_t FirstMayMatchBlock(const char* chars, std::size_t from, std::size_t end) const;
+  // The characters that can stand at the first and at the last place of the text in
+  // an exact match, for a first look of the caller's own at texts kept in another
+  // form; false where the matcher makes no first look itself (similar mode, an empty
+  // text, ends of too many forms).
+  bool Ends(std::array<bool, 256>& firsts, std::array<bool, 256>& lasts) const;
+  // The text's length in characters.
+  std::size_t Length() const { return wanted_.size(); }
 
  private:
   bool ExactMatch(const char* cell, std::size_t n, const std::uint64_t* separators, const std::uint64_t* firsts) const;

@@ -304,8 +304,9 @@ bool RecordFile::OpenExisting(OpenMode mode, int& code, std::string& text) noexc
   // A file without its owner-write bit is a read-only file, even for a user whom
   // the system would let write it anyway.
   const bool writable = mode == OpenMode::ReadOnly || (st.st_mode & S_IWUSR) != 0;
-  const int status = regular && writable ? ::fcntl(fd, F_GETFL) : -1;
-  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+  // The open asked for none of the status flags but O_NONBLOCK, so clearing them all
+  // clears just that one.
+  if (!regular || !writable || ::fcntl(fd, F_SETFL, 0) != 0) {
     ::close(fd);
     code = ioerror::AccessDenied;
     text = name_;

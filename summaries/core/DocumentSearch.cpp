@@ -1,9 +1,14 @@
 #include "summaries/core/DocumentSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "account/core/PlainFields.h"
 #include "documents/DocumentFile.h"
@@ -14,42 +19,108 @@ std::string_view Text(const ShortString<255>& s) { return std::string_view(s.Cha
 
 // The records read from the file at once: as many as fill 256 KiB, four times the
 // record file's buffer, so that the read goes straight into the batch instead of
-// through that buffer, and a document takes few reads. Per record size: the records of a batch, and the room their texts take at
-// most in plain (item name and note, each rounded up to 16 characters).
+// through that buffer, and a document takes few reads.
 constexpr std::size_t BatchBytes = 256 * 1024;
 constexpr std::size_t MaxRecordSize = 216;
-constexpr std::size_t MaxTextCapacity = MaxPlainFieldCapacity;
 constexpr std::size_t BatchRecordsOf(std::size_t recordSize) { return (BatchBytes + recordSize - 1) / recordSize; }
-constexpr std::size_t TextRoomOf(std::size_t capacity) { return PlainRoomOf(capacity); }
-template <class Record>
-constexpr std::size_t PlainBytesOf() {
-  return BatchRecordsOf(sizeof(Record)) *
-         (TextRoomOf(decltype(Record::ItemName)::Capacity) + TextRoomOf(decltype(Record::Note)::Capacity));
-}
-constexpr std::size_t MaxBatchRecords = BatchRecordsOf(sizeof(TSmartBaseRecord));
-constexpr std::size_t MaxPlainBytes =
-    std::max({PlainBytesOf<TSmartBaseRecord>(), PlainBytesOf<TNormalBaseRecord>(), PlainBytesOf<TBigBaseRecord>()});
-static_assert(MaxRecordSize == sizeof(TBigBaseRecord) && TextRoomOf(decltype(TBigBaseRecord::Note)::Capacity) == MaxTextCapacity);
-static_assert(MaxPlainBytes + 256 + 16 <= 0xFFFFFFFFu, "the places of the texts are kept in 32 bits");
+static_assert(MaxRecordSize == sizeof(TBigBaseRecord));
+
+// The forms a character at either end of the text may take, at most: with more, a
+// field is unscrambled before its first look.
+constexpr std::size_t MaxEndForms = 4;
 
 }  // namespace
 
-// The records read last and their texts in plain, and where they came from.
+// The first look of an exact search at a field as it is stored: a place may begin a
+// match when its stored character comes out as one that can begin the text, and the
+// place the text's length - 1 further on as one that can end it, the test the
+// matcher's own first look makes on plain text. A stored character comes out as
+// itself plus the key of its place, so the stored characters looked for are kept
+// place by place, for one document's keys.
+struct TStoredEnds {
+  bool Made = false;
+  std::size_t Length = 0;  // of the text
+  std::size_t FirstForms = 0, LastForms = 0;
+  // For each form and each place s of a field: the stored character at s that comes
+  // out as the form of the first character (First), and the one at s + Length - 1
+  // that comes out as the form of the last (Last).
+  alignas(16) std::uint8_t First[MaxEndForms][MaxPlainFieldCapacity];
+  alignas(16) std::uint8_t Last[MaxEndForms][MaxPlainFieldCapacity];
+
+  void Prepare(const std::vector<std::uint8_t>& firsts, const std::vector<std::uint8_t>& lasts, std::size_t length,
+               const TPlainFields& fields) {
+    Made = !firsts.empty() && !lasts.empty();
+    if (!Made) return;
+    Length = length;
+    FirstForms = firsts.size();
+    LastForms = lasts.size();
+    // The rows past a count repeat its first form, so that a test over all of them
+    // answers as one over the count.
+    for (std::size_t place = 0; place < MaxPlainFieldCapacity; ++place) {
+      const std::size_t lastPlace = place + length - 1;
+      const std::uint8_t lastKey = lastPlace < MaxPlainFieldCapacity ? fields.KeyAt(lastPlace) : 0;
+      for (std::size_t f = 0; f < MaxEndForms; ++f) {
+        First[f][place] = std::uint8_t(firsts[f < FirstForms ? f : 0] - fields.KeyAt(place));
+        Last[f][place] = std::uint8_t(lasts[f < LastForms ? f : 0] - lastKey);
+      }
+    }
+  }
+
+  // False when the n stored characters after the length byte at `field` hold no
+  // place that can begin an exact match (as MatchesInPlace answers for a cell too
+  // short or shorter than the text). Reads up to 31 bytes past them.
+  bool Meet(const std::uint8_t* field, std::size_t n) const {
+    if (n < 2 || Length > n) return false;
+#if defined(__SSE2__)
+    // Most texts begin and end with a letter of two forms (its cases).
+    if (FirstForms == 2 && LastForms == 2) return MeetWith<2, 2>(field + 1, n);
+    return MeetWith<MaxEndForms, MaxEndForms>(field + 1, n);
+#else
+    const std::uint8_t* chars = field + 1;
+    const std::size_t starts = n - std::max<std::size_t>(Length, 2) + 1;  // places 0 .. starts - 1
+    const std::size_t shift = Length - 1;
+    for (std::size_t at = 0; at < starts; ++at) {
+      bool first = false, last = false;
+      for (std::size_t f = 0; f < FirstForms; ++f) first = first || chars[at] == First[f][at];
+      for (std::size_t f = 0; f < LastForms; ++f) last = last || chars[at + shift] == Last[f][at];
+      if (first && last) return true;
+    }
+    return false;
+#endif
+  }
+
+#if defined(__SSE2__)
+  // Meet over the stored characters at `chars`, with at most Firsts and Lasts forms
+  // (the forms past their counts repeat the first, see Prepare).
+  template <std::size_t Firsts, std::size_t Lasts>
+  bool MeetWith(const std::uint8_t* chars, std::size_t n) const {
+    const std::size_t starts = n - std::max<std::size_t>(Length, 2) + 1;  // places 0 .. starts - 1
+    const std::size_t shift = Length - 1;
+    for (std::size_t at = 0; at < starts; at += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at + shift));
+      __m128i first = _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(First[0] + at)));
+      for (std::size_t f = 1; f < Firsts; ++f)
+        first = _mm_or_si128(first, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(First[f] + at))));
+      __m128i last = _mm_cmpeq_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(Last[0] + at)));
+      for (std::size_t f = 1; f < Lasts; ++f)
+        last = _mm_or_si128(last, _mm_cmpeq_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(Last[f] + at))));
+      unsigned places = unsigned(_mm_movemask_epi8(_mm_and_si128(first, last)));
+      if (starts - at < 16) places &= (1u << (starts - at)) - 1;
+      if (places != 0) return true;
+    }
+    return false;
+  }
+#endif
+};
+
+// The records read last, and where they came from.
 struct TSearchBatch {
-  // The records, with room after the last for the characters that the unscrambling
-  // of its note reads in blocks of 16.
+  // The records, with room after the last for what the first look and the
+  // unscrambling of its note read past them.
   alignas(16) std::uint8_t Records[BatchBytes + MaxRecordSize + 32];
-  // The texts the query looks at, in plain, one after the other: for each record
-  // its item name and then its note, each in its length rounded up to 16 characters,
-  // 0 past its length. They are all unscrambled before the first is matched, so that
-  // the matcher reads what was written a while before; after the last, room for what
-  // the matcher reads past them.
-  alignas(16) char Plain[MaxPlainBytes + 256 + 16];
-  struct TTexts {
-    std::uint32_t Item, Note, End;  // where they begin in Plain, and where the next record's do
-    std::uint8_t ItemLength, NoteLength;
-  };
-  TTexts Texts[MaxBatchRecords];
+  // One text in plain, with room after it for what the matcher reads past it.
+  alignas(16) char Plain[MaxPlainFieldCapacity + 32];
   std::size_t Count = 0;  // records in the batch
   std::size_t Next = 0;   // the first not yet tested
   int NextEntry = -1;     // its number in the document
@@ -63,10 +134,19 @@ struct TSearchBatch {
   std::int64_t Position = -1;
   TDocumentHeader Header;
   TPlainFields Fields;
+  TStoredEnds Ends;  // for Header's keys
 };
 
 TDocumentSearch::TDocumentSearch(const TSearchQuery& query)
-    : query_(query), words_(query.Text, query.Similar, query.CaseSensitive) {}
+    : query_(query), words_(query.Text, query.Similar, query.CaseSensitive) {
+  std::array<bool, 256> firsts{}, lasts{};
+  if (!words_.Ends(firsts, lasts)) return;
+  for (unsigned c = 0; c < 256; ++c) {
+    if (firsts[c]) firstForms_.push_back(std::uint8_t(c));
+    if (lasts[c]) lastForms_.push_back(std::uint8_t(c));
+  }
+  if (firstForms_.size() > MaxEndForms || lastForms_.size() > MaxEndForms) firstForms_.clear(), lastForms_.clear();
+}
 
 namespace {
 
@@ -85,6 +165,13 @@ TDocumentSearch::~TDocumentSearch() {
 bool TDocumentSearch::Matches(const TEntryRecord& entry) const {
   return (query_.InItem && words_.Matches(Text(entry.ItemName))) ||
          (query_.InNote && words_.Matches(Text(entry.Note)));
+}
+
+inline bool TDocumentSearch::FieldMatches(TSearchBatch& b, const std::uint8_t* field, std::size_t capacity) const {
+  const std::size_t n = std::min<std::size_t>(field[0], capacity);
+  if (b.Ends.Made && !b.Ends.Meet(field, n)) return false;
+  b.Fields.Blocks(field, capacity, b.Plain);
+  return words_.MatchesInPlace(b.Plain, n);
 }
 
 int TDocumentSearch::FindNext(platform::RecordFile& file, TEntryRecord& entry, int start) {
@@ -111,6 +198,7 @@ int TDocumentSearch::FindNext(platform::RecordFile& file, TEntryRecord& entry, i
     if (file.Eof()) return -1;
     b.Header = CurrentDocumentHeader;
     b.Fields.Prepare(b.Header);
+    b.Ends.Prepare(firstForms_, lastForms_, words_.Length(), b.Fields);
     b.Count = b.Next = 0;
     b.NextEntry = start;
     // The whole records left, counted once for the document.
@@ -125,47 +213,19 @@ int TDocumentSearch::FindNext(platform::RecordFile& file, TEntryRecord& entry, i
       file.Read(b.Records, b.Count * layout.Size);
       b.Left -= std::int64_t(b.Count);
       b.End = file.Position();
-      std::size_t at = 0;
-      const auto blocks = [](std::size_t n) { return (n + 15) / 16 * 16; };
-      for (std::size_t i = 0; i < b.Count; ++i) {
-        const std::uint8_t* record = b.Records + i * layout.Size;
-        TSearchBatch::TTexts& texts = b.Texts[i];
-        texts.Item = std::uint32_t(at);
-        texts.ItemLength = 0;
-        if (query_.InItem) {
-          texts.ItemLength = std::uint8_t(b.Fields.Blocks(record + layout.ItemName, layout.ItemNameCapacity, b.Plain + at));
-          at += blocks(texts.ItemLength);
-        }
-        texts.Note = std::uint32_t(at);
-        texts.NoteLength = 0;
-        if (query_.InNote) {
-          texts.NoteLength = std::uint8_t(b.Fields.Blocks(record + layout.Note, layout.NoteCapacity, b.Plain + at));
-          at += blocks(texts.NoteLength);
-        }
-        texts.End = std::uint32_t(at);
-      }
     }
-    // A first look runs over the texts of the whole batch, block by block; only a
-    // record that holds a block it lets through is tested in full, and only a hit is
-    // decoded into the entry.
-    const std::size_t endBlock = b.Texts[b.Count - 1].End / 16u;
+    // Each field is first looked at as it is stored; only one that may match is
+    // unscrambled and tested in full, and only a hit is decoded into the entry.
     for (; b.Next < b.Count; ++b.Next, ++b.NextEntry) {
-      const std::size_t block = words_.FirstMayMatchBlock(b.Plain, b.Texts[b.Next].Item / 16u, endBlock);
-      if (block == endBlock) {
-        b.NextEntry += int(b.Count - b.Next);
-        b.Next = b.Count;
-        break;
-      }
-      while (b.Texts[b.Next].End / 16u <= block) ++b.Next, ++b.NextEntry;
-      const TSearchBatch::TTexts& texts = b.Texts[b.Next];
-      if ((query_.InItem && words_.MatchesInPlace(b.Plain + texts.Item, texts.ItemLength)) ||
-          (query_.InNote && words_.MatchesInPlace(b.Plain + texts.Note, texts.NoteLength))) {
+      const std::uint8_t* record = b.Records + b.Next * layout.Size;
+      if ((query_.InItem && FieldMatches(b, record + layout.ItemName, layout.ItemNameCapacity)) ||
+          (query_.InNote && FieldMatches(b, record + layout.Note, layout.NoteCapacity))) {
         const int hit = b.NextEntry;
         ++b.Next;
         ++b.NextEntry;
         // The file stands after the hit.
         file.Seek(b.End - std::int64_t((b.Count - b.Next) * layout.Size));
-        DecodeEntry(CurrentDocumentHeader, b.Records + (b.Next - 1) * layout.Size, entry);
+        DecodeEntry(CurrentDocumentHeader, record, entry);
         b.File = &file;
         b.FileName = file.Name();
         b.FileSize = file.Size();

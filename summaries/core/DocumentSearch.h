@@ -4,11 +4,15 @@
 // window drives these for every document of its folder; benchmarks drive them too.
 //
 // A search reads a document's records a batch at a time from the record file and
-// tests each where it lies: only the item name and the note are unscrambled (and
-// only those the query looks at), into one buffer of the search, and only a hit is
-// decoded into an entry.
+// tests each where it lies. An exact search looks at the item name and the note
+// (those the query looks at) as they are stored first, for a place where the text's
+// first and last characters may stand; only a field that passes, or every field in
+// similar mode, is unscrambled into one buffer of the search and tested in full, and
+// only a hit is decoded into an entry.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "account/core/WordMatch.h"
 #include "documents/DocumentFormat.h"
@@ -54,8 +58,15 @@ class TDocumentSearch {
   int FindNext(platform::RecordFile& file, TEntryRecord& entry, int start);
 
  private:
+  // Whether the field (its length byte at `field`) matches, tested with the batch's
+  // keys and in its plain text room.
+  bool FieldMatches(TSearchBatch& batch, const std::uint8_t* field, std::size_t capacity) const;
+
   TSearchQuery query_;
   TWordMatcher words_;
+  // The characters the text's first and last characters may stand as in an exact
+  // match, when the matcher makes a first look and neither has too many forms.
+  std::vector<std::uint8_t> firstForms_, lastForms_;
   std::unique_ptr<TSearchBatch> batch_;  // taken at the first FindNext
 };
 

@@ -298,7 +298,7 @@ void TSummaryRun::TDateMemo::FollowPeriod() {
   Clear();
 }
 
-TSummaryRun::TDateMemo::TAnswer TSummaryRun::TDateMemo::Learn(const Key& key, const std::uint8_t* field,
+TSummaryRun::TDateMemo::TAnswer TSummaryRun::TDateMemo::Learn(Key key, const std::uint8_t* field,
                                                               std::size_t capacity, const TFieldUnscrambler& fields) {
   char text[256];  // room for any field, as Field may write
   const std::size_t n = fields.Field(field, capacity, text);
@@ -462,8 +462,9 @@ TSummaryRun::TStepResult TSummaryRun::Tick(std::chrono::microseconds budget) {
   for (;;) {
     // While a document is open, its entries are read a batch at a time (one with no
     // budget); every other step goes on its own.
+    asked_ = false;
     const TStepResult result = !over_ && !SummaryNextDocument ? ReadEntries(oneStep ? 1 : EntriesPerBatch) : Step();
-    if (result != EntryRead) return result;
+    if (result == Finished || result == Stopped || asked_) return result;
     if (oneStep || std::chrono::steady_clock::now() - start >= budget) return result;
   }
 }
@@ -511,6 +512,7 @@ TSummaryRun::TStepResult TSummaryRun::OpenNextDocument() {
     return Other;
   }
   if (SummaryDocumentHeader.PasswordFlag != 0) {
+    asked_ = true;
     const bool given =
         AskPassword && AskPassword(SummaryDocumentHeader.Password.str(), platform::FileNameToAnsi(platform::FileNamePart(path)));
     if (!given) {
@@ -529,8 +531,9 @@ TSummaryRun::TStepResult TSummaryRun::OpenNextDocument() {
 
 // What SummaryAccepts and AddToSummary do with the entry, from the record's bytes:
 // the date field's answer, and only for a day the summary takes, the code and the
-// two amounts. False when the date names no day.
-inline bool TSummaryRun::SumRecord(const std::uint8_t* record, const TRecordLayout& layout) {
+// two amounts. False when the date names no day. Made part of the loop over a batch,
+// which it is nearly all of.
+[[gnu::always_inline]] inline bool TSummaryRun::SumRecord(const std::uint8_t* record, const TRecordLayout& layout) {
   const TDateMemo::TAnswer answer = dates_.Answer(record + layout.Date, layout.DateCapacity, fields_);
   if (answer != TDateMemo::InPeriod) return answer == TDateMemo::OutsidePeriod;
   // The code as one number, as CodeKey makes it: its length, then its characters.
@@ -612,6 +615,7 @@ TSummaryRun::TStepResult TSummaryRun::ReadFailed() {
   // A read error (a partial record at the end, say) or a date that does not parse.
   const std::string text = summaries::FormatMessage(47, {platform::FileNameToAnsi(SummaryFileList->Strings(0))});
   AddError(text);
+  asked_ = true;
   if (AskReadError && AskReadError(text)) {
     CloseDocumentFile(SummaryDocumentFile);
     SummaryNextDocument = true;

@@ -130,9 +130,10 @@ class TSummaryRun {
 
   // Exactly one step of the run.
   TStepResult Step();
-  // Steps for about the time budget: steps follow each other while they only read
-  // entries and the budget lasts; a step that does anything else ends the tick. So
-  // the order, the questions and the results are exactly those of one step a tick.
+  // Steps for about the time budget: steps follow each other, from one document to
+  // the next, while the budget lasts; a step that asks a question (a password, a
+  // read error) or ends the run ends the tick. So the order, the questions and the
+  // results are exactly those of one step a tick. What the last step gave.
   TStepResult Tick(std::chrono::microseconds budget);
 
   const std::vector<std::string>& Errors() const { return errors_; }
@@ -200,7 +201,7 @@ class TSummaryRun {
     static std::size_t Hash(const Key& key) {
       return std::size_t(((key.lo ^ (key.hi * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >> 54);
     }
-    TAnswer Learn(const Key& key, const std::uint8_t* field, std::size_t capacity, const TFieldUnscrambler& fields);
+    TAnswer Learn(Key key, const std::uint8_t* field, std::size_t capacity, const TFieldUnscrambler& fields);
 
     std::uint32_t generation_ = 1;
     std::size_t used_ = 0;
@@ -252,8 +253,10 @@ class TSummaryRun {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> dangling_;
   };
 
-  // Entries a tick reads between two looks at the clock.
-  static constexpr int EntriesPerBatch = 1024;
+  // Entries a tick reads at once, between two looks at the clock: a document of a
+  // few months in one or two reads, and under a megabyte of the common record size,
+  // which stays in a core's cache while it is summed.
+  static constexpr int EntriesPerBatch = 8192;
 
   TStepResult OpenNextDocument();
   // Reads up to `limit` entries of the open document, each as one step would, for
@@ -278,4 +281,5 @@ class TSummaryRun {
   std::vector<std::string> errors_;
   std::string status_;
   bool over_ = false;
+  bool asked_ = false;  // the step asked the password or the read-error question
 };

@@ -2,7 +2,9 @@
 // user's shortcut file, links and informative codes, the periods of the four kinds,
 // documents that fail their checks, the read-error question, the same results step
 // by step and tick by tick, and the progress dialog with its Cancel and its log.
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -14,6 +16,7 @@
 
 #include "platform/core/Codepage.h"
 #include "platform/core/ShortDate.h"
+#include "platform/widgets/Modal.h"
 #include "summaries/SummaryProgress.h"
 #include "summaries/core/SummaryRun.h"
 #include "summaries/core/SummaryTexts.h"
@@ -463,6 +466,52 @@ TEST_F(SummaryRunTest, TheRunSumsEveryRecordSizeAsTheRulesSumEachDecodedEntry) {
   }
 }
 
+TEST_F(SummaryRunTest, ATickGoesOnFromDocumentToDocumentUntilAQuestion) {
+  const PlainEntry entries[] = {Entry("1.3.2025", "FOOD", 0, 10), Entry("2.3.2025", "HOME", 4, 0)};
+  const DocumentSpec plain{{std::begin(entries), std::end(entries)}};
+  DocumentSpec locked = plain;
+  locked.Password = "heslo";
+  DocumentSpec cut = plain;
+  cut.Trailing = "partial";
+  struct Case {
+    const char* name;
+    std::vector<DocumentSpec> documents;
+    std::vector<int> questionsAfterEachTick;  // passwords and read errors asked so far
+  };
+  const Case cases[] = {
+      {"three documents", {plain, plain, plain}, {0}},
+      {"a password in the middle", {plain, locked, plain}, {1, 1}},
+      {"a cut record in the middle", {plain, cut, plain}, {1, 1}},
+      {"a password, then a cut record", {locked, plain, cut, plain}, {1, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.Items.clear();
+    for (std::size_t d = 0; d < c.documents.size(); ++d)
+      Document("Mesiac " + std::to_string(d + 1) + " \xC5\xA5" "a\xC5\xBE" "k\xC3\xBD.qv3", c.documents[d]);
+    SummaryFileCount = 0;
+    int questions = 0;
+    TSummaryRun run;
+    run.AskPassword = [&questions](const std::string&, const std::string&) {
+      ++questions;
+      return true;
+    };
+    run.AskReadError = [&questions](const std::string&) {
+      ++questions;
+      return true;  // Yes: on with the next document
+    };
+    run.Start();
+    std::vector<int> asked;
+    for (TSummaryRun::TStepResult r = TSummaryRun::Other; r != TSummaryRun::Finished && asked.size() < 10;) {
+      r = run.Tick(std::chrono::seconds(5));
+      asked.push_back(questions);
+    }
+    EXPECT_EQ(asked, c.questionsAfterEachTick);
+    EXPECT_TRUE(list.Items.empty());
+    EXPECT_EQ(SummaryProgress, int(2 * c.documents.size()));
+  }
+}
+
 // ---------------------------------------------------------------------------------
 // The progress dialog.
 
@@ -509,6 +558,47 @@ TEST_F(SummaryRunTest, DialogStoppedAtTheReadErrorStillShowsWhatWasSummed) {
   RunSummaryProgress();
   EXPECT_TRUE(SummaryDone);
   EXPECT_EQ(Income("HOME"), 5);
+}
+
+TEST_F(SummaryRunTest, DialogTakesItsFirstTickOnceShown) {
+  Document("Marec.qv3", {{Entry("1.3.2025", "HOME", 5, 0), Entry("2.3.2025", "HOME", 6, 0)}});
+  std::unique_ptr<TdoSum> progress(new TdoSum);
+  progress->FormCreate();
+  // Events before the dialog is shown (a plug-in's message during the creation, say)
+  // run no step, though the timer is enabled from the creation.
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  EXPECT_EQ(SummaryProgress, 0);
+  EXPECT_EQ(list.Items.size(), 1u);
+  ModalResponder responder;
+  responder.expect("doSum");
+  platform::ShowModal(progress.get());
+  EXPECT_EQ(SummaryProgress, 2);
+  EXPECT_TRUE(list.Items.empty());
+  EXPECT_EQ(Income("HOME"), 11);
+}
+
+TEST_F(SummaryRunTest, DialogGaugeShowsTheEntriesReadBeforeAQuestion) {
+  Document("Janu\xC3\xA1r.qv3", {{Entry("1.1.2025", "HOME", 1, 0), Entry("2.1.2025", "HOME", 2, 0),
+                                   Entry("3.1.2025", "HOME", 4, 0)}});
+  Document("Febru\xC3\xA1r rozbit\xC3\xBD.qv3", {{Entry("1.2.2025", "HOME", 8, 0)}, 1, 0, "", "partial"});
+  Document("Marec.qv3", {{Entry("1.3.2025", "HOME", 16, 0)}});
+  ModalResponder responder;
+  responder.expect("doSum");
+  int gaugeAtQuestion = -1;
+  responder.expect("msgForm")
+      .run([&gaugeAtQuestion](QDialog&) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->objectName() == QLatin1String("doSum")) gaugeAtQuestion = w->findChild<QProgressBar*>("Gauge1")->value();
+      })
+      .click("Button1");  // Yes: the next document
+  RunSummaryProgress();
+  // The gauge shows the entries read before the question: the first document's three
+  // and the broken one's whole entry.
+  EXPECT_EQ(gaugeAtQuestion, 4);
+  EXPECT_TRUE(SummaryDone);
+  EXPECT_EQ(Income("HOME"), 31);
 }
 
 TEST_F(SummaryRunTest, NoShortcutFileAndNoDefaultMeansNoRun) {
