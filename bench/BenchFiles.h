@@ -5,6 +5,7 @@
 // for the ratios printed after the run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,42 @@
 #include "documents/DocumentFile.h"
 
 namespace bench {
+
+// The median of the values; 0 for none.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The medians of a pair benchmark, in milliseconds, and of its ratios pair by pair.
+struct TPairMedians {
+  double baselineMs = 0, measuredMs = 0, ratio = 0;
+};
+
+// Runs one pair of (baseline, measured) each iteration, the two taking turns at going
+// first, after one of each that warms up what the program keeps for later; the
+// iteration's time is the measured side's. Seconds from each callable.
+template <class Baseline, class Measured>
+TPairMedians TimePairs(benchmark::State& state, Baseline baseline, Measured measured) {
+  baseline();
+  measured();
+  std::vector<double> baselines, measureds, ratios;
+  for (auto _ : state) {
+    double b = 0, m = 0;
+    if (baselines.size() % 2 == 0) {
+      b = baseline();
+      m = measured();
+    } else {
+      m = measured();
+      b = baseline();
+    }
+    baselines.push_back(b);
+    measureds.push_back(m);
+    ratios.push_back(m / b);
+    state.SetIterationTime(m);
+  }
+  return {Median(baselines) * 1e3, Median(measureds) * 1e3, Median(ratios)};
+}
 
 inline constexpr int kDocumentEntries = 100000;
 

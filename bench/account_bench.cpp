@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kSizes[] = {10000, 100000, 1000000};
 
+using bench::Median;
 using bench::FileBytes;
 using bench::Folder;
 using bench::PathOf;
@@ -140,11 +141,6 @@ std::pair<double, double> TakeTurns(bool floorFirst, Floor floor, Measured measu
   return {f, m};
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Loads paired with their floor, the two taking turns at going first, as the saves
 // are: freeing the rows of one load gives memory back to the system, and whichever

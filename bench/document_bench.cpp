@@ -28,6 +28,7 @@
 
 namespace {
 
+using bench::Median;
 using bench::FileBytes;
 using bench::Folder;
 using bench::PathOf;
@@ -173,10 +174,6 @@ double SecondsOf(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 struct Outcome {
   double ratio, engineMs, floorMs;

@@ -57,6 +57,7 @@ constexpr int kPairs = 9;
 // Quiet time after which the GUI thread counts as settled.
 constexpr int kQuietMs = 200;
 
+using bench::Median;
 using bench::Folder;
 
 // One row of the benchmark: its documents and the entries of each.
@@ -174,10 +175,6 @@ void SummaryRun(benchmark::State& state, const Row& row) {
   state.SetItemsProcessed(state.iterations() * row.documents * row.entries);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // What a pair benchmark measured, for the ratios printed last.
 struct PairResult {
@@ -196,27 +193,11 @@ void RunPairs(benchmark::State& state, const std::string& name, const Row& row, 
     RunAlone(paths, entries);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  alone();
-  measured();  // the first of each warms up what the program keeps for later
-  std::vector<double> runs, measureds, ratios;
-  for (auto _ : state) {
-    double r = 0, m = 0;
-    if (runs.size() % 2 == 0) {
-      r = alone();
-      m = measured();
-    } else {
-      m = measured();
-      r = alone();
-    }
-    runs.push_back(r);
-    measureds.push_back(m);
-    ratios.push_back(m / r);
-    state.SetIterationTime(m);
-  }
+  const bench::TPairMedians medians = bench::TimePairs(state, alone, measured);
   PairResult& result = results[name];
-  result.runMs = Median(runs) * 1e3;
-  result.measuredMs = Median(measureds) * 1e3;
-  result.ratio = Median(ratios);
+  result.runMs = medians.baselineMs;
+  result.measuredMs = medians.measuredMs;
+  result.ratio = medians.ratio;
   state.counters["run_ms"] = result.runMs;
   state.counters["ms"] = result.measuredMs;
   state.counters["ratio"] = result.ratio;

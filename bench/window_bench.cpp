@@ -50,6 +50,7 @@
 
 extern char** environ;
 
+using bench::Median;
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,10 +103,6 @@ const Folders& DocumentFolders() {
   return folders;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
 
 // What a pair benchmark measured, for the ratios printed last.
 struct PairResult {
@@ -117,33 +114,26 @@ std::map<std::string, PairResult> results;
 // reports the measured side's time; seconds from each callable.
 template <class Floor, class Measured>
 void RunPairs(benchmark::State& state, const char* name, Floor floor, Measured measured) {
-  floor();
-  measured();  // the first of each warms up what the program keeps for later
-  std::vector<double> floors, measureds, ratios;
-  for (auto _ : state) {
-    double f = 0, m = 0;
-    if (floors.size() % 2 == 0) {
-      f = floor();
-      m = measured();
-    } else {
-      m = measured();
-      f = floor();
-    }
-    floors.push_back(f);
-    measureds.push_back(m);
-    ratios.push_back(m / f);
-    state.SetIterationTime(m);
-  }
+  const bench::TPairMedians medians = bench::TimePairs(state, floor, measured);
   PairResult& r = results[name];
-  r.floorMs = Median(floors) * 1e3;
-  r.measuredMs = Median(measureds) * 1e3;
-  r.ratio = Median(ratios);
+  r.floorMs = medians.baselineMs;
+  r.measuredMs = medians.measuredMs;
+  r.ratio = medians.ratio;
   state.counters["floor_ms"] = r.floorMs;
   state.counters["ms"] = r.measuredMs;
   state.counters["ratio"] = r.ratio;
 }
 
 // --- Opening an account window ---
+
+// The main window of the program folder shown, its user logged in, the GUI thread
+// settled; false when no user was logged in.
+bool StartLoggedIn(const std::string& programFolder, bench::SettleWatch& watch) {
+  platform::SetProgramFolderForTests(programFolder);
+  platform::CreateForm<TForm1>()->show();  // logs the user in
+  watch.Wait();
+  return LoggedIn;
+}
 
 // Each opening is timed in a process of its own (this program, started with
 // --open-window): file dialogs remember the last folder any of them showed, so the
@@ -154,12 +144,8 @@ void RunPairs(benchmark::State& state, const char* name, Floor floor, Measured m
 // the folder's document to warm up what the program keeps, and the next opening is
 // timed to the settling of the GUI thread. Writes the nanoseconds to the report.
 int OpenWindowHere(const std::string& programFolder, const std::string& folder, const std::string& report) {
-  platform::SetProgramFolderForTests(programFolder);
   bench::SettleWatch watch(kQuietMs);
-  TForm1* form = platform::CreateForm<TForm1>();
-  form->show();  // logs the user in
-  watch.Wait();
-  if (!LoggedIn) return 1;
+  if (!StartLoggedIn(programFolder, watch)) return 1;
   QDir::setCurrent(QString::fromStdString(folder));
   const std::string document = folder + "/Month 001.qv3";
   TfQEV* warmUp = OpenAccountWindow(document);
@@ -358,12 +344,8 @@ int ReadColdHere(const std::string& path, const std::string& report, bool largeP
 // settling after the close, in bytes.
 int OpenLargeHere(const std::string& programFolder, const std::string& document, const std::string& report,
                   bool close) {
-  platform::SetProgramFolderForTests(programFolder);
   bench::SettleWatch watch(kQuietMs);
-  TForm1* form = platform::CreateForm<TForm1>();
-  form->show();  // logs the user in
-  watch.Wait();
-  if (!LoggedIn) return 1;
+  if (!StartLoggedIn(programFolder, watch)) return 1;
   const std::int64_t start = bench::MonotonicNs();
   QPointer<TfQEV> window = OpenAccountWindow(document);
   const std::int64_t settled = watch.Wait();
