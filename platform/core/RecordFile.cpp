@@ -253,6 +253,7 @@ void RecordFile::ResetState(std::int64_t size) noexcept {
   bufferLength_ = 0;
   bufferDirty_ = false;
   writeFailed_ = false;
+  filled_ = false;
 }
 
 void RecordFile::EnsureBuffer() {
@@ -398,7 +399,11 @@ std::size_t RecordFile::ReadUpTo(void* buffer, std::size_t n) {
       break;
     }
     EnsureBuffer();
-    const ssize_t r = ReadAllAt(fd_, buffer_.get(), bufferCapacity_, pos_);
+    // The first read after the open is most often a header, followed by large reads
+    // that go past the buffer: it reads one page ahead, the reads after it the buffer.
+    const std::size_t ahead = filled_ ? bufferCapacity_ : std::min(bufferCapacity_, std::max(n - done, FirstFillSize));
+    filled_ = true;
+    const ssize_t r = ReadAllAt(fd_, buffer_.get(), ahead, pos_);
     if (r < 0) {
       bufferLength_ = 0;
       Fail(CodeOfErrno(errno), name_);

@@ -10,7 +10,8 @@
 // expected is refused at once (it is opened without blocking, then checked), as a
 // missing file is.
 //
-// Reads and writes go through a buffer (64 KiB; for the new content of a rewrite,
+// Reads and writes go through a buffer (64 KiB, of which the first read after an
+// open fills one page; for the new content of a rewrite,
 // one that starts at 64 KiB and doubles as the content grows, up to 1 MiB), and the position and the size are kept in memory, so a loop over
 // records makes one system call per buffer, not per record, and Position, Eof and
 // Size make none. The size is the file's size when it
@@ -145,6 +146,7 @@ class RecordFile {
   // it touches only what it writes.
   static constexpr std::size_t ReadBufferSize = 64 * 1024;
   static constexpr std::size_t RewriteBufferSize = 1024 * 1024;
+  static constexpr std::size_t FirstFillSize = 4096;
 
   [[noreturn]] void Fail(int code, const std::string& what);
   void RequireOpen() const {
@@ -178,6 +180,7 @@ class RecordFile {
   std::int64_t bufferStart_ = 0;
   std::size_t bufferLength_ = 0;
   bool bufferDirty_ = false;
+  bool filled_ = false;  // the buffer was filled from the file since the open
   std::int64_t pos_ = 0;
   std::int64_t size_ = 0;
   unsigned targetMode_ = 0;

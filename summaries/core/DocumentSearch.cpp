@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define FISKORA_SEARCH_AVX2 1
 #endif
 
 #include "account/core/PlainFields.h"
@@ -29,6 +34,9 @@ static_assert(MaxRecordSize == sizeof(TBigBaseRecord));
 // field is unscrambled before its first look.
 constexpr std::size_t MaxEndForms = 4;
 
+// Set by tests: the first look takes 16 places at a time on every processor.
+bool narrowLooks = false;
+
 }  // namespace
 
 // The first look of an exact search at a field as it is stored: a place may begin a
@@ -44,8 +52,8 @@ struct TStoredEnds {
   // For each form and each place s of a field: the stored character at s that comes
   // out as the form of the first character (First), and the one at s + Length - 1
   // that comes out as the form of the last (Last).
-  alignas(16) std::uint8_t First[MaxEndForms][MaxPlainFieldCapacity];
-  alignas(16) std::uint8_t Last[MaxEndForms][MaxPlainFieldCapacity];
+  alignas(32) std::uint8_t First[MaxEndForms][MaxPlainFieldCapacity];
+  alignas(32) std::uint8_t Last[MaxEndForms][MaxPlainFieldCapacity];
 
   void Prepare(const std::vector<std::uint8_t>& firsts, const std::vector<std::uint8_t>& lasts, std::size_t length,
                const TPlainFields& fields) {
@@ -90,6 +98,43 @@ struct TStoredEnds {
   }
 
 #if defined(__SSE2__)
+  // Meet of a field of at most 16 * Vectors places, for a text no longer than the
+  // field's capacity: the same answer, without a branch. Reads 16 * Vectors +
+  // Length - 1 characters after the length byte.
+  template <std::size_t Vectors, std::size_t Firsts, std::size_t Lasts>
+  bool MeetFixed(const std::uint8_t* field, std::size_t capacity) const {
+    static_assert(16 * Vectors <= MaxPlainFieldCapacity);
+    const std::size_t n = std::min<std::size_t>(field[0], capacity);
+    const std::size_t least = std::max<std::size_t>(Length, 2);
+    const std::size_t starts = n >= least ? n - least + 1 : 0;  // places 0 .. starts - 1
+    // From here on, place p of the field has 0xFF when it lies before `starts`.
+    const std::uint8_t* inside = Inside.data() + MaxPlainFieldCapacity - starts;
+    const std::uint8_t* chars = field + 1;
+    const std::size_t shift = Length - 1;
+    __m128i places = _mm_setzero_si128();
+    for (std::size_t v = 0; v < Vectors; ++v) {
+      const std::size_t at = 16 * v;
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at + shift));
+      __m128i first = _mm_cmpeq_epi8(c, _mm_load_si128(reinterpret_cast<const __m128i*>(First[0] + at)));
+      for (std::size_t f = 1; f < Firsts; ++f)
+        first = _mm_or_si128(first, _mm_cmpeq_epi8(c, _mm_load_si128(reinterpret_cast<const __m128i*>(First[f] + at))));
+      __m128i last = _mm_cmpeq_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(Last[0] + at)));
+      for (std::size_t f = 1; f < Lasts; ++f)
+        last = _mm_or_si128(last, _mm_cmpeq_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(Last[f] + at))));
+      const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(inside + at));
+      places = _mm_or_si128(places, _mm_and_si128(_mm_and_si128(first, last), keep));
+    }
+    return _mm_movemask_epi8(places) != 0;
+  }
+
+  // 0xFF in the first MaxPlainFieldCapacity bytes, 0 in the rest.
+  static constexpr std::array<std::uint8_t, 2 * MaxPlainFieldCapacity> Inside = [] {
+    std::array<std::uint8_t, 2 * MaxPlainFieldCapacity> a{};
+    for (std::size_t i = 0; i < MaxPlainFieldCapacity; ++i) a[i] = 0xFF;
+    return a;
+  }();
+
   // Meet over the stored characters at `chars`, with at most Firsts and Lasts forms
   // (the forms past their counts repeat the first, see Prepare).
   template <std::size_t Firsts, std::size_t Lasts>
@@ -118,7 +163,7 @@ struct TStoredEnds {
 struct TSearchBatch {
   // The records, with room after the last for what the first look and the
   // unscrambling of its note read past them.
-  alignas(16) std::uint8_t Records[BatchBytes + MaxRecordSize + 32];
+  alignas(16) std::uint8_t Records[BatchBytes + MaxRecordSize + 128];
   // One text in plain, with room after it for what the matcher reads past it.
   alignas(16) char Plain[MaxPlainFieldCapacity + 32];
   std::size_t Count = 0;  // records in the batch
@@ -135,7 +180,126 @@ struct TSearchBatch {
   TDocumentHeader Header;
   TPlainFields Fields;
   TStoredEnds Ends;  // for Header's keys
+  // The first record from a number on whose fields may hold an exact match, by the
+  // first look of Ends (Count when none); null where each field is tested alone.
+  std::size_t (*Screen)(const TSearchBatch&, bool items, bool notes, std::size_t from) = nullptr;
+  bool ScreenItems = false, ScreenNotes = false;
 };
+
+namespace {
+
+#if defined(__SSE2__)
+// The first look at the records of a batch from `from` on, of one record layout,
+// both fields of a record looked at without a branch between them.
+template <class Record, std::size_t Firsts, std::size_t Lasts>
+std::size_t ScreenRecords(const TSearchBatch& b, bool items, bool notes, std::size_t from) {
+  constexpr std::size_t itemCapacity = decltype(Record::ItemName)::Capacity;
+  constexpr std::size_t noteCapacity = decltype(Record::Note)::Capacity;
+  constexpr std::size_t itemVectors = (itemCapacity + 15) / 16, noteVectors = (noteCapacity + 15) / 16;
+  const std::uint8_t* record = b.Records + from * sizeof(Record);
+  for (std::size_t i = from; i < b.Count; ++i, record += sizeof(Record)) {
+    const bool item = b.Ends.MeetFixed<itemVectors, Firsts, Lasts>(record + offsetof(Record, ItemName), itemCapacity);
+    const bool note = b.Ends.MeetFixed<noteVectors, Firsts, Lasts>(record + offsetof(Record, Note), noteCapacity);
+    if ((items & item) | (notes & note)) return i;
+  }
+  return b.Count;
+}
+
+#if defined(FISKORA_SEARCH_AVX2)
+// ScreenRecords for processors with AVX2, 32 places at a time, the stored characters
+// looked for held in registers for the whole batch (the item name and the note have
+// the same capacity and the same keys place by place).
+template <class Record, std::size_t Firsts, std::size_t Lasts>
+__attribute__((target("avx2"))) std::size_t ScreenRecords32(const TSearchBatch& b, bool items, bool notes,
+                                                            std::size_t from) {
+  constexpr std::size_t capacity = decltype(Record::ItemName)::Capacity;
+  static_assert(decltype(Record::Note)::Capacity == capacity);
+  constexpr std::size_t vectors = (capacity + 31) / 32;
+  const TStoredEnds& ends = b.Ends;
+  __m256i first[Firsts][vectors], last[Lasts][vectors];
+#pragma GCC unroll 4
+  for (std::size_t v = 0; v < vectors; ++v) {
+#pragma GCC unroll 4
+    for (std::size_t f = 0; f < Firsts; ++f)
+      first[f][v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(ends.First[f] + 32 * v));
+#pragma GCC unroll 4
+    for (std::size_t f = 0; f < Lasts; ++f)
+      last[f][v] = _mm256_load_si256(reinterpret_cast<const __m256i*>(ends.Last[f] + 32 * v));
+  }
+  const std::size_t shift = ends.Length - 1;
+  const std::size_t least = std::max<std::size_t>(ends.Length, 2);
+  // Whether the field whose length byte is at `field` has a place that can begin a match.
+  const auto meet = [&](const std::uint8_t* field) __attribute__((target("avx2"))) {
+    const std::size_t n = std::min<std::size_t>(field[0], capacity);
+    const std::size_t starts = n >= least ? n - least + 1 : 0;
+    const std::uint8_t* inside = TStoredEnds::Inside.data() + MaxPlainFieldCapacity - starts;
+    __m256i places = _mm256_setzero_si256();
+#pragma GCC unroll 4
+    for (std::size_t v = 0; v < vectors; ++v) {
+      const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(field + 1 + 32 * v));
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(field + 1 + 32 * v + shift));
+      __m256i f = _mm256_cmpeq_epi8(c, first[0][v]);
+#pragma GCC unroll 4
+      for (std::size_t k = 1; k < Firsts; ++k) f = _mm256_or_si256(f, _mm256_cmpeq_epi8(c, first[k][v]));
+      __m256i l = _mm256_cmpeq_epi8(w, last[0][v]);
+#pragma GCC unroll 4
+      for (std::size_t k = 1; k < Lasts; ++k) l = _mm256_or_si256(l, _mm256_cmpeq_epi8(w, last[k][v]));
+      const __m256i keep = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(inside + 32 * v));
+      places = _mm256_or_si256(places, _mm256_and_si256(_mm256_and_si256(f, l), keep));
+    }
+    return places;
+  };
+  const __m256i useItem = _mm256_set1_epi8(items ? char(0xFF) : 0);
+  const __m256i useNote = _mm256_set1_epi8(notes ? char(0xFF) : 0);
+  const std::uint8_t* record = b.Records + from * sizeof(Record);
+  for (std::size_t i = from; i < b.Count; ++i, record += sizeof(Record)) {
+    const __m256i both = _mm256_or_si256(_mm256_and_si256(meet(record + offsetof(Record, ItemName)), useItem),
+                                         _mm256_and_si256(meet(record + offsetof(Record, Note)), useNote));
+    if (!_mm256_testz_si256(both, both)) return i;
+  }
+  return b.Count;
+}
+#endif
+
+template <std::size_t Firsts, std::size_t Lasts>
+decltype(TSearchBatch::Screen) ScreenOfForms(std::size_t recordSize) {
+#if defined(FISKORA_SEARCH_AVX2)
+  if (!narrowLooks && __builtin_cpu_supports("avx2")) {
+    switch (recordSize) {
+      case sizeof(TSmartBaseRecord): return &ScreenRecords32<TSmartBaseRecord, Firsts, Lasts>;
+      case sizeof(TNormalBaseRecord): return &ScreenRecords32<TNormalBaseRecord, Firsts, Lasts>;
+      case sizeof(TBigBaseRecord): return &ScreenRecords32<TBigBaseRecord, Firsts, Lasts>;
+      default: return nullptr;
+    }
+  }
+#endif
+  switch (recordSize) {
+    case sizeof(TSmartBaseRecord): return &ScreenRecords<TSmartBaseRecord, Firsts, Lasts>;
+    case sizeof(TNormalBaseRecord): return &ScreenRecords<TNormalBaseRecord, Firsts, Lasts>;
+    case sizeof(TBigBaseRecord): return &ScreenRecords<TBigBaseRecord, Firsts, Lasts>;
+    default: return nullptr;
+  }
+}
+#endif
+
+// Reads past each of a batch's records up to 1 + 16 * 6 + 89 bytes after a field's
+// length byte: the room after the last record must hold what lies past it.
+static_assert(sizeof(TSearchBatch::Records) - BatchBytes - MaxRecordSize + 1 >=
+              offsetof(TBigBaseRecord, Note) + 1 + 96 + 89 - sizeof(TBigBaseRecord));
+
+// The screen of a document's records for the batch's Ends, or null.
+decltype(TSearchBatch::Screen) ScreenFor(const TStoredEnds& ends, const TRecordLayout& layout) {
+#if defined(__SSE2__)
+  if (!ends.Made) return nullptr;
+  if (ends.FirstForms == 2 && ends.LastForms == 2) return ScreenOfForms<2, 2>(layout.Size);
+  return ScreenOfForms<MaxEndForms, MaxEndForms>(layout.Size);
+#else
+  (void)ends, (void)layout;
+  return nullptr;
+#endif
+}
+
+}  // namespace
 
 TDocumentSearch::TDocumentSearch(const TSearchQuery& query)
     : query_(query), words_(query.Text, query.Similar, query.CaseSensitive) {
@@ -199,6 +363,10 @@ int TDocumentSearch::FindNext(platform::RecordFile& file, TEntryRecord& entry, i
     b.Header = CurrentDocumentHeader;
     b.Fields.Prepare(b.Header);
     b.Ends.Prepare(firstForms_, lastForms_, words_.Length(), b.Fields);
+    b.Screen = ScreenFor(b.Ends, layout);
+    // A field shorter than the text never holds it.
+    b.ScreenItems = query_.InItem && words_.Length() <= layout.ItemNameCapacity;
+    b.ScreenNotes = query_.InNote && words_.Length() <= layout.NoteCapacity;
     b.Count = b.Next = 0;
     b.NextEntry = start;
     // The whole records left, counted once for the document.
@@ -217,6 +385,13 @@ int TDocumentSearch::FindNext(platform::RecordFile& file, TEntryRecord& entry, i
     // Each field is first looked at as it is stored; only one that may match is
     // unscrambled and tested in full, and only a hit is decoded into the entry.
     for (; b.Next < b.Count; ++b.Next, ++b.NextEntry) {
+      if (b.Screen != nullptr) {
+        // The records the first look passes by hold no hit.
+        const std::size_t next = b.Screen(b, b.ScreenItems, b.ScreenNotes, b.Next);
+        b.NextEntry += int(next - b.Next);
+        b.Next = next;
+        if (next == b.Count) break;
+      }
       const std::uint8_t* record = b.Records + b.Next * layout.Size;
       if ((query_.InItem && FieldMatches(b, record + layout.ItemName, layout.ItemNameCapacity)) ||
           (query_.InNote && FieldMatches(b, record + layout.Note, layout.NoteCapacity))) {
@@ -252,3 +427,5 @@ bool SearchEntryMatches(const TEntryRecord& entry, const TSearchQuery& query) {
 int FindNextDocumentHit(platform::RecordFile& file, TEntryRecord& entry, const TSearchQuery& query, int start) {
   return TDocumentSearch(query).FindNext(file, entry, start);
 }
+
+void UseNarrowSearchLooksForTests(bool narrow) { narrowLooks = narrow; }

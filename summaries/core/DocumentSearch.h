@@ -75,3 +75,7 @@ class TDocumentSearch {
 // `entry`, which holds the entry read last afterwards; the file stands after it.
 // Raises the engine's I/O error when an entry cannot be read whole.
 int FindNextDocumentHit(platform::RecordFile& file, TEntryRecord& entry, const TSearchQuery& query, int start);
+
+// Test-only: the first look at stored fields takes 16 places at a time even on a
+// processor that can take 32 (false returns to the usual choice).
+void UseNarrowSearchLooksForTests(bool narrow);

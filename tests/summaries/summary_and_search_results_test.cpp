@@ -421,56 +421,63 @@ TEST_F(SummaryAndSearchResultsTest, SearchesListTheEntriesWhoseWordsMatch) {
       {",", true, true, false, false},       {"ab,", true, true, false, false},    {"12.", true, true, false, false},
       {A("ľad"), true, true, true, true},    {"", true, false, false, false},
   };
-  for (const Query& q : queries) {
-    SCOPED_TRACE("'" + q.text + "' item " + std::to_string(q.inItem) + " note " + std::to_string(q.inNote) +
-                 " similar " + std::to_string(q.similar) + " case " + std::to_string(q.caseSensitive));
-    const TSearchQuery query{q.text.substr(0, 255), q.inNote, q.inItem, q.similar, q.caseSensitive};
-    for (const std::string& path : documents.paths) {
-      SCOPED_TRACE(path);
-      std::vector<int> expected;
-      {
+  // Both widths of the first look at stored fields give the same hits.
+  for (const bool narrow : {false, true}) {
+    UseNarrowSearchLooksForTests(narrow);
+    for (const Query& q : queries) {
+      SCOPED_TRACE("narrow " + std::to_string(narrow) + " '" + q.text + "' item " + std::to_string(q.inItem) +
+                   " note " + std::to_string(q.inNote) + " similar " + std::to_string(q.similar) + " case " +
+                   std::to_string(q.caseSensitive));
+      const TSearchQuery query{q.text.substr(0, 255), q.inNote, q.inItem, q.similar, q.caseSensitive};
+      for (const std::string& path : documents.paths) {
+        SCOPED_TRACE(path);
+        std::vector<int> expected;
+        {
+          platform::RecordFile file;
+          TDocumentHeader header;
+          if (OpenDocumentFile(file, path, header)) {
+            CurrentDocumentHeader = header;
+            ReadDocumentHeader(file);
+            try {
+              for (int n = 0; !file.Eof(); ++n) {
+                TEntryRecord e;
+                ReadDocumentRecord(file, e);
+                if ((q.inItem && ReferenceMatchWords(e.ItemName.str(), query.Text, q.similar, q.caseSensitive)) ||
+                    (q.inNote && ReferenceMatchWords(e.Note.str(), query.Text, q.similar, q.caseSensitive)))
+                  expected.push_back(n);
+              }
+            } catch (const platform::EInOutError&) {
+            }
+          }
+        }
+        std::vector<int> found;
+        bool cutShort = false;
         platform::RecordFile file;
         TDocumentHeader header;
         if (OpenDocumentFile(file, path, header)) {
           CurrentDocumentHeader = header;
           ReadDocumentHeader(file);
+          TEntryRecord entry;
           try {
-            for (int n = 0; !file.Eof(); ++n) {
-              TEntryRecord e;
-              ReadDocumentRecord(file, e);
-              if ((q.inItem && ReferenceMatchWords(e.ItemName.str(), query.Text, q.similar, q.caseSensitive)) ||
-                  (q.inNote && ReferenceMatchWords(e.Note.str(), query.Text, q.similar, q.caseSensitive)))
-                expected.push_back(n);
+            for (int r = FindNextDocumentHit(file, entry, query, 0); r != -1;
+                 r = FindNextDocumentHit(file, entry, query, r + 1)) {
+              found.push_back(r);
+              // The entry the hit names is the one left in the buffer.
+              EXPECT_TRUE(
+                  (q.inItem && ReferenceMatchWords(entry.ItemName.str(), query.Text, q.similar, q.caseSensitive)) ||
+                  (q.inNote && ReferenceMatchWords(entry.Note.str(), query.Text, q.similar, q.caseSensitive)));
             }
           } catch (const platform::EInOutError&) {
+            cutShort = true;
           }
+          CloseDocumentFile(file);
         }
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(cutShort, path.find("cut") != std::string::npos);
       }
-      std::vector<int> found;
-      bool cutShort = false;
-      platform::RecordFile file;
-      TDocumentHeader header;
-      if (OpenDocumentFile(file, path, header)) {
-        CurrentDocumentHeader = header;
-        ReadDocumentHeader(file);
-        TEntryRecord entry;
-        try {
-          for (int r = FindNextDocumentHit(file, entry, query, 0); r != -1;
-               r = FindNextDocumentHit(file, entry, query, r + 1)) {
-            found.push_back(r);
-            // The entry the hit names is the one left in the buffer.
-            EXPECT_TRUE((q.inItem && ReferenceMatchWords(entry.ItemName.str(), query.Text, q.similar, q.caseSensitive)) ||
-                        (q.inNote && ReferenceMatchWords(entry.Note.str(), query.Text, q.similar, q.caseSensitive)));
-          }
-        } catch (const platform::EInOutError&) {
-          cutShort = true;
-        }
-        CloseDocumentFile(file);
-      }
-      EXPECT_EQ(found, expected);
-      EXPECT_EQ(cutShort, path.find("cut") != std::string::npos);
     }
   }
+  UseNarrowSearchLooksForTests(false);
 }
 
 TEST_F(SummaryAndSearchResultsTest, AKeptSearchGoesOnAcrossBatchesAndDocuments) {
