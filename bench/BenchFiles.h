@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -175,6 +176,45 @@ inline void RegisterDocumentBaselines(std::function<std::vector<std::string>()> 
     for (auto _ : state) ReadWholeFiles(paths, buffer);
     state.SetItemsProcessed(state.iterations() * entries);
   })->Unit(benchmark::kMillisecond);
+}
+
+// The ratios of the benchmarks registered by RegisterFloorPairs, by name.
+inline std::map<std::string, TPairMedians>& FloorPairs() {
+  static std::map<std::string, TPairMedians> pairs;
+  return pairs;
+}
+
+// Registers `name`, which times measured(paths) in pairs with the read floor of the
+// same documents (each whole file in one read() into a warm buffer), the two taking
+// turns at going first: on a shared machine a ratio of pairs holds where two
+// benchmarks run minutes apart drift with the machine. measured returns nothing.
+inline void RegisterFloorPairs(const std::string& name, std::function<std::vector<std::string>()> documents,
+                               std::function<void(const std::vector<std::string>&)> measured, int pairs) {
+  benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& state) {
+    const std::vector<std::string> paths = documents();
+    std::vector<char> buffer;
+    ReadWholeFiles(paths, buffer);
+    const auto timed = [](auto&& f) {
+      const auto start = std::chrono::steady_clock::now();
+      f();
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    FloorPairs()[name] = TimePairs(
+        state, [&] { return timed([&] { ReadWholeFiles(paths, buffer); }); },
+        [&] { return timed([&] { measured(paths); }); });
+    state.counters["floor_ms"] = FloorPairs()[name].baselineMs;
+    state.counters["ratio"] = FloorPairs()[name].ratio;
+  })->UseManualTime()->Iterations(pairs)->Unit(benchmark::kMillisecond);
+}
+
+// Prints the ratio of each floor pair whose name begins with `prefix`, against the
+// target.
+inline void PrintFloorPairs(const std::string& prefix, double target) {
+  for (const auto& [name, pair] : FloorPairs()) {
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::printf("%-36s %7.3f ms / floor %6.3f ms = %5.2fx (median of pairs) %s\n", name.c_str(), pair.measuredMs,
+                pair.baselineMs, pair.ratio, pair.ratio <= target ? "(target met)" : "(ABOVE TARGET)");
+  }
 }
 
 // The machine's load average over 1, 5 and 15 minutes: on a shared machine the

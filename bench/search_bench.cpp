@@ -87,25 +87,26 @@ std::vector<std::string> Documents(const Row& row) {
   return paths;
 }
 
+// One search of the row's documents: the query made ready once, as the window does.
+void SearchOnce(const std::vector<std::string>& paths, const Row& row) {
+  int hits = 0;
+  TDocumentSearch search(Query());
+  for (const std::string& path : paths) {
+    platform::RecordFile file;
+    TDocumentHeader header;
+    if (!OpenDocumentFile(file, path, header)) std::abort();
+    CurrentDocumentHeader = header;
+    ReadDocumentHeader(file);
+    TEntryRecord entry;
+    for (int r = search.FindNext(file, entry, 0); r != -1; r = search.FindNext(file, entry, r + 1)) ++hits;
+    CloseDocumentFile(file);
+  }
+  if (hits != row.documents * (row.entries / 100)) std::abort();
+}
+
 void FolderSearch(benchmark::State& state, const Row& row) {
   const std::vector<std::string> paths = Documents(row);
-  for (auto _ : state) {
-    int hits = 0;
-    // One search of the folder: the query made ready once, as the window does.
-    TDocumentSearch search(Query());
-    for (const std::string& path : paths) {
-      platform::RecordFile file;
-      TDocumentHeader header;
-      if (!OpenDocumentFile(file, path, header)) std::abort();
-      CurrentDocumentHeader = header;
-      ReadDocumentHeader(file);
-      TEntryRecord entry;
-      for (int r = search.FindNext(file, entry, 0); r != -1; r = search.FindNext(file, entry, r + 1))
-        ++hits;
-      CloseDocumentFile(file);
-    }
-    if (hits != row.documents * (row.entries / 100)) std::abort();
-  }
+  for (auto _ : state) SearchOnce(paths, row);
   state.SetItemsProcessed(state.iterations() * row.documents * row.entries);
 }
 
@@ -138,6 +139,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     bench::RegisterDocumentBaselines([&row] { return Documents(row); }, std::int64_t(row.documents) * row.entries,
                                      row.name);
+    bench::RegisterFloorPairs(
+        std::string("BM_SearchAndFloor") + row.name, [&row] { return Documents(row); },
+        [&row](const std::vector<std::string>& paths) { SearchOnce(paths, row); }, row.entries >= 1000000 ? 21 : 201);
   }
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -149,6 +153,8 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_FolderSearch" + r, "BM_EngineDecode" + r);
     reporter.PrintRatio("BM_EngineDecode" + r, "BM_ReadFloor" + r);
   }
+  std::printf("\nThe search in pairs with the floor, within 3 times it\n");
+  bench::PrintFloorPairs("BM_SearchAndFloor", 3);
   std::printf("search window, %d documents x %d entries: %.3f s\n", kRows[0].documents, kRows[0].entries, window);
   QDir::setCurrent(QDir::tempPath());
   for (const Row& row : kRows) {

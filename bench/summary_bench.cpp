@@ -275,6 +275,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     bench::RegisterDocumentBaselines([&row] { return Documents(row); }, std::int64_t(row.documents) * row.entries,
                                      row.name);
+    bench::RegisterFloorPairs(
+        std::string("BM_SummaryAndFloor") + row.name, [&row] { return Documents(row); },
+        [&row](const std::vector<std::string>& paths) { RunAlone(paths, row.documents * row.entries); },
+        row.entries >= 1000000 ? 21 : 201);
   }
   for (const Row* row : kWindowRows) {
     const std::string dialog = std::string("BM_ProgressDialog") + row->name;
@@ -305,15 +309,8 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_EngineDecode" + r, "BM_ReadFloor" + r);
   }
   // The summary and the floor read whole documents: the summary within 3 times the floor.
-  for (const Row* row : kWindowRows) {
-    const std::string r = row->name;
-    const auto run = reporter.seconds.find("BM_SummaryRun" + r), floor = reporter.seconds.find("BM_ReadFloor" + r);
-    if (run != reporter.seconds.end() && floor != reporter.seconds.end() && floor->second > 0) {
-      const double ratio = run->second / floor->second;
-      std::printf("summary run%-40s %5.2fx the floor %s\n", r.c_str(), ratio,
-                  ratio <= 3 ? "(target met)" : "(ABOVE TARGET)");
-    }
-  }
+  std::printf("\nThe summary run in pairs with the floor, within 3 times it\n");
+  bench::PrintFloorPairs("BM_SummaryAndFloor", 3);
   // The windows add at most the run's own time: the pair's time within twice the run's.
   std::printf("\nThrough the windows, medians of the pairs with the run alone\n");
   for (const auto& [name, result] : results) {

@@ -305,9 +305,8 @@ bool RecordFile::OpenExisting(OpenMode mode, int& code, std::string& text) noexc
   // A file without its owner-write bit is a read-only file, even for a user whom
   // the system would let write it anyway.
   const bool writable = mode == OpenMode::ReadOnly || (st.st_mode & S_IWUSR) != 0;
-  // The open asked for none of the status flags but O_NONBLOCK, so clearing them all
-  // clears just that one.
-  if (!regular || !writable || ::fcntl(fd, F_SETFL, 0) != 0) {
+  // O_NONBLOCK stays: it changes nothing for the reads and writes of a regular file.
+  if (!regular || !writable) {
     ::close(fd);
     code = ioerror::AccessDenied;
     text = name_;

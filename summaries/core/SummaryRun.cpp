@@ -584,9 +584,9 @@ TSummaryRun::TStepResult TSummaryRun::ReadEntries(int limit) {
   // The batch's records in one read; after a record that fails, the file stands
   // after that record, as it would had the records been read one by one.
   const std::size_t size = layout.Size;
-  if (batch_.size() < std::size_t(n) * size) batch_.resize(std::size_t(n) * size);
+  std::uint8_t* const records = batch_.Reserve(std::size_t(n) * size);
   try {
-    ReadDocumentRecordBytes(file, batch_.data(), std::size_t(n));
+    ReadDocumentRecordBytes(file, records, std::size_t(n));
   } catch (const std::exception&) {
     ++SummaryRecordIndex;
     return ReadFailed();
@@ -596,7 +596,7 @@ TSummaryRun::TStepResult TSummaryRun::ReadEntries(int limit) {
   dates_.FollowPeriod();
   std::int64_t i = 0;
   try {
-    for (const std::uint8_t* record = batch_.data(); i < n; ++i, record += size)
+    for (const std::uint8_t* record = records; i < n; ++i, record += size)
       if (!SumRecord(record, layout)) break;
   } catch (const std::exception&) {
   }
@@ -609,6 +609,42 @@ TSummaryRun::TStepResult TSummaryRun::ReadEntries(int limit) {
   SummaryRecordIndex += int(n);
   SummaryProgress += int(n);
   return EntryRead;
+}
+
+namespace {
+
+// The batch memory of the run that ended last on this thread, for the next one.
+struct TSpareBatch {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+};
+TSpareBatch& SpareBatch() {
+  thread_local TSpareBatch spare;
+  return spare;
+}
+
+}  // namespace
+
+TSummaryRun::TBatchMemory::~TBatchMemory() {
+  TSpareBatch& spare = SpareBatch();
+  if (size_ > spare.size) {
+    spare.bytes = std::move(bytes_);
+    spare.size = size_;
+  }
+}
+
+std::uint8_t* TSummaryRun::TBatchMemory::Reserve(std::size_t n) {
+  if (size_ >= n) return bytes_.get();
+  TSpareBatch& spare = SpareBatch();
+  if (spare.size >= n) {
+    bytes_ = std::move(spare.bytes);
+    size_ = spare.size;
+    spare.size = 0;
+  } else {
+    bytes_ = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    size_ = n;
+  }
+  return bytes_.get();
 }
 
 TSummaryRun::TStepResult TSummaryRun::ReadFailed() {

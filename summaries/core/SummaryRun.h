@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -275,7 +276,22 @@ class TSummaryRun {
   TEntryRecord entry_;  // the buffer an entry is read into where it is read whole
   // The open document's fields and dates, set when it opens.
   TFieldUnscrambler fields_{TDocumentHeader{}};
-  std::vector<std::uint8_t> batch_;  // the records of one batch as they lie in the file
+  // The memory of a batch's records as they lie in the file: not cleared, since the
+  // read writes what is summed; handed on to the next run of the thread at the end.
+  class TBatchMemory {
+   public:
+    TBatchMemory() = default;
+    TBatchMemory(const TBatchMemory&) = delete;
+    TBatchMemory& operator=(const TBatchMemory&) = delete;
+    ~TBatchMemory();
+    // At least n bytes.
+    std::uint8_t* Reserve(std::size_t n);
+
+   private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
+  };
+  TBatchMemory batch_;
   TDateMemo dates_;
   TCategoryIndex categories_;
   std::vector<std::string> errors_;
