@@ -1,6 +1,6 @@
 // The record-file engine against the physical floor of this machine, in one run.
 //
-// Floors: reading a file is one read() of the whole file plus a memcpy of its bytes;
+// Floors: reading a file is one read() of the whole file into a buffer touched before;
 // a durable write is one write() of the same bytes into a new file, fsync and rename.
 // Every engine operation runs paired with its floor on the same bytes, and the
 // ratios engine / floor are printed last. Files: 100,000 NormalBase entries
@@ -86,19 +86,18 @@ const std::string& SummaryPath() {
 
 // --- floors ------------------------------------------------------------------------
 
-// One read() of the whole file and a copy of its bytes.
+// One read() of the whole file into a buffer touched before (FileBytes wrote it).
 struct ReadFloor {
-  explicit ReadFloor(const std::string& path) : path(path), in(FileBytes(path).size()), out(in.size()) {}
+  explicit ReadFloor(const std::string& path) : path(path), in(FileBytes(path)) {}
   void operator()() {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::read(fd, in.data(), in.size()) != ssize_t(in.size())) std::abort();
     ::close(fd);
-    std::memcpy(out.data(), in.data(), in.size());
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(in.data());
     benchmark::ClobberMemory();
   }
   std::string path;
-  std::vector<char> in, out;
+  std::vector<char> in;
 };
 
 // One write() of the same bytes into a new file, fsync, rename over the old one.
