@@ -540,6 +540,10 @@ void TForm1::ArrangeToolbars() {
   PageScroller1->move(x, y);
   ControlBar1->AdjustToContent();
   ControlBar1->update();
+  // A visible window takes the bar's new height into its layout at once, before it is
+  // painted again: left to the event loop, the layout would come after the paint that
+  // a newly shown window gets, and the whole window would be painted twice.
+  if (isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void TForm1::ApplyToolbarSettings() {
