@@ -94,7 +94,7 @@ TForm1::TForm1(QWidget* parent) : platform::TForm<QMainWindow>(parent) {
   if (!Form1) Form1 = this;
   if (!DocumentFrame()) SetDocumentFrame(this);
   setObjectName(QStringLiteral("Form1"));
-  setWindowIcon(platform::ProgramIcon(QStringLiteral("program")));
+  setWindowIcon(platform::ProgramWindowIcon(QStringLiteral("program")));
   // Centred on the desktop, with room for a document window beside the tool panel.
   resize(1024, 720);
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -209,7 +209,8 @@ void TForm1::CreatePluginComponents() {
   PluginCenter1->setObjectName(QStringLiteral("PluginCenter1"));
   PluginCenter1->AppName = platform::PluginHostName;
   PluginCenter1->AutoInstallNew = true;
-  PluginCenter1->SetDefaultIcon(platform::ProgramPicture(QStringLiteral("program-16.png")));
+  // The window icon's smallest picture, read once for both.
+  PluginCenter1->SetDefaultIcon(windowIcon().pixmap(16));
   PluginCenter1->FileName = "test.plg";
   PluginCenter1->AutoSearch = true;
   PluginCenter1->LoadOnStartUp = true;
@@ -539,6 +540,10 @@ void TForm1::ArrangeToolbars() {
   PageScroller1->move(x, y);
   ControlBar1->AdjustToContent();
   ControlBar1->update();
+  // A visible window takes the bar's new height into its layout at once, before it is
+  // painted again: left to the event loop, the layout would come after the paint that
+  // a newly shown window gets, and the whole window would be painted twice.
+  if (isVisible()) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void TForm1::ApplyToolbarSettings() {

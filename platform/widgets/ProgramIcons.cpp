@@ -64,13 +64,17 @@ QPixmap ReadPicture(const QString& path) {
 
 constexpr std::array<int, 4> ShippedSizes = {16, 32, 48, 256};
 
-// The shipped pictures of one icon. Nothing is read when the icon is made: a size is
-// read from its file when the icon is first drawn or measured at it, and what has
-// been read stays with the engine, which every copy of the icon shares.
+// The largest size of a window's icon: what a title bar or a task bar draws.
+constexpr int WindowIconSide = 48;
+
+// The shipped pictures of one icon, those of at most largest pixels a side. Nothing
+// is read when the icon is made: a size is read from its file when the icon is first
+// drawn or measured at it, and what has been read stays with the engine, which every
+// copy of the icon shares.
 class ShippedIconEngine final : public QIconEngine {
  public:
   // stem: the path of the files without "-16.png" and the like.
-  explicit ShippedIconEngine(const QString& stem) : stem_(stem) {}
+  ShippedIconEngine(const QString& stem, int largest) : stem_(stem), largest_(largest) {}
 
   QIconEngine* clone() const override { return new ShippedIconEngine(*this); }
   QString key() const override { return QStringLiteral("ShippedIconEngine"); }
@@ -100,7 +104,7 @@ class ShippedIconEngine final : public QIconEngine {
   const std::vector<int>& Existing() {
     if (!looked_) {
       for (const int size : ShippedSizes)
-        if (QFile::exists(File(size))) existing_.push_back(size);
+        if (size <= largest_ && QFile::exists(File(size))) existing_.push_back(size);
       looked_ = true;
     }
     return existing_;
@@ -123,6 +127,7 @@ class ShippedIconEngine final : public QIconEngine {
   }
 
   QString stem_;
+  int largest_;
   bool looked_ = false;
   std::vector<int> existing_;
   unsigned readMask_ = 0;
@@ -155,16 +160,28 @@ QPixmap ProgramPicture(const QString& fileName) {
   return *found;
 }
 
-QIcon ProgramIcon(const QString& name, const QString& themeName) {
-  if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
+namespace {
+
+// The shared icon of the picture's shipped sizes up to largest pixels a side.
+QIcon SharedIcon(const QString& name, int largest) {
   QHash<QString, QIcon>& icons = Icons();
-  const QString key = ProgramIconFile(name);
+  const QString stem = ProgramIconFile(name);
+  const QString key = largest == ShippedSizes.back() ? stem : stem + QStringLiteral("|%1").arg(largest);
   auto found = icons.find(key);
   if (found == icons.end()) {
     if (icons.isEmpty()) qAddPostRoutine(ForgetIcons);
-    found = icons.insert(key, QIcon(new ShippedIconEngine(key)));
+    found = icons.insert(key, QIcon(new ShippedIconEngine(stem, largest)));
   }
   return *found;
 }
+
+}  // namespace
+
+QIcon ProgramIcon(const QString& name, const QString& themeName) {
+  if (!themeName.isEmpty() && QIcon::hasThemeIcon(themeName)) return QIcon::fromTheme(themeName);
+  return SharedIcon(name, ShippedSizes.back());
+}
+
+QIcon ProgramWindowIcon(const QString& name) { return SharedIcon(name, WindowIconSide); }
 
 }  // namespace platform

@@ -148,4 +148,14 @@ TEST(ProgramIconsShippedTest, EveryShippedPictureReads) {
   EXPECT_GT(pictures, 0);
 }
 
+// A window's icon goes to the window system in all its sizes when the window is made:
+// it has those a title bar and a task bar draw, the full icon all that are shipped.
+TEST(ProgramIconsShippedTest, TheWindowIconHasTheSizesUpTo48Pixels) {
+  const testsupport::TempProgramFolder folder;
+  const QList<QSize> small = {QSize(16, 16), QSize(32, 32), QSize(48, 48)};
+  EXPECT_EQ(platform::ProgramWindowIcon(QStringLiteral("program")).availableSizes(), small);
+  EXPECT_EQ(platform::ProgramIcon(QStringLiteral("program")).availableSizes(), small + QList<QSize>{QSize(256, 256)});
+  EXPECT_FALSE(platform::ProgramWindowIcon(QStringLiteral("program")).pixmap(256).isNull());
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -437,3 +438,35 @@ TEST_F(LoginTest, TheLoginDialogTakesTheKeyboardAfterALogOutAsAtTheStart) {
   }
 }
 
+
+// The window's first picture already has the toolbars that the login at its show
+// puts up: a window painted before its layout took in the bars' row would be
+// painted a second time, whole, a moment after it appears.
+TEST_F(LoginTest, TheWindowIsPaintedOnceWithTheBarsOfTheLogin) {
+  const std::string name = platform::QStringToAnsi(QStringLiteral("ŇUFKO ČÁRY"));
+  Users(UserBytes(name, ""));
+  Settings(name, [](TUserSettings& s) {
+    s.AutoLoginSingleUser = 1;
+    s.ShowStandardToolbar = 1;
+    s.ShowToolsPanel = 1;
+    s.TipsAtStart = 0;
+    s.FileAutomaton = 0;
+  });
+  Start();
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  form->installEventFilter(&count);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  QTest::qWait(100);  // the posted events of the login and the layout
+  ASSERT_TRUE(LoggedIn);
+  EXPECT_FALSE(form->ToolBar1->isHidden());
+  EXPECT_EQ(form->ControlBar1->height(), 32);
+  EXPECT_EQ(count.paints, 1);
+  form->removeEventFilter(&count);
+}
