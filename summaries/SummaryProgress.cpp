@@ -13,6 +13,7 @@
 #include "account/DocumentFrame.h"
 #include "documents/DialogTexts.h"
 #include "platform/widgets/CloseHold.h"
+#include "platform/widgets/Gauge.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/core/Codepage.h"
 #include "platform/widgets/Modal.h"
@@ -46,7 +47,7 @@ TdoSum::TdoSum(QWidget* parent)
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setTextFormat(Qt::PlainText);
   Label1->setGeometry(8, 3, 368, 16);
-  Gauge1 = new QProgressBar(this);
+  Gauge1 = new platform::TGauge(this);
   Gauge1->setObjectName(QStringLiteral("Gauge1"));
   Gauge1->setGeometry(8, 22, 297, 17);
   Gauge1->setRange(0, 0);
