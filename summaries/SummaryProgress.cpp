@@ -13,6 +13,7 @@
 #include "account/DocumentFrame.h"
 #include "documents/DialogTexts.h"
 #include "platform/widgets/CloseHold.h"
+#include "platform/widgets/Gauge.h"
 #include "platform/widgets/MessageBox.h"
 #include "platform/core/Codepage.h"
 #include "platform/widgets/Modal.h"
@@ -46,7 +47,7 @@ TdoSum::TdoSum(QWidget* parent)
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setTextFormat(Qt::PlainText);
   Label1->setGeometry(8, 3, 368, 16);
-  Gauge1 = new QProgressBar(this);
+  Gauge1 = new platform::TGauge(this);
   Gauge1->setObjectName(QStringLiteral("Gauge1"));
   Gauge1->setGeometry(8, 22, 297, 17);
   Gauge1->setRange(0, 0);
@@ -62,8 +63,8 @@ TdoSum::TdoSum(QWidget* parent)
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(1);
-  // Enabled from the dialog's creation, so that the first tick is due by the time the
-  // dialog is shown; it is taken once the dialog shows.
+  // Enabled from the dialog's creation; a tick before the dialog is shown does nothing,
+  // and the first paint takes the first tick at once (FormPaint).
   Timer1->start();
   SumProgresSpravca = summaries::MakeDialogClient(this, "SumProgresSpravca", "DoSum");
   setFixedSize(384, 46);
@@ -101,6 +102,25 @@ void TdoSum::FormCreate() {
   }
   Gauge1->setRange(0, Run.Total());
   Gauge1->setValue(0);
+}
+
+// The first tick is taken as soon as the dialog has been painted once, so that the
+// dialog is on the screen, drawn, before any work, and the work does not wait for the
+// timer: under the GLib event loop the first timeout of the 1 ms timer comes a
+// millisecond or two after the first paint, as long as a short run's whole work. It
+// is queued, so that the paint is over (and on the screen) before the step runs, and
+// it is taken only while the timer runs: no step is under way, and the run has been
+// neither cancelled nor ended. The timer takes the following ticks, and the first one
+// of a dialog that is never painted.
+void TdoSum::FormPaint() {
+  if (firstTickAsked_) return;
+  firstTickAsked_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (Timer1->isActive()) Timer1Timer();
+      },
+      Qt::QueuedConnection);
 }
 
 void TdoSum::Timer1Timer() {

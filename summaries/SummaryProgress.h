@@ -32,6 +32,8 @@ class TdoSum : public platform::TForm<QDialog> {
   // cannot be opened.
   void FormCreate() override;
   void FormClose(platform::TCloseAction& action) override;
+  // The first paint brings the first tick forward (see there).
+  void FormPaint() override;
   void Timer1Timer();
   void Button1Click();  // Cancel
 
@@ -46,6 +48,9 @@ class TdoSum : public platform::TForm<QDialog> {
   TPluginClient* SumProgresSpravca;
 
   TSummaryRun Run;
+
+ private:
+  bool firstTickAsked_ = false;
 };
 
 class TLogForm : public platform::TForm<QDialog> {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
@@ -577,6 +578,36 @@ TEST_F(SummaryRunTest, DialogTakesItsFirstTickOnceShown) {
   EXPECT_EQ(SummaryProgress, 2);
   EXPECT_TRUE(list.Items.empty());
   EXPECT_EQ(Income("HOME"), 11);
+}
+
+// Paints of a widget, each with the entries read by then.
+class PaintLog : public QObject {
+ public:
+  std::vector<int> progressAtPaint;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) progressAtPaint.push_back(SummaryProgress);
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+TEST_F(SummaryRunTest, DialogIsPaintedThenTakesItsFirstTickAtOnce) {
+  Document("Apr\xC3\xADl \xC4\xBE" "adov\xC3\xA9.qv3", {{Entry("1.4.2025", "HOME", 5, 0), Entry("2.4.2025", "FOOD", 6, 0)}});
+  std::unique_ptr<TdoSum> progress(new TdoSum);
+  progress->FormCreate();
+  // A timer that never comes while the test runs: the first tick must not wait for it.
+  progress->Timer1->setInterval(std::chrono::hours(1));
+  PaintLog paints;
+  progress->installEventFilter(&paints);
+  ModalResponder responder;
+  responder.expect("doSum");
+  EXPECT_EQ(platform::ShowModal(progress.get()), QDialog::Accepted);
+  ASSERT_FALSE(paints.progressAtPaint.empty());
+  EXPECT_EQ(paints.progressAtPaint.front(), 0) << "the dialog was not painted before its work";
+  EXPECT_EQ(SummaryProgress, 2);
+  EXPECT_TRUE(list.Items.empty());
+  EXPECT_EQ(Income("HOME"), 5);
 }
 
 TEST_F(SummaryRunTest, DialogGaugeShowsTheEntriesReadBeforeAQuestion) {
