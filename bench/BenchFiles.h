@@ -36,6 +36,14 @@ struct TPairMedians {
   double baselineMs = 0, measuredMs = 0, ratio = 0;
 };
 
+// The seconds f() takes.
+template <class F>
+double SecondsOf(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Runs one pair of (baseline, measured) each iteration, the two taking turns at going
 // first, after one of each that warms up what the program keeps for later; the
 // iteration's time is the measured side's. Seconds from each callable.
@@ -194,14 +202,9 @@ inline void RegisterFloorPairs(const std::string& name, std::function<std::vecto
     const std::vector<std::string> paths = documents();
     std::vector<char> buffer;
     ReadWholeFiles(paths, buffer);
-    const auto timed = [](auto&& f) {
-      const auto start = std::chrono::steady_clock::now();
-      f();
-      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
     FloorPairs()[name] = TimePairs(
-        state, [&] { return timed([&] { ReadWholeFiles(paths, buffer); }); },
-        [&] { return timed([&] { measured(paths); }); });
+        state, [&] { return SecondsOf([&] { ReadWholeFiles(paths, buffer); }); },
+        [&] { return SecondsOf([&] { measured(paths); }); });
     state.counters["floor_ms"] = FloorPairs()[name].baselineMs;
     state.counters["ratio"] = FloorPairs()[name].ratio;
   })->UseManualTime()->Iterations(pairs)->Unit(benchmark::kMillisecond);

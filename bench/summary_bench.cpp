@@ -188,11 +188,7 @@ template <class Measured>
 void RunPairs(benchmark::State& state, const std::string& name, const Row& row, Measured measured) {
   const std::vector<std::string> paths = Documents(row);
   const int entries = row.documents * row.entries;
-  auto alone = [&] {
-    const auto start = std::chrono::steady_clock::now();
-    RunAlone(paths, entries);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  };
+  auto alone = [&] { return bench::SecondsOf([&] { RunAlone(paths, entries); }); };
   const bench::TPairMedians medians = bench::TimePairs(state, alone, measured);
   PairResult& result = results[name];
   result.runMs = medians.baselineMs;

@@ -11,11 +11,11 @@
 // missing file is.
 //
 // Reads and writes go through a buffer (64 KiB, of which the first read after an
-// open fills one page; for the new content of a rewrite,
-// one that starts at 64 KiB and doubles as the content grows, up to 1 MiB), and the position and the size are kept in memory, so a loop over
-// records makes one system call per buffer, not per record, and Position, Eof and
-// Size make none. The size is the file's size when it
-// was opened, followed by what this handle writes and truncates; a change another
+// open fills one page; for the new content of a rewrite, one that starts at 64 KiB
+// and doubles as the content grows, up to 1 MiB), and the position and the size
+// are kept in memory, so a loop over records makes one system call per buffer, not
+// per record, and Position, Eof and Size make none. The size is the file's size
+// when it was opened, followed by what this handle writes and truncates; a change another
 // process makes to the same file meanwhile is seen after the next Reset. Pending
 // writes reach the file when the buffer fills, before a read, at Truncate and at
 // Close; a write error raises at the write or at the flush that first meets it.

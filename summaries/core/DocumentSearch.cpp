@@ -98,6 +98,23 @@ struct TStoredEnds {
   }
 
 #if defined(__SSE2__)
+  // 0xFF at each of the 16 places from `at` of the stored characters at `chars`
+  // whose character can begin an exact match and whose character Length - 1 further
+  // on can end it (with at most Firsts and Lasts forms; those past their counts
+  // repeat the first, see Prepare).
+  template <std::size_t Firsts, std::size_t Lasts>
+  __m128i Candidates(const std::uint8_t* chars, std::size_t at) const {
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at + Length - 1));
+    __m128i first = _mm_cmpeq_epi8(c, _mm_load_si128(reinterpret_cast<const __m128i*>(First[0] + at)));
+    for (std::size_t f = 1; f < Firsts; ++f)
+      first = _mm_or_si128(first, _mm_cmpeq_epi8(c, _mm_load_si128(reinterpret_cast<const __m128i*>(First[f] + at))));
+    __m128i last = _mm_cmpeq_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(Last[0] + at)));
+    for (std::size_t f = 1; f < Lasts; ++f)
+      last = _mm_or_si128(last, _mm_cmpeq_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(Last[f] + at))));
+    return _mm_and_si128(first, last);
+  }
+
   // Meet of a field of at most 16 * Vectors places, for a text no longer than the
   // field's capacity: the same answer, without a branch. Reads 16 * Vectors +
   // Length - 1 characters after the length byte.
@@ -110,20 +127,10 @@ struct TStoredEnds {
     // From here on, place p of the field has 0xFF when it lies before `starts`.
     const std::uint8_t* inside = Inside.data() + MaxPlainFieldCapacity - starts;
     const std::uint8_t* chars = field + 1;
-    const std::size_t shift = Length - 1;
     __m128i places = _mm_setzero_si128();
-    for (std::size_t v = 0; v < Vectors; ++v) {
-      const std::size_t at = 16 * v;
-      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at + shift));
-      __m128i first = _mm_cmpeq_epi8(c, _mm_load_si128(reinterpret_cast<const __m128i*>(First[0] + at)));
-      for (std::size_t f = 1; f < Firsts; ++f)
-        first = _mm_or_si128(first, _mm_cmpeq_epi8(c, _mm_load_si128(reinterpret_cast<const __m128i*>(First[f] + at))));
-      __m128i last = _mm_cmpeq_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(Last[0] + at)));
-      for (std::size_t f = 1; f < Lasts; ++f)
-        last = _mm_or_si128(last, _mm_cmpeq_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(Last[f] + at))));
+    for (std::size_t at = 0; at < 16 * Vectors; at += 16) {
       const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(inside + at));
-      places = _mm_or_si128(places, _mm_and_si128(_mm_and_si128(first, last), keep));
+      places = _mm_or_si128(places, _mm_and_si128(Candidates<Firsts, Lasts>(chars, at), keep));
     }
     return _mm_movemask_epi8(places) != 0;
   }
@@ -140,17 +147,8 @@ struct TStoredEnds {
   template <std::size_t Firsts, std::size_t Lasts>
   bool MeetWith(const std::uint8_t* chars, std::size_t n) const {
     const std::size_t starts = n - std::max<std::size_t>(Length, 2) + 1;  // places 0 .. starts - 1
-    const std::size_t shift = Length - 1;
     for (std::size_t at = 0; at < starts; at += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
-      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at + shift));
-      __m128i first = _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(First[0] + at)));
-      for (std::size_t f = 1; f < Firsts; ++f)
-        first = _mm_or_si128(first, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(First[f] + at))));
-      __m128i last = _mm_cmpeq_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(Last[0] + at)));
-      for (std::size_t f = 1; f < Lasts; ++f)
-        last = _mm_or_si128(last, _mm_cmpeq_epi8(w, _mm_load_si128(reinterpret_cast<const __m128i*>(Last[f] + at))));
-      unsigned places = unsigned(_mm_movemask_epi8(_mm_and_si128(first, last)));
+      unsigned places = unsigned(_mm_movemask_epi8(Candidates<Firsts, Lasts>(chars, at)));
       if (starts - at < 16) places &= (1u << (starts - at)) - 1;
       if (places != 0) return true;
     }
